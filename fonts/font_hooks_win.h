@@ -1,0 +1,18 @@
+#pragma once
+// The four font-creation hooks and the private font file.
+
+#include <windows.h>
+
+HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation,
+                             int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
+                             DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                             DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName);
+HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation,
+                             int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
+                             DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                             DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName);
+HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf);
+HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf);
+
+// Registers FONT/FONTFILENAME for this process only.
+void LoadPrivateFont();

@@ -1,0 +1,56 @@
+#pragma once
+// hook.ini as a section/key/value table of GBK byte strings.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// Removes spaces and tabs (and nothing else) from both ends.
+std::string TrimBlanks(const std::string& text);
+
+enum class IniLineKind { Ignored, Section, Entry };
+
+struct IniLine {
+  IniLineKind kind = IniLineKind::Ignored;
+  std::string name;   // section name, for Section
+  std::string key;    // for Entry
+  std::string value;  // for Entry
+};
+
+class IniSettings {
+ public:
+  // Loads `fileName` from the folder of the running executable. Shows the
+  // missing-file message and returns false when it cannot be opened.
+  bool Load(const std::string& fileName);
+  // The same from a full path (the path rule lives in SettingsPath()).
+  bool LoadFromPath(const std::string& fullPath);
+  // Fills the table from the bytes of a whole file.
+  void LoadFromText(const std::string& fileBytes);
+
+  std::string GetString(const std::string& section, const std::string& key,
+                        const std::string& defaultValue) const;
+  int32_t GetInt(const std::string& section, const std::string& key,
+                 int32_t defaultValue) const;
+
+  static IniLine ParseLine(const std::string& gbkLine);
+
+  using Section = std::map<std::string, std::string>;
+  const std::map<std::string, Section>& Sections() const { return sections_; }
+
+ private:
+  std::map<std::string, Section> sections_;
+};
+
+// Reads a value the way GetInt does: leading blanks, optional sign, digits,
+// saturating at the 32-bit limits; no digits gives 0.
+int32_t ReadLeadingInt(const std::string& text);
+
+// The executable's path up to its last separator, the separator, then fileName.
+std::string SettingsPath(const std::string& executablePath, const std::string& fileName,
+                         char separator);
+
+// Where a failed load reports "<path> not found!" (GBK text). The default shows
+// the system's message box on Windows and writes to stderr elsewhere; tests
+// replace it to observe the message.
+using MissingFileNotifier = void (*)(const std::string& gbkMessage);
+MissingFileNotifier SetMissingFileNotifier(MissingFileNotifier notifier);
