@@ -1,0 +1,301 @@
+#include "window/window_title.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "settings/ini_settings.h"
+#include "settings/platform.h"
+
+namespace {
+
+const std::string kSuffix = "\xBB\xFA\xB7\xAD by Orvan/tolmek5521";
+const std::u16string kMark = u"\u673A\u7FFB";
+
+// 测试游戏 ("test game"): only 游 has a Shift-JIS form.
+const char kChineseUtf8[] = "\xE6\xB5\x8B\xE8\xAF\x95\xE6\xB8\xB8\xE6\x88\x8F";
+const std::string kChineseGbk = "\xB2\xE2\xCA\xD4\xD3\xCE\xCF\xB7";
+const std::string kChineseSjis = "??\x9F\xE0?";
+const std::u16string kChineseWide = u"\u6D4B\u8BD5\u6E38\u620F";
+
+// hook.ini contents, as the translator saves them (UTF-8).
+const std::string kGameIni = "[WINDOW]\nWINDOWNAME=Game\n[STARTMESSAGE]\nMODELTYPE=M\n";
+const std::string kDefaultsIni = "[GLOBAL]\nCHANGEWINDOW=1\n";
+const std::string kEmptyLabelIni = "[WINDOW]\nWINDOWNAME=Game\n[STARTMESSAGE]\nMODELTYPE=\n";
+const std::string kChineseIni =
+    std::string("[WINDOW]\nWINDOWNAME=") + kChineseUtf8 + "\n[STARTMESSAGE]\nMODELTYPE=M\n";
+
+IniSettings Settings(const std::string& ini) {
+  IniSettings settings;
+  settings.LoadFromText(ini);
+  return settings;
+}
+
+unsigned g_codePage = 936;
+int g_codePageAsks = 0;
+unsigned CountingCodePage() {
+  ++g_codePageAsks;
+  return g_codePage;
+}
+
+std::string NoMatch(const std::string& incoming, const std::string& known) {
+  return "ori window name is " + incoming + ", not " + known + ". Not change!";
+}
+
+using Lines = std::vector<std::string>;
+const char* const kNull = nullptr;
+
+}  // namespace
+
+TEST(ComposeTaggedTitle, KnownTitleSpaceLabelAndCredit) {
+  EXPECT_EQ(kSuffix.size(), 24u);
+  EXPECT_EQ(std::string(kNarrowCreditSuffix, kNarrowCreditSuffixSize), kSuffix);
+  EXPECT_EQ(ComposeTaggedTitle("Game", "M"), "Game M" + kSuffix);
+  EXPECT_EQ(ComposeTaggedTitle("Game", ""), "Game " + kSuffix);
+  EXPECT_EQ(ComposeTaggedTitle("", ""), " " + kSuffix);
+  EXPECT_EQ(ComposeTaggedTitleW(u"Game", u"M"), u"Game M" + kMark);
+  EXPECT_EQ(ComposeTaggedTitleW(u"Game", u""), u"Game " + kMark);
+  // The whole suffix lands also when the title must grow past what it reserved.
+  for (size_t n : {0u, 15u, 16u, 31u, 300u}) {
+    const std::string known(n, 'k');
+    EXPECT_EQ(ComposeTaggedTitle(known, "lbl").size(), n + 3 + 25);
+    EXPECT_EQ(ComposeTaggedTitle(known, "lbl").substr(n + 4), kSuffix);
+    EXPECT_EQ(ComposeTaggedTitleW(std::u16string(n, u'k'), u"lbl").size(), n + 3 + 3);
+  }
+}
+
+TEST(BuiltInModelLabel, ShortAsciiAndTheDefault) {
+  const std::string label = kBuiltInModelLabel;
+  EXPECT_FALSE(label.empty());
+  EXPECT_LT(label.size(), 20u);
+  for (char c : label) EXPECT_TRUE(c > 0x20 && c < 0x7F) << label;
+  const NarrowTitleDecision d = DecideSetWindowTextA(Settings(kDefaultsIni), "", &CountingCodePage);
+  EXPECT_EQ(d.title, " " + label + kSuffix);
+}
+
+struct NarrowCase {
+  const char* name;
+  std::string ini;
+  unsigned codePage;
+  const char* text;
+  bool replace;
+  std::string title;
+  Lines lines;
+  int codePageAsks;
+};
+
+TEST(DecideSetWindowTextA, TrimsThenComparesWithTheKnownTitleInTheAnsiCodePage) {
+  const std::string gameTitle = "Game M" + kSuffix;
+  const std::string defaultTitle = std::string(" ") + kBuiltInModelLabel + kSuffix;
+  const std::vector<NarrowCase> cases = {
+      {"exact", kGameIni, 936, "Game", true, gameTitle, {}, 2},
+      {"leading space, trailing tab", kGameIni, 936, " Game\t", true, gameTitle, {}, 2},
+      {"CR LF stays", kGameIni, 936, "Game\r\n", false, "", {NoMatch("Game\r\n", "Game")}, 1},
+      {"full-width spaces stay", kGameIni, 936, "\xA1\xA1Game\xA1\xA1", false, "",
+       {NoMatch("\xA1\xA1Game\xA1\xA1", "Game")}, 1},
+      {"case counts", kGameIni, 936, "GAME", false, "", {NoMatch("GAME", "Game")}, 1},
+      {"trimmed text in the line", kGameIni, 936, "\t Other ", false, "",
+       {NoMatch("Other", "Game")}, 1},
+      {"empty label", kEmptyLabelIni, 936, "Game", true, "Game " + kSuffix, {}, 2},
+      {"default title, empty text", kDefaultsIni, 936, "", true, defaultTitle, {}, 2},
+      {"default title, blank text", kDefaultsIni, 936, " \t ", true, defaultTitle, {}, 2},
+      {"default title, other text", kDefaultsIni, 936, "x", false, "", {NoMatch("x", "")}, 1},
+      {"null", kGameIni, 936, kNull, false, "", {}, 0},
+      {"Chinese, 936, GBK bytes", kChineseIni, 936, kChineseGbk.c_str(), true,
+       kChineseGbk + " M" + kSuffix, {}, 2},
+      {"Chinese, 932, Shift-JIS bytes", kChineseIni, 932, kChineseSjis.c_str(), true,
+       kChineseSjis + " M\x8A\xF7\x96|" + kSuffix.substr(4), {}, 2},
+      {"Chinese, 932, GBK bytes", kChineseIni, 932, kChineseGbk.c_str(), false, "",
+       {NoMatch(kChineseGbk, kChineseGbk)}, 1},
+      {"Chinese, 1252, replaced", kChineseIni, 1252, "????", true,
+       "???? M??" + kSuffix.substr(4), {}, 2},
+  };
+  for (const NarrowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_codePage = c.codePage;
+    g_codePageAsks = 0;
+    const NarrowTitleDecision d = DecideSetWindowTextA(Settings(c.ini), c.text, &CountingCodePage);
+    EXPECT_EQ(d.replace, c.replace);
+    EXPECT_EQ(d.title, c.title);
+    EXPECT_EQ(d.lines, c.lines);
+    EXPECT_EQ(g_codePageAsks, c.codePageAsks);
+  }
+}
+
+TEST(DecideCreateWindowExA, ReplacesEveryNameButTheKnownTitleInGbk) {
+  const std::string gameTitle = "Game M" + kSuffix;
+  const std::string defaultTitle = std::string(" ") + kBuiltInModelLabel + kSuffix;
+  const std::string chineseTitle932 = kChineseSjis + " M\x8A\xF7\x96|" + kSuffix.substr(4);
+  const std::string name199(199, 'n');
+  const std::string name200(200, 'n');
+  const std::vector<NarrowCase> cases = {
+      {"known title kept", kGameIni, 936, "Game", false, "", {"change to Game"}, 1},
+      {"other name replaced", kGameIni, 936, "Other", true, gameTitle, {"change to " + gameTitle}, 1},
+      {"not trimmed", kGameIni, 936, " Game", true, gameTitle, {"change to " + gameTitle}, 1},
+      {"empty label", kEmptyLabelIni, 936, "x", true, "Game " + kSuffix,
+       {"change to Game " + kSuffix}, 1},
+      {"null", kGameIni, 936, kNull, false, "", {}, 1},
+      {"default title, empty name kept", kDefaultsIni, 936, "", false, "", {"change to "}, 1},
+      {"default title, blank name replaced", kDefaultsIni, 936, " ", true, defaultTitle,
+       {"change to " + defaultTitle}, 1},
+      {"default title, name replaced", kDefaultsIni, 936, "x", true, defaultTitle,
+       {"change to " + defaultTitle}, 1},
+      {"Chinese, 932, GBK bytes kept", kChineseIni, 932, kChineseGbk.c_str(), false, "",
+       {"change to " + kChineseGbk}, 1},
+      {"Chinese, 932, Shift-JIS bytes replaced", kChineseIni, 932, kChineseSjis.c_str(), true,
+       chineseTitle932, {"change to " + chineseTitle932}, 1},
+      {"Chinese, 936, GBK bytes kept", kChineseIni, 936, kChineseGbk.c_str(), false, "",
+       {"change to " + kChineseGbk}, 1},
+      {"name of 199 fits", kGameIni, 936, name199.c_str(), true, gameTitle,
+       {"change to " + gameTitle}, 1},
+      {"name of 200 passed on as it is", kGameIni, 936, name200.c_str(), false, "",
+       {"change to " + name200}, 1},
+  };
+  for (const NarrowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_codePage = c.codePage;
+    g_codePageAsks = 0;
+    const NarrowTitleDecision d =
+        DecideCreateWindowExA(Settings(c.ini), c.text, &CountingCodePage);
+    EXPECT_EQ(d.replace, c.replace);
+    EXPECT_EQ(d.title, c.title);
+    EXPECT_EQ(d.lines, c.lines);
+    EXPECT_EQ(g_codePageAsks, c.codePageAsks);
+  }
+}
+
+TEST(DecideCreateWindowExA, ComposedTitleOf200BytesIsNotPassedOn) {
+  g_codePage = 936;
+  // Known title of n bytes, label "M": the composed title has n + 26 bytes.
+  for (size_t n : {173u, 174u, 400u}) {
+    SCOPED_TRACE(n);
+    const std::string known(n, 'k');
+    const IniSettings settings =
+        Settings("[WINDOW]\nWINDOWNAME=" + known + "\n[STARTMESSAGE]\nMODELTYPE=M\n");
+    const NarrowTitleDecision d = DecideCreateWindowExA(settings, "Other", &CountingCodePage);
+    const bool fits = n + 26 < 200;
+    EXPECT_EQ(d.replace, fits);
+    EXPECT_EQ(d.title, fits ? known + " M" + kSuffix : "");
+    EXPECT_EQ(d.lines, Lines{"change to " + (fits ? d.title : std::string("Other"))});
+  }
+}
+
+struct WideCase {
+  const char* name;
+  std::string ini;
+  const char16_t* text;
+  bool replace;
+  std::u16string title;
+  Lines lines;
+};
+
+TEST(DecideSetWindowTextW, ComparesUntrimmedWithTheKnownTitleInUtf16) {
+  const std::u16string defaultTitle = u" " + std::u16string(kBuiltInModelLabel,
+                                                            kBuiltInModelLabel + 7) + kMark;
+  ASSERT_EQ(std::string(kBuiltInModelLabel).size(), 7u);
+  const std::vector<WideCase> cases = {
+      {"exact", kGameIni, u"Game", true, u"Game M" + kMark, {}},
+      {"leading space, trailing tab", kGameIni, u" Game\t", false, u"",
+       {NoMatch(" Game\t", "Game")}},
+      {"CR LF", kGameIni, u"Game\r\n", false, u"", {NoMatch("Game\r\n", "Game")}},
+      {"full-width spaces, shown in GBK", kGameIni, u"\u3000Game\u3000", false, u"",
+       {NoMatch("\xA1\xA1Game\xA1\xA1", "Game")}},
+      {"empty label", kEmptyLabelIni, u"Game", true, u"Game " + kMark, {}},
+      {"default title, empty text", kDefaultsIni, u"", true, defaultTitle, {}},
+      {"default title, blank text", kDefaultsIni, u" ", false, u"", {NoMatch(" ", "")}},
+      {"null", kGameIni, nullptr, false, u"", {}},
+      {"Chinese", kChineseIni, kChineseWide.c_str(), true, kChineseWide + u" M" + kMark, {}},
+      {"Chinese, other text shown in GBK", kChineseIni, u"\u6D4B\u8BD5", false, u"",
+       {NoMatch("\xB2\xE2\xCA\xD4", kChineseGbk)}},
+      {"Japanese kana shown in GBK", kChineseIni, u"\u30B2\u30FC\u30E0", false, u"",
+       {NoMatch("\xA5\xB2\xA9\x60\xA5\xE0", kChineseGbk)}},
+  };
+  for (const WideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WideTitleDecision d = DecideSetWindowTextW(Settings(c.ini), c.text);
+    EXPECT_EQ(d.replace, c.replace);
+    EXPECT_EQ(d.title, c.title);
+    EXPECT_EQ(d.lines, c.lines);
+  }
+}
+
+TEST(DecideCreateWindowExW, ReplacesEveryNameButTheKnownTitleAndWritesNoLine) {
+  const std::u16string defaultTitle = u" " + std::u16string(kBuiltInModelLabel,
+                                                            kBuiltInModelLabel + 7) + kMark;
+  const std::u16string name199(199, u'n');
+  const std::u16string name200(200, u'n');
+  const std::vector<WideCase> cases = {
+      {"known title kept", kGameIni, u"Game", false, u"", {}},
+      {"other name replaced", kGameIni, u"Other", true, u"Game M" + kMark, {}},
+      {"not trimmed", kGameIni, u"Game ", true, u"Game M" + kMark, {}},
+      {"empty label", kEmptyLabelIni, u"x", true, u"Game " + kMark, {}},
+      {"null", kGameIni, nullptr, false, u"", {}},
+      {"default title, empty name kept", kDefaultsIni, u"", false, u"", {}},
+      {"default title, name replaced", kDefaultsIni, u"x", true, defaultTitle, {}},
+      {"Chinese kept", kChineseIni, kChineseWide.c_str(), false, u"", {}},
+      {"Chinese, other replaced", kChineseIni, u"\u6D4B", true, kChineseWide + u" M" + kMark, {}},
+      {"name of 199 fits", kGameIni, name199.c_str(), true, u"Game M" + kMark, {}},
+      {"name of 200 passed on as it is", kGameIni, name200.c_str(), false, u"", {}},
+  };
+  for (const WideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WideTitleDecision d = DecideCreateWindowExW(Settings(c.ini), c.text);
+    EXPECT_EQ(d.replace, c.replace);
+    EXPECT_EQ(d.title, c.title);
+    EXPECT_EQ(d.lines, c.lines);
+  }
+}
+
+TEST(DecideCreateWindowExW, ComposedTitleOf200UnitsIsNotPassedOn) {
+  // Known title of n units, label "M": the composed title has n + 4 units.
+  for (size_t n : {195u, 196u}) {
+    SCOPED_TRACE(n);
+    const std::string known(n, 'k');
+    const IniSettings settings =
+        Settings("[WINDOW]\nWINDOWNAME=" + known + "\n[STARTMESSAGE]\nMODELTYPE=M\n");
+    const WideTitleDecision d = DecideCreateWindowExW(settings, u"Other");
+    EXPECT_EQ(d.replace, n + 4 < 200);
+    EXPECT_EQ(d.title.size(), n + 4 < 200 ? n + 4 : 0u);
+  }
+}
+
+namespace {
+
+int g_notified = 0;
+std::vector<bool> g_innerLoads;
+
+// Stands in for the missing-file box, which creates windows and sets texts
+// that come back into the hooks.
+void ReenteringNotifier(const std::string&) {
+  ++g_notified;
+  if (g_notified > 1) return;
+  IniSettings inner;
+  g_innerLoads.push_back(LoadTitleSettings(&inner));
+  // Another thread is not held back by this one's load.
+  bool otherThread = false;
+  std::thread([&] {
+    IniSettings other;
+    otherThread = LoadTitleSettings(&other);
+  }).join();
+  g_innerLoads.push_back(otherThread);
+}
+
+}  // namespace
+
+TEST(LoadTitleSettings, ALoadEnteredAgainFromTheMissingFileBoxDoesNotRecurse) {
+  std::remove(SettingsPath(ExecutablePath(), "hook.ini", kPathSeparator).c_str());
+  const MissingFileNotifier previous = SetMissingFileNotifier(&ReenteringNotifier);
+  IniSettings settings;
+  EXPECT_TRUE(LoadTitleSettings(&settings));
+  EXPECT_EQ(g_innerLoads, (std::vector<bool>{false, true}));
+  EXPECT_EQ(g_notified, 2);  // the outer load and the other thread's
+
+  g_notified = 0;
+  g_innerLoads.clear();
+  EXPECT_TRUE(LoadTitleSettings(&settings));  // the guard is down again
+  EXPECT_EQ(g_innerLoads, (std::vector<bool>{false, true}));
+  SetMissingFileNotifier(previous);
+}

@@ -1,0 +1,130 @@
+#include "window/window_title.h"
+
+#include "settings/code_pages.h"
+#include "settings/ini_settings.h"
+
+const char kBuiltInModelLabel[] = "FerryMT";
+const char kNarrowCreditSuffix[] = "\xBB\xFA\xB7\xAD by Orvan/tolmek5521";
+const char16_t kWideCreditMark[] = u"\u673A\u7FFB";
+
+static_assert(sizeof kNarrowCreditSuffix - 1 == kNarrowCreditSuffixSize, "24-byte suffix");
+static_assert(sizeof kWideCreditMark / sizeof kWideCreditMark[0] - 1 == kWideCreditMarkSize,
+              "two-unit mark");
+
+namespace {
+
+const char kIniFile[] = "hook.ini";
+
+std::string KnownTitle(const IniSettings& settings) {
+  return settings.GetString("WINDOW", "WINDOWNAME", "");
+}
+
+std::string ModelLabel(const IniSettings& settings) {
+  return settings.GetString("STARTMESSAGE", "MODELTYPE", kBuiltInModelLabel);
+}
+
+std::u16string Wide(const std::string& gbk) { return GbkToWide(gbk.data(), gbk.size()); }
+
+std::string NoMatchLine(const std::string& incoming, const std::string& knownTitle) {
+  return "ori window name is " + incoming + ", not " + knownTitle + ". Not change!";
+}
+
+// A creation hook's buffers hold 199 characters and the NUL: anything longer
+// is left alone rather than cut or written past the end.
+bool FitsCreationBuffer(size_t length) { return length < kCreationBufferChars; }
+
+thread_local bool t_loadingSettings = false;
+
+}  // namespace
+
+std::string ComposeTaggedTitle(const std::string& knownTitle, const std::string& modelLabel) {
+  std::string title;
+  title.reserve(knownTitle.size() + 1 + modelLabel.size() + kNarrowCreditSuffixSize);
+  title += knownTitle;
+  title += ' ';
+  title += modelLabel;
+  title.append(kNarrowCreditSuffix, kNarrowCreditSuffixSize);
+  return title;
+}
+
+std::u16string ComposeTaggedTitleW(const std::u16string& knownTitle,
+                                   const std::u16string& modelLabel) {
+  std::u16string title;
+  title.reserve(knownTitle.size() + 1 + modelLabel.size() + kWideCreditMarkSize);
+  title += knownTitle;
+  title += u' ';
+  title += modelLabel;
+  title.append(kWideCreditMark, kWideCreditMarkSize);
+  return title;
+}
+
+NarrowTitleDecision DecideSetWindowTextA(const IniSettings& settings, const char* text,
+                                         AnsiCodePageSource ansiCodePage) {
+  NarrowTitleDecision decision;
+  if (text == nullptr) return decision;
+  const std::string knownTitle = KnownTitle(settings);
+  const std::string trimmed = TrimBlanks(text);
+  if (trimmed != GbkToCodePage(knownTitle.c_str(), ansiCodePage())) {
+    decision.lines.push_back(NoMatchLine(trimmed, knownTitle));
+    return decision;
+  }
+  const std::string composed = ComposeTaggedTitle(knownTitle, ModelLabel(settings));
+  decision.replace = true;
+  decision.title = GbkToCodePage(composed.c_str(), ansiCodePage());
+  return decision;
+}
+
+WideTitleDecision DecideSetWindowTextW(const IniSettings& settings, const char16_t* text) {
+  WideTitleDecision decision;
+  if (text == nullptr) return decision;
+  const std::string knownTitle = KnownTitle(settings);
+  const std::u16string incoming(text);
+  if (incoming != Wide(knownTitle)) {
+    // Shown in GBK, like the known title beside it, so the two read alike.
+    decision.lines.push_back(NoMatchLine(WideToCodePage(incoming, kCodePageGbk), knownTitle));
+    return decision;
+  }
+  decision.replace = true;
+  decision.title = ComposeTaggedTitleW(Wide(knownTitle), Wide(ModelLabel(settings)));
+  return decision;
+}
+
+NarrowTitleDecision DecideCreateWindowExA(const IniSettings& settings, const char* windowName,
+                                          AnsiCodePageSource ansiCodePage) {
+  NarrowTitleDecision decision;
+  const std::string knownTitle = KnownTitle(settings);
+  const std::string modelLabel = ModelLabel(settings);
+  const std::string title =
+      GbkToCodePage(ComposeTaggedTitle(knownTitle, modelLabel).c_str(), ansiCodePage());
+  if (windowName == nullptr) return decision;
+  const std::string name(windowName);
+  // Reversed test: every name but the known title (its GBK bytes) is replaced.
+  decision.replace =
+      name != knownTitle && FitsCreationBuffer(title.size()) && FitsCreationBuffer(name.size());
+  if (decision.replace) decision.title = title;
+  decision.lines.push_back("change to " + (decision.replace ? title : name));
+  return decision;
+}
+
+WideTitleDecision DecideCreateWindowExW(const IniSettings& settings,
+                                        const char16_t* windowName) {
+  WideTitleDecision decision;
+  const std::u16string knownTitle = Wide(KnownTitle(settings));
+  const std::u16string title = ComposeTaggedTitleW(knownTitle, Wide(ModelLabel(settings)));
+  if (windowName == nullptr) return decision;
+  const std::u16string name(windowName);
+  decision.replace =
+      name != knownTitle && FitsCreationBuffer(title.size()) && FitsCreationBuffer(name.size());
+  if (decision.replace) decision.title = title;
+  return decision;
+}
+
+bool LoadTitleSettings(IniSettings* settings) {
+  if (t_loadingSettings) return false;
+  struct Flag {
+    Flag() { t_loadingSettings = true; }
+    ~Flag() { t_loadingSettings = false; }
+  } loading;
+  settings->Load(kIniFile);
+  return true;
+}

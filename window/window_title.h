@@ -1,0 +1,60 @@
+#pragma once
+// Window-title tagging without Windows: composing the tagged title and the
+// decision each of the four title hooks takes on one call.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class IniSettings;
+
+// Default of STARTMESSAGE/MODELTYPE: the translation model named in the title.
+extern const char kBuiltInModelLabel[];
+// "机翻" in GBK (BB FA B7 AD) and " by Orvan/tolmek5521": always 24 bytes.
+extern const char kNarrowCreditSuffix[];
+constexpr size_t kNarrowCreditSuffixSize = 24;
+// The wide hooks append "机翻" alone.
+extern const char16_t kWideCreditMark[];
+constexpr size_t kWideCreditMarkSize = 2;
+
+// Title and name buffers of the creation hooks hold 199 characters and the NUL.
+constexpr size_t kCreationBufferChars = 200;
+
+// Known title, one space, model label, narrow credit suffix (all GBK).
+std::string ComposeTaggedTitle(const std::string& knownTitle, const std::string& modelLabel);
+// Known title, U+0020, model label, U+673A U+7FFB.
+std::u16string ComposeTaggedTitleW(const std::u16string& knownTitle,
+                                   const std::u16string& modelLabel);
+
+// What a hook passes on and which stream lines it writes (each without its newline).
+struct NarrowTitleDecision {
+  bool replace = false;  // false: the caller's own text goes on untouched
+  std::string title;     // with replace: the text to pass on, NUL-free
+  std::vector<std::string> lines;
+};
+
+struct WideTitleDecision {
+  bool replace = false;
+  std::u16string title;
+  std::vector<std::string> lines;
+};
+
+// Asked once for every conversion into the ANSI code page (GetACP on Windows).
+using AnsiCodePageSource = unsigned (*)();
+
+// Each takes the settings loaded for this call and the caller's text, null or
+// NUL-terminated.
+NarrowTitleDecision DecideSetWindowTextA(const IniSettings& settings, const char* text,
+                                         AnsiCodePageSource ansiCodePage);
+WideTitleDecision DecideSetWindowTextW(const IniSettings& settings, const char16_t* text);
+NarrowTitleDecision DecideCreateWindowExA(const IniSettings& settings, const char* windowName,
+                                          AnsiCodePageSource ansiCodePage);
+WideTitleDecision DecideCreateWindowExW(const IniSettings& settings,
+                                        const char16_t* windowName);
+
+// Loads hook.ini for a title hook. Returns false, without loading, when this
+// thread is already inside such a load: the missing-file box creates windows
+// and sets texts, which come back into the hooks, and another load would show
+// another box from inside the first one, without end. The caller then passes
+// its call on untouched.
+bool LoadTitleSettings(IniSettings* settings);
