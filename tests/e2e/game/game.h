@@ -1,0 +1,49 @@
+#pragma once
+// The stand-in game: runs a script of commands and prints what the system
+// reports back, one line per result. Each area adds its commands in a file
+// of its own (commands_<area>.cpp) with GAME_COMMAND; nothing else changes.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// A command's arguments: script tokens with their \xHH escapes decoded, so
+// they are raw bytes (UTF-8 unless the script says otherwise).
+using Args = std::vector<std::string>;
+
+// Runs one command. Returns false on a usage error (bad argument count or
+// value); the script then stops with exit code 91.
+using Command = bool (*)(const Args& args);
+
+struct CommandRegistrar {
+  CommandRegistrar(const char* name, const char* usage, Command run);
+};
+
+// Writes one whole line (the text, then "\n") to standard output and flushes
+// it, so lines of the watcher thread, the game and the library never mix.
+void Print(const std::string& line);
+void PrintF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// UTF-16 <-> UTF-8.
+std::string Utf8(const std::wstring& text);
+std::wstring Wide(const std::string& utf8);
+
+// Strict numbers: the whole token must be a (possibly negative) decimal or
+// 0x-prefixed hexadecimal number.
+bool ParseInt(const std::string& text, int64_t* value);
+
+// The window that the last window command created or named; nullptr if none.
+HWND& CurrentWindow();
+
+}  // namespace game
+
+// Defines a command: GAME_COMMAND(CmdSleep, "sleep", "sleep MILLISECONDS") { ... }
+// The body sees `args` and returns true on success.
+#define GAME_COMMAND(function, name, usage)                                   \
+  static bool function(const game::Args& args);                               \
+  static const game::CommandRegistrar function##Registrar(name, usage, function); \
+  static bool function(const game::Args& args)

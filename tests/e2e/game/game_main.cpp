@@ -1,0 +1,223 @@
+// Entry of the stand-in game: starts the message-box watcher, records its own
+// folder for the checker, then runs the script given on the command line.
+//
+//   game.exe SCRIPT_FILE [ARGS...]   one command per line; ARGS are ignored
+//   game.exe -c "CMD ARGS"... commands given directly
+//
+// Script lines: tokens separated by blanks; "..." keeps blanks inside a token;
+// \xHH in a token stands for the byte HH. Empty lines and lines starting with
+// # are skipped. Exit codes: whatever the script ends with (0 by default),
+// 90 unknown command, 91 usage error, 92 unreadable script.
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "watcher.h"
+
+namespace game {
+namespace {
+
+struct Entry {
+  std::string usage;
+  Command run;
+};
+
+std::map<std::string, Entry>& Table() {
+  static std::map<std::string, Entry> table;
+  return table;
+}
+
+std::mutex& OutputLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string DecodeEscapes(const std::string& token) {
+  std::string out;
+  for (size_t i = 0; i < token.size(); ++i) {
+    if (token[i] == '\\' && i + 4 <= token.size() && token[i + 1] == 'x' &&
+        HexDigit(token[i + 2]) >= 0 && HexDigit(token[i + 3]) >= 0) {
+      out += static_cast<char>(HexDigit(token[i + 2]) * 16 + HexDigit(token[i + 3]));
+      i += 3;
+    } else {
+      out += token[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> Tokenize(const std::string& line) {
+  std::vector<std::string> tokens;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string token;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+      if (line[i] == '"') {
+        const size_t end = line.find('"', i + 1);
+        const size_t stop = end == std::string::npos ? line.size() : end;
+        token += line.substr(i + 1, stop - i - 1);
+        i = end == std::string::npos ? line.size() : end + 1;
+      } else {
+        token += line[i++];
+      }
+    }
+    tokens.push_back(DecodeEscapes(token));
+  }
+  return tokens;
+}
+
+// Runs one script line; returns -1 to go on, else the exit code to stop with.
+int RunLine(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> tokens = Tokenize(line);
+  if (tokens.empty() || tokens[0][0] == '#') return -1;
+  const auto found = Table().find(tokens[0]);
+  if (found == Table().end()) {
+    PrintF("unknown command: %s", tokens[0].c_str());
+    return 90;
+  }
+  const Args args(tokens.begin() + 1, tokens.end());
+  if (!found->second.run(args)) {
+    PrintF("usage: %s", found->second.usage.c_str());
+    return 91;
+  }
+  return -1;
+}
+
+// The checker expands {GAMEDIR} in expected output with this folder, which is
+// where the library looks for hook.ini.
+void RecordGameFolder() {
+  wchar_t path[1024] = {};
+  GetModuleFileNameW(nullptr, path, 1024);
+  std::wstring folder(path);
+  folder = folder.substr(0, folder.rfind(L'\\'));
+  const std::string text = Utf8(folder);
+  if (FILE* f = _wfopen((folder + L"\\game-dir.txt").c_str(), L"wb")) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
+CommandRegistrar::CommandRegistrar(const char* name, const char* usage, Command run) {
+  if (!Table().emplace(name, Entry{usage, run}).second) {
+    std::fprintf(stderr, "game: command %s defined twice\n", name);
+    std::abort();
+  }
+}
+
+void Print(const std::string& line) {
+  std::lock_guard<std::mutex> hold(OutputLock());
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void PrintF(const char* format, ...) {
+  char buffer[4096];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  Print(buffer);
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  std::string out(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr,
+                      nullptr);
+  return out;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
+  return out;
+}
+
+bool ParseInt(const std::string& text, int64_t* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  *value = hex ? static_cast<int64_t>(std::strtoull(text.c_str() + 2, &end, 16))
+               : std::strtoll(text.c_str(), &end, 10);
+  return *end == '\0' && end != text.c_str() + (hex ? 2 : 0);
+}
+
+HWND& CurrentWindow() {
+  static HWND window = nullptr;
+  return window;
+}
+
+}  // namespace game
+
+int main(int argc, char** argv) {
+  using namespace game;
+  // Bytes reach the pipe as written, by the game and by the library alike:
+  // a "\n" stays one byte, so expected output is compared exactly.
+  _setmode(_fileno(stdout), _O_BINARY);
+  StartMessageBoxWatcher();
+  RecordGameFolder();
+
+  std::vector<std::string> lines;
+  if (argc >= 3 && std::strcmp(argv[1], "-c") == 0) {
+    for (int i = 2; i < argc; ++i) {
+      if (std::strcmp(argv[i], "-c") != 0) lines.push_back(argv[i]);
+    }
+  } else if (argc >= 2) {
+    FILE* f = std::fopen(argv[1], "rb");
+    if (!f) {
+      PrintF("cannot read script %s", argv[1]);
+      return 92;
+    }
+    std::string text;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    std::fclose(f);
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+  } else {
+    Print("usage: game SCRIPT_FILE | game -c COMMAND...");
+    for (const auto& entry : Table()) Print("  " + entry.second.usage);
+    return 91;
+  }
+
+  for (const std::string& line : lines) {
+    const int code = RunLine(line);
+    if (code >= 0) return code;
+  }
+  return 0;
+}
