@@ -1,0 +1,11 @@
+#pragma once
+// The process-wide settings tables, empty from load until filled, destroyed
+// at unload.
+
+#include "settings/ini_settings.h"
+
+// Filled by the entry on attach; read for GLOBAL/TIMER on attach and detach.
+extern IniSettings StartupSettings;
+// Filled and read by the record font hooks, under their own locks.
+extern IniSettings IndirectFontSettingsA;
+extern IniSettings IndirectFontSettingsW;

@@ -1,0 +1,70 @@
+#pragma once
+// The library's life cycle without Windows: which switches of hook.ini are
+// read, what each turns on, and in which order the platform is asked to act.
+// The Windows layer (startup_platform_win.cpp) only carries out each request.
+
+#include <cstdint>
+
+class IniSettings;
+
+// The eight intercepted system functions, each with its saved entry and hook.
+enum class HookId {
+  CreateFontA,
+  CreateFontW,
+  CreateFontIndirectA,
+  CreateFontIndirectW,
+  SetWindowTextA,
+  SetWindowTextW,
+  CreateWindowExA,
+  CreateWindowExW,
+};
+
+const char* HookName(HookId id);
+
+// What the start-up steps ask of the platform, one call per operation, in the
+// order the steps make them.
+class StartupPlatform {
+ public:
+  virtual ~StartupPlatform() = default;
+
+  // Keeps the library mapped for the life of the process: hooks are never
+  // detached, so a FreeLibrary must not unmap the code they jump into.
+  virtual void PinLibrary() = 0;
+  // IniSettings::Load of hook.ini into `table`; the result is not examined.
+  virtual void LoadSettings(IniSettings* table) = 0;
+  virtual bool AllocConsole() = 0;
+  // Standard output reopened on "CONOUT$" ("w"), character-type locale
+  // "zh-ch", console output code page 932.
+  virtual void AttachStdoutToConsole() = 0;
+  virtual void LoadPrivateFont() = 0;
+  // The interception kit; UpdateThread names the calling thread.
+  virtual void TransactionBegin() = 0;
+  virtual void UpdateThread() = 0;
+  virtual void Attach(HookId hook) = 0;
+  virtual void TransactionCommit() = 0;
+  virtual void Log(const char* text) = 0;
+  virtual void SetJapaneseLocaleProfile() = 0;
+  virtual unsigned AnsiCodePage() = 0;
+  // True only when the loader reports that it has started the new process.
+  virtual bool RelaunchUnderLocale() = 0;
+  // Never returns on Windows; test platforms return and record it.
+  virtual void ExitProcess(unsigned exitCode) = 0;
+  virtual void StartCounter(int32_t intervalSeconds) = 0;
+  // `processExit`: the system is ending the process and has already ended
+  // the counter thread, so nothing may wait for it.
+  virtual void StopCounter(bool processExit) = 0;
+};
+
+enum class InstallOutcome { GoOn, ProcessEnded };
+
+// Reads hook.ini into a table of its own and, by its GLOBAL switches: console,
+// private font and font hooks (one transaction each), the four window hooks
+// (one transaction), locale profile and relaunch.
+InstallOutcome InstallHooks(StartupPlatform& platform);
+
+// Process attach: pin, InstallHooks, StartupSettings, the counter.
+void RunAttachStep(StartupPlatform& platform, IniSettings& startupSettings);
+
+// Process detach: stops the counter when GLOBAL/TIMER read 1 at attach.
+void RunDetachStep(StartupPlatform& platform, const IniSettings& startupSettings,
+                   bool processExit);

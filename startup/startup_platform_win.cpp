@@ -1,0 +1,94 @@
+#include "startup/startup_platform_win.h"
+
+#include <windows.h>
+
+#include <clocale>
+#include <cstdio>
+
+#include "fonts/font_hooks_win.h"
+#include "hookkit/hookkit.h"
+#include "playtime/play_time_counter.h"
+#include "relaunch/relaunch_win.h"
+#include "settings/ini_settings.h"
+#include "startup/hook_pair.h"
+#include "startup/log.h"
+#include "startup/saved_entries_win.h"
+#include "window/window_hooks_win.h"
+
+namespace {
+
+HookPair PairFor(HookId id) {
+  switch (id) {
+    case HookId::CreateFontA: return PairHook(&TrueCreateFontA, HookCreateFontA);
+    case HookId::CreateFontW: return PairHook(&TrueCreateFontW, HookCreateFontW);
+    case HookId::CreateFontIndirectA:
+      return PairHook(&TrueCreateFontIndirectA, HookCreateFontIndirectA);
+    case HookId::CreateFontIndirectW:
+      return PairHook(&TrueCreateFontIndirectW, HookCreateFontIndirectW);
+    case HookId::SetWindowTextA: return PairHook(&TrueSetWindowTextA, HookSetWindowTextA);
+    case HookId::SetWindowTextW: return PairHook(&TrueSetWindowTextW, HookSetWindowTextW);
+    case HookId::CreateWindowExA: return PairHook(&TrueCreateWindowExA, HookCreateWindowExA);
+    case HookId::CreateWindowExW: return PairHook(&TrueCreateWindowExW, HookCreateWindowExW);
+  }
+  return HookPair{nullptr, nullptr};
+}
+
+}  // namespace
+
+void WindowsStartupPlatform::PinLibrary() {
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                     reinterpret_cast<LPCWSTR>(&PairFor), &self);
+}
+
+void WindowsStartupPlatform::LoadSettings(IniSettings* table) { table->Load("hook.ini"); }
+
+bool WindowsStartupPlatform::AllocConsole() { return ::AllocConsole() != FALSE; }
+
+void WindowsStartupPlatform::AttachStdoutToConsole() {
+  FILE* console = nullptr;
+  freopen_s(&console, "CONOUT$", "w", stdout);
+  std::setlocale(LC_CTYPE, "zh-ch");
+  SetConsoleOutputCP(932);
+}
+
+void WindowsStartupPlatform::LoadPrivateFont() { ::LoadPrivateFont(); }
+
+// The kit's results are not examined: a hook that cannot be attached leaves
+// its system function as it was, and the game runs on.
+void WindowsStartupPlatform::TransactionBegin() { hookkit::TransactionBegin(); }
+
+void WindowsStartupPlatform::UpdateThread() { hookkit::UpdateThread(GetCurrentThread()); }
+
+void WindowsStartupPlatform::Attach(HookId hook) {
+  const HookPair pair = PairFor(hook);
+  hookkit::Attach(pair.savedEntry, pair.hook);
+}
+
+void WindowsStartupPlatform::TransactionCommit() { hookkit::TransactionCommit(); }
+
+void WindowsStartupPlatform::Log(const char* text) { LogPrintf("%s", text); }
+
+void WindowsStartupPlatform::SetJapaneseLocaleProfile() { ::SetJapaneseLocaleProfile(); }
+
+unsigned WindowsStartupPlatform::AnsiCodePage() { return GetACP(); }
+
+bool WindowsStartupPlatform::RelaunchUnderLocale() {
+  PROCESS_INFORMATION processInformation;
+  ZeroMemory(&processInformation, sizeof processInformation);
+  return ::RelaunchUnderLocale(&processInformation) == RelaunchResult::Started;
+}
+
+void WindowsStartupPlatform::ExitProcess(unsigned exitCode) { ::ExitProcess(exitCode); }
+
+void WindowsStartupPlatform::StartCounter(int32_t intervalSeconds) {
+  ProcessPlayTimeCounter().Start(intervalSeconds);
+}
+
+void WindowsStartupPlatform::StopCounter(bool processExit) {
+  if (processExit) {
+    ProcessPlayTimeCounter().StopAtProcessExit();
+  } else {
+    ProcessPlayTimeCounter().Stop();
+  }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The start-up requests carried out on Windows.
+
+#include "startup/startup_plan.h"
+
+class WindowsStartupPlatform : public StartupPlatform {
+ public:
+  void PinLibrary() override;
+  void LoadSettings(IniSettings* table) override;
+  bool AllocConsole() override;
+  void AttachStdoutToConsole() override;
+  void LoadPrivateFont() override;
+  void TransactionBegin() override;
+  void UpdateThread() override;
+  void Attach(HookId hook) override;
+  void TransactionCommit() override;
+  void Log(const char* text) override;
+  void SetJapaneseLocaleProfile() override;
+  unsigned AnsiCodePage() override;
+  bool RelaunchUnderLocale() override;
+  void ExitProcess(unsigned exitCode) override;
+  void StartCounter(int32_t intervalSeconds) override;
+  void StopCounter(bool processExit) override;
+};
