@@ -1,29 +1,163 @@
 #include "fonts/font_hooks_win.h"
 
+#include <cstddef>
+#include <cstring>
+
+#include "fonts/font_fields.h"
+#include "fonts/font_hook_guard.h"
+#include "fonts/font_request.h"
+#include "fonts/log_font.h"
+#include "fonts/private_font.h"
+#include "settings/ini_settings.h"
+#include "startup/log.h"
 #include "startup/saved_entries_win.h"
 
-// Pass-through hooks: the rewrite decisions are not wired in yet.
+// The shell around the font decisions: take the call, load the settings, ask
+// the decision, write its lines, call the saved entry with the caller's
+// arguments or the rewritten ones, and return what it returns.
+
+static_assert(sizeof(LOGFONTA) == sizeof(LogFontA), "LOGFONTA layout");
+static_assert(sizeof(LOGFONTW) == sizeof(LogFontW), "LOGFONTW layout");
+static_assert(offsetof(LOGFONTA, lfFaceName) == offsetof(LogFontA, lfFaceName), "face offset");
+static_assert(offsetof(LOGFONTW, lfFaceName) == offsetof(LogFontW, lfFaceName), "face offset");
+static_assert(sizeof(WCHAR) == sizeof(char16_t), "UTF-16 units");
+
+namespace {
+
+template <class Char>
+BasicFontRequest<Char> MakeRequest(int cHeight, int cWidth, int cEscapement, int cOrientation,
+                                   int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
+                                   DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                                   DWORD iQuality, DWORD iPitchAndFamily, const Char* face) {
+  BasicFontRequest<Char> r;
+  r.cHeight = cHeight;
+  r.cWidth = cWidth;
+  r.cEscapement = cEscapement;
+  r.cOrientation = cOrientation;
+  r.cWeight = cWeight;
+  r.bItalic = bItalic;
+  r.bUnderline = bUnderline;
+  r.bStrikeOut = bStrikeOut;
+  r.iCharSet = iCharSet;
+  r.iOutPrecision = iOutPrecision;
+  r.iClipPrecision = iClipPrecision;
+  r.iQuality = iQuality;
+  r.iPitchAndFamily = iPitchAndFamily;
+  r.pszFaceName = face;
+  return r;
+}
+
+const char16_t* AsChar16(LPCWSTR text) { return reinterpret_cast<const char16_t*>(text); }
+LPCWSTR AsLpcwstr(const char16_t* text) { return reinterpret_cast<LPCWSTR>(text); }
+
+// "The font is ... now." with the face GDI reports for the font made.
+void LogCreatedFace(HFONT font) {
+  if (!font) return;
+  LOGFONTW created = {};
+  if (GetObjectW(font, sizeof created, &created) == 0) return;
+  FontLog log;
+  AppendCreatedFace(&log, FaceFieldText(AsChar16(created.lfFaceName), LF_FACESIZE));
+  WriteFontLog(log);
+}
+
+}  // namespace
 
 HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation,
                              int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                              DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
-  return TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
-                         bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality,
-                         iPitchAndFamily, pszFaceName);
+  FontHookGuard guard;
+  if (!guard.Outermost()) {
+    return TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
+                           bUnderline, bStrikeOut, iCharSet, iOutPrecision, iClipPrecision,
+                           iQuality, iPitchAndFamily, pszFaceName);
+  }
+  IniSettings settings;
+  LoadHookIni(&settings);
+  const FontDecision d = RewriteFontRequest(
+      MakeRequest(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
+                  bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality, iPitchAndFamily,
+                  pszFaceName),
+      settings, LoadHookIni);
+  WriteFontLog(d.log);
+  if (!d.changed) {
+    return TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
+                           bUnderline, bStrikeOut, iCharSet, iOutPrecision, iClipPrecision,
+                           iQuality, iPitchAndFamily, pszFaceName);
+  }
+  const FontRequest& r = d.request;
+  const HFONT font = TrueCreateFontA(r.cHeight, r.cWidth, r.cEscapement, r.cOrientation,
+                                     r.cWeight, r.bItalic, r.bUnderline, r.bStrikeOut, r.iCharSet,
+                                     r.iOutPrecision, r.iClipPrecision, r.iQuality,
+                                     r.iPitchAndFamily, d.Face());
+  LogCreatedFace(font);
+  return font;
 }
 
 HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation,
                              int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                              DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
-  return TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
-                         bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality,
-                         iPitchAndFamily, pszFaceName);
+  FontHookGuard guard;
+  if (!guard.Outermost()) {
+    return TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
+                           bUnderline, bStrikeOut, iCharSet, iOutPrecision, iClipPrecision,
+                           iQuality, iPitchAndFamily, pszFaceName);
+  }
+  IniSettings settings;
+  LoadHookIni(&settings);
+  const FontDecisionW d = RewriteFontRequest(
+      MakeRequest(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
+                  bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality, iPitchAndFamily,
+                  AsChar16(pszFaceName)),
+      settings, LoadHookIni);
+  WriteFontLog(d.log);
+  if (!d.changed) {
+    return TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
+                           bUnderline, bStrikeOut, iCharSet, iOutPrecision, iClipPrecision,
+                           iQuality, iPitchAndFamily, pszFaceName);
+  }
+  const FontRequestW& r = d.request;
+  const HFONT font = TrueCreateFontW(r.cHeight, r.cWidth, r.cEscapement, r.cOrientation,
+                                     r.cWeight, r.bItalic, r.bUnderline, r.bStrikeOut, r.iCharSet,
+                                     r.iOutPrecision, r.iClipPrecision, r.iQuality,
+                                     r.iPitchAndFamily, AsLpcwstr(d.Face()));
+  LogCreatedFace(font);
+  return font;
 }
 
-HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) { return TrueCreateFontIndirectA(lplf); }
+HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
+  FontHookGuard guard;
+  if (!lplf || !guard.Outermost()) return TrueCreateFontIndirectA(lplf);
+  LogFontA record;
+  std::memcpy(&record, lplf, sizeof record);
+  const LogFontDecisionA d =
+      DecideCreateFontIndirect(&IndirectFontSettingsA, record, LoadHookIni, LoadHookIni);
+  WriteFontLog(d.log);
+  if (!d.changed) return TrueCreateFontIndirectA(lplf);
+  LOGFONTA copy;
+  std::memcpy(&copy, &d.record, sizeof copy);
+  return TrueCreateFontIndirectA(&copy);
+}
 
-HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) { return TrueCreateFontIndirectW(lplf); }
+HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
+  FontHookGuard guard;
+  if (!lplf || !guard.Outermost()) return TrueCreateFontIndirectW(lplf);
+  LogFontW record;
+  std::memcpy(&record, lplf, sizeof record);
+  const LogFontDecisionW d =
+      DecideCreateFontIndirect(&IndirectFontSettingsW, record, LoadHookIni, LoadHookIni);
+  WriteFontLog(d.log);
+  if (!d.changed) return TrueCreateFontIndirectW(lplf);
+  LOGFONTW copy;
+  std::memcpy(&copy, &d.record, sizeof copy);
+  return TrueCreateFontIndirectW(&copy);
+}
 
-void LoadPrivateFont() {}
+void LoadPrivateFont() {
+  IniSettings settings;
+  LoadHookIni(&settings);
+  const std::string fileName = PrivateFontFileName(settings);
+  const int added = AddFontResourceExA(fileName.c_str(), FR_PRIVATE, nullptr);
+  LogPrintf("%s", PrivateFontLogLine(fileName, added).c_str());
+}

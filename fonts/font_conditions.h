@@ -1,0 +1,38 @@
+#pragma once
+// Whether one font request is to be rewritten, by section ConditCHANGEFONT
+// of hook.ini. A key at -1 (every key's default) switches its test off;
+// NFONTNAME has no such exemption.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "fonts/font_log.h"
+
+class IniSettings;
+
+// What the match test said about a request, if it was asked.
+enum class ConditionVerdict { NotAsked, Matched, NotMatched };
+
+// The character set CHANGECHARSET sets: GB2312.
+constexpr uint32_t kGbkCharSet = 134;
+
+// The test proper, on a table the caller loaded. Appends the converted
+// condition face (no line end) to `log`. A request without a face (null) is
+// tested as the empty name, the face the system itself uses then.
+bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
+                           int32_t weight, const char* face, FontLog* log);
+bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
+                           int32_t weight, const char16_t* face, FontLog* log);
+
+// Fills the table one match test reads. The hooks load hook.ini afresh for
+// every test (LoadHookIni); tests and tools hand in a table of their own.
+using SettingsLoader = std::function<void(IniSettings*)>;
+
+// Loads hook.ini from the executable's folder into `settings`.
+void LoadHookIni(IniSettings* settings);
+
+// The forms the interceptions use: load hook.ini for this test alone, decide,
+// and write the log line to standard output.
+bool MatchesFontConditions(int32_t height, int32_t width, int32_t weight, const char* face);
+bool MatchesFontConditions(int32_t height, int32_t width, int32_t weight, const char16_t* face);

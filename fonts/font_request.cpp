@@ -1,0 +1,112 @@
+#include "fonts/font_request.h"
+
+#include "fonts/font_fields.h"
+#include "settings/code_pages.h"
+#include "settings/ini_settings.h"
+
+namespace {
+
+const char kFont[] = "FONT";
+// How an absent face shows in the request log (the C library's "%s" of a
+// null pointer is not defined).
+const char kNoFace[] = "(null)";
+
+bool SwitchOn(const IniSettings& settings, const char* key) {
+  return settings.GetInt(kFont, key, 0) == 1;
+}
+
+void LogRequest(const FontRequest& r, FontLog* log) {
+  AppendFormat(log, "Create font info:\ncHeight: %d\ncWidth: %d\ncWeight: %d\npszFaceName: ",
+               r.cHeight, r.cWidth, r.cWeight);
+  AppendNarrow(log, r.pszFaceName ? r.pszFaceName : kNoFace);
+  AppendFormat(log, "\niOutPrecision: %d\niPitchAndFamily: %d\n\n",
+               static_cast<int32_t>(r.iOutPrecision), static_cast<int32_t>(r.iPitchAndFamily));
+}
+
+void LogRequest(const FontRequestW& r, FontLog* log) {
+  AppendFormat(log, "CreateFontW info:\ncHeight: %d\ncWidth: %d\ncWeight: %d\npszFaceName: ",
+               r.cHeight, r.cWidth, r.cWeight);
+  if (r.pszFaceName) {
+    AppendWide(log, r.pszFaceName);
+  } else {
+    AppendNarrow(log, kNoFace);
+  }
+  AppendFormat(log, "\niOutPrecision: %d\niPitchAndFamily: %d\n\n",
+               static_cast<int32_t>(r.iOutPrecision), static_cast<int32_t>(r.iPitchAndFamily));
+}
+
+// The narrow hook passes the GBK bytes as they are.
+std::string ReplaceFace(const std::string& value, FontLog* log, const char*) {
+  AppendNarrow(log, "Try to use font " + value + ".\n");
+  return FitNarrowFace(value, kRequestFaceMax);
+}
+
+// The wide hook reads the same bytes as Shift-JIS.
+std::u16string ReplaceFace(const std::string& value, FontLog* log, const char16_t*) {
+  const std::u16string face = ShiftJisToWide(value.data(), value.size());
+  AppendNarrow(log, "Try to use font ");
+  AppendWide(log, face);
+  AppendNarrow(log, ".\n");
+  return FitWideFace(face, kRequestFaceMax);
+}
+
+template <class Char>
+BasicFontDecision<Char> Rewrite(const BasicFontRequest<Char>& request,
+                                const IniSettings& settings,
+                                const SettingsLoader& loadConditions) {
+  BasicFontDecision<Char> decision;
+  decision.request = request;
+  FontLog* log = &decision.log;
+  if (SwitchOn(settings, "PRINTINFO")) LogRequest(request, log);
+
+  if (SwitchOn(settings, "ConditCHANGEFONT")) {
+    IniSettings conditions;
+    loadConditions(&conditions);
+    const bool matches = MatchesFontConditions(conditions, request.cHeight, request.cWidth,
+                                               request.cWeight, request.pszFaceName, log);
+    decision.condition = matches ? ConditionVerdict::Matched : ConditionVerdict::NotMatched;
+    if (!matches) {
+      AppendNarrow(log, "FONT NOT CHANGE!\n\n");
+      return decision;
+    }
+  }
+
+  decision.changed = true;
+  BasicFontRequest<Char>& out = decision.request;
+  if (SwitchOn(settings, "CHANGEFONT")) {
+    decision.replacedFace =
+        ReplaceFace(settings.GetString(kFont, "FONTNAME", ""), log, request.pszFaceName);
+  }
+  if (SwitchOn(settings, "CHANGECHARSET")) {
+    out.iCharSet = kGbkCharSet;
+    AppendNarrow(log, "Change Charset sucess!\n");
+  }
+  AppendNarrow(log, "Change Font: Sucessful!\n\n");
+
+  const int32_t heightScale = settings.GetInt(kFont, "HeightScaleFactor", 100);
+  const int32_t widthScale = settings.GetInt(kFont, "WidthScaleFactor", 100);
+  out.cWeight = settings.GetInt(kFont, "cWeight", request.cWeight);
+  // rotate turns the escapement only; the orientation stays the caller's.
+  out.cEscapement = settings.GetInt(kFont, "rotate", request.cEscapement);
+  out.cHeight = ScaleFontValue(request.cHeight, heightScale, 100);
+  out.cWidth = ScaleFontValue(request.cWidth, widthScale, 100);
+  return decision;
+}
+
+}  // namespace
+
+FontDecision RewriteFontRequest(const FontRequest& request, const IniSettings& settings,
+                                const SettingsLoader& loadConditions) {
+  return Rewrite(request, settings, loadConditions);
+}
+
+FontDecisionW RewriteFontRequest(const FontRequestW& request, const IniSettings& settings,
+                                 const SettingsLoader& loadConditions) {
+  return Rewrite(request, settings, loadConditions);
+}
+
+void AppendCreatedFace(FontLog* log, const std::u16string& face) {
+  AppendNarrow(log, "The font is ");
+  AppendWide(log, face);
+  AppendNarrow(log, " now.\n\n");
+}

@@ -1,0 +1,74 @@
+#pragma once
+// What the parameter hooks (CreateFontA / CreateFontW) pass to the system for
+// one request under the settings of section FONT, without Windows.
+//
+// Use: load hook.ini into a table, build a FontRequest from the fourteen
+// arguments, call RewriteFontRequest with a loader for the match test's own
+// table, write decision.log, then call the saved entry with
+// decision.request and decision.Face() (or the caller's arguments when
+// decision.changed is false).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "fonts/font_conditions.h"
+#include "fonts/font_log.h"
+
+class IniSettings;
+
+// The fourteen parameters of one call, in the system functions' order.
+template <class Char>
+struct BasicFontRequest {
+  int32_t cHeight = 0;
+  int32_t cWidth = 0;
+  int32_t cEscapement = 0;
+  int32_t cOrientation = 0;
+  int32_t cWeight = 0;
+  uint32_t bItalic = 0;
+  uint32_t bUnderline = 0;
+  uint32_t bStrikeOut = 0;
+  uint32_t iCharSet = 0;
+  uint32_t iOutPrecision = 0;
+  uint32_t iClipPrecision = 0;
+  uint32_t iQuality = 0;
+  uint32_t iPitchAndFamily = 0;
+  const Char* pszFaceName = nullptr;  // may be null
+};
+
+using FontRequest = BasicFontRequest<char>;        // CreateFontA: narrow face
+using FontRequestW = BasicFontRequest<char16_t>;   // CreateFontW: UTF-16 face
+
+// A replaced face holds at most this many bytes (narrow) or units (wide).
+constexpr size_t kRequestFaceMax = 49;
+
+template <class Char>
+struct BasicFontDecision {
+  // false: the no-change verdict; the caller's arguments go on as received.
+  bool changed = false;
+  ConditionVerdict condition = ConditionVerdict::NotAsked;
+  // With `changed`: the arguments to pass on. Its face still points at the
+  // caller's face; pass Face(), which is the replaced one when there is one.
+  BasicFontRequest<Char> request;
+  std::optional<std::basic_string<Char>> replacedFace;  // cut to kRequestFaceMax
+  FontLog log;  // every line of the decision, in order
+
+  // Valid as long as this decision lives.
+  const Char* Face() const {
+    return replacedFace ? replacedFace->c_str() : request.pszFaceName;
+  }
+};
+
+using FontDecision = BasicFontDecision<char>;
+using FontDecisionW = BasicFontDecision<char16_t>;
+
+// `settings` is the hook's own table of this call; `loadConditions` fills the
+// table of the match test and is called only when FONT/ConditCHANGEFONT is 1.
+FontDecision RewriteFontRequest(const FontRequest& request, const IniSettings& settings,
+                                const SettingsLoader& loadConditions);
+FontDecisionW RewriteFontRequest(const FontRequestW& request, const IniSettings& settings,
+                                 const SettingsLoader& loadConditions);
+
+// The line logged after creation with the face GDI reports.
+void AppendCreatedFace(FontLog* log, const std::u16string& face);

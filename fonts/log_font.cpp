@@ -1,0 +1,124 @@
+#include "fonts/log_font.h"
+
+#include <algorithm>
+
+#include "fonts/font_fields.h"
+#include "fonts/font_request.h"
+#include "settings/code_pages.h"
+
+RecordFontSettings IndirectFontSettingsA;
+RecordFontSettings IndirectFontSettingsW;
+
+namespace {
+
+const char kFont[] = "FONT";
+constexpr size_t kRecordFaceMax = kFaceFieldSize - 1;
+
+bool SwitchOn(const IniSettings& settings, const char* key) {
+  return settings.GetInt(kFont, key, 0) == 1;
+}
+
+template <class Char>
+void StoreFace(const std::basic_string<Char>& face, Char (&field)[kFaceFieldSize]) {
+  std::fill(std::begin(field), std::end(field), Char(0));
+  std::copy(face.begin(), face.end(), field);
+}
+
+void LogRequest(const LogFontA& r, const std::string& face, FontLog* log) {
+  AppendFormat(log, "CreateFontIndirectA info:\ncHeight: %d\ncWidth: %d\ncWeight: %d\npszFaceName: ",
+               r.lfHeight, r.lfWidth, r.lfWeight);
+  AppendNarrow(log, face);
+  AppendFormat(log, "\niOutPrecision: %d\n\n", r.lfOutPrecision);
+}
+
+void LogRequest(const LogFontW& r, const std::u16string& face, FontLog* log) {
+  AppendFormat(log, "CreateIndirectFontW info:\ncHeight: %d\ncWidth: %d\ncWeight: %d\npszFaceName: ",
+               r.lfHeight, r.lfWidth, r.lfWeight);
+  AppendWide(log, face);
+  AppendNarrow(log, "\n\n\n");
+}
+
+// Narrow: the GBK bytes as they are, then the stream line with the new face.
+void ReplaceFace(const std::string& value, LogFontA* copy, FontLog* log) {
+  const std::string face = FitNarrowFace(value, kRecordFaceMax);
+  StoreFace(face, copy->lfFaceName);
+  AppendNarrow(log, "Try to Change Font to" + face + "\n");
+}
+
+// Wide: the bytes read as Shift-JIS, silently.
+void ReplaceFace(const std::string& value, LogFontW* copy, FontLog*) {
+  StoreFace(FitWideFace(ShiftJisToWide(value.data(), value.size()), kRecordFaceMax),
+            copy->lfFaceName);
+}
+
+template <class Char>
+BasicLogFontDecision<Char> Rewrite(const BasicLogFont<Char>& record, const IniSettings& settings,
+                                   const SettingsLoader& loadConditions) {
+  BasicLogFontDecision<Char> decision;
+  decision.record = record;
+  FontLog* log = &decision.log;
+  // The caller may fill all 32 units without a zero.
+  const std::basic_string<Char> face = FaceFieldText(record.lfFaceName, kFaceFieldSize);
+  if (SwitchOn(settings, "PRINTINFO")) LogRequest(record, face, log);
+
+  if (SwitchOn(settings, "ConditCHANGEFONT")) {
+    IniSettings conditions;
+    loadConditions(&conditions);
+    const bool matches = MatchesFontConditions(conditions, record.lfHeight, record.lfWidth,
+                                               record.lfWeight, face.c_str(), log);
+    decision.condition = matches ? ConditionVerdict::Matched : ConditionVerdict::NotMatched;
+    if (!matches) {
+      AppendNarrow(log, "FONT NOT CHANGE!\n\n");
+      return decision;
+    }
+  }
+
+  decision.changed = true;
+  BasicLogFont<Char>& copy = decision.record;
+  if (SwitchOn(settings, "CHANGEFONT")) {
+    ReplaceFace(settings.GetString(kFont, "FONTNAME", ""), &copy, log);
+  }
+  if (SwitchOn(settings, "CHANGECHARSET")) {
+    copy.lfCharSet = static_cast<uint8_t>(kGbkCharSet);
+    AppendNarrow(log, "Change Charset sucess!\n");
+  }
+  const int32_t scale = settings.GetInt(kFont, "ScaleFactor", 10);
+  copy.lfHeight = ScaleFontValue(record.lfHeight, scale, 10);
+  copy.lfWidth = ScaleFontValue(record.lfWidth, scale, 10);
+  AppendNarrow(log, "Change Font: Sucessful!\n\n");
+  return decision;
+}
+
+template <class Char>
+BasicLogFontDecision<Char> DecideLocked(RecordFontSettings* shared,
+                                        const BasicLogFont<Char>& record,
+                                        const SettingsLoader& loadTable,
+                                        const SettingsLoader& loadConditions) {
+  std::lock_guard<std::mutex> hold(shared->lock);
+  loadTable(&shared->table);
+  return Rewrite(record, shared->table, loadConditions);
+}
+
+}  // namespace
+
+LogFontDecisionA RewriteLogFont(const LogFontA& record, const IniSettings& settings,
+                                const SettingsLoader& loadConditions) {
+  return Rewrite(record, settings, loadConditions);
+}
+
+LogFontDecisionW RewriteLogFont(const LogFontW& record, const IniSettings& settings,
+                                const SettingsLoader& loadConditions) {
+  return Rewrite(record, settings, loadConditions);
+}
+
+LogFontDecisionA DecideCreateFontIndirect(RecordFontSettings* shared, const LogFontA& record,
+                                          const SettingsLoader& loadTable,
+                                          const SettingsLoader& loadConditions) {
+  return DecideLocked(shared, record, loadTable, loadConditions);
+}
+
+LogFontDecisionW DecideCreateFontIndirect(RecordFontSettings* shared, const LogFontW& record,
+                                          const SettingsLoader& loadTable,
+                                          const SettingsLoader& loadConditions) {
+  return DecideLocked(shared, record, loadTable, loadConditions);
+}
