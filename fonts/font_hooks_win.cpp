@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 
 #include "fonts/font_fields.h"
 #include "fonts/font_hook_guard.h"
@@ -10,6 +11,7 @@
 #include "fonts/private_font.h"
 #include "settings/ini_settings.h"
 #include "startup/log.h"
+#include "startup/process_tables.h"
 #include "startup/saved_entries_win.h"
 
 // The shell around the font decisions: take the call, load the settings, ask
@@ -23,6 +25,11 @@ static_assert(offsetof(LOGFONTW, lfFaceName) == offsetof(LogFontW, lfFaceName), 
 static_assert(sizeof(WCHAR) == sizeof(char16_t), "UTF-16 units");
 
 namespace {
+
+// Each record hook keeps its own overlapping calls apart; the two need not
+// exclude each other.
+std::mutex g_indirectLockA;
+std::mutex g_indirectLockW;
 
 template <class Char>
 BasicFontRequest<Char> MakeRequest(int cHeight, int cWidth, int cEscapement, int cOrientation,
@@ -132,7 +139,7 @@ HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
   LogFontA record;
   std::memcpy(&record, lplf, sizeof record);
   const LogFontDecisionA d =
-      DecideCreateFontIndirect(&IndirectFontSettingsA, record, LoadHookIni, LoadHookIni);
+      DecideCreateFontIndirect(&g_indirectLockA, &IndirectFontSettingsA, record, LoadHookIni, LoadHookIni);
   WriteFontLog(d.log);
   if (!d.changed) return TrueCreateFontIndirectA(lplf);
   LOGFONTA copy;
@@ -146,7 +153,7 @@ HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
   LogFontW record;
   std::memcpy(&record, lplf, sizeof record);
   const LogFontDecisionW d =
-      DecideCreateFontIndirect(&IndirectFontSettingsW, record, LoadHookIni, LoadHookIni);
+      DecideCreateFontIndirect(&g_indirectLockW, &IndirectFontSettingsW, record, LoadHookIni, LoadHookIni);
   WriteFontLog(d.log);
   if (!d.changed) return TrueCreateFontIndirectW(lplf);
   LOGFONTW copy;

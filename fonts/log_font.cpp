@@ -6,9 +6,6 @@
 #include "fonts/font_request.h"
 #include "settings/code_pages.h"
 
-RecordFontSettings IndirectFontSettingsA;
-RecordFontSettings IndirectFontSettingsW;
-
 namespace {
 
 const char kFont[] = "FONT";
@@ -90,13 +87,13 @@ BasicLogFontDecision<Char> Rewrite(const BasicLogFont<Char>& record, const IniSe
 }
 
 template <class Char>
-BasicLogFontDecision<Char> DecideLocked(RecordFontSettings* shared,
+BasicLogFontDecision<Char> DecideLocked(std::mutex* lock, IniSettings* table,
                                         const BasicLogFont<Char>& record,
                                         const SettingsLoader& loadTable,
                                         const SettingsLoader& loadConditions) {
-  std::lock_guard<std::mutex> hold(shared->lock);
-  loadTable(&shared->table);
-  return Rewrite(record, shared->table, loadConditions);
+  std::lock_guard<std::mutex> hold(*lock);
+  loadTable(table);
+  return Rewrite(record, *table, loadConditions);
 }
 
 }  // namespace
@@ -111,14 +108,14 @@ LogFontDecisionW RewriteLogFont(const LogFontW& record, const IniSettings& setti
   return Rewrite(record, settings, loadConditions);
 }
 
-LogFontDecisionA DecideCreateFontIndirect(RecordFontSettings* shared, const LogFontA& record,
-                                          const SettingsLoader& loadTable,
+LogFontDecisionA DecideCreateFontIndirect(std::mutex* lock, IniSettings* table,
+                                          const LogFontA& record, const SettingsLoader& loadTable,
                                           const SettingsLoader& loadConditions) {
-  return DecideLocked(shared, record, loadTable, loadConditions);
+  return DecideLocked(lock, table, record, loadTable, loadConditions);
 }
 
-LogFontDecisionW DecideCreateFontIndirect(RecordFontSettings* shared, const LogFontW& record,
-                                          const SettingsLoader& loadTable,
+LogFontDecisionW DecideCreateFontIndirect(std::mutex* lock, IniSettings* table,
+                                          const LogFontW& record, const SettingsLoader& loadTable,
                                           const SettingsLoader& loadConditions) {
-  return DecideLocked(shared, record, loadTable, loadConditions);
+  return DecideLocked(lock, table, record, loadTable, loadConditions);
 }

@@ -56,21 +56,12 @@ LogFontDecisionA RewriteLogFont(const LogFontA& record, const IniSettings& setti
 LogFontDecisionW RewriteLogFont(const LogFontW& record, const IniSettings& settings,
                                 const SettingsLoader& loadConditions);
 
-// A record hook's lasting table and the lock that keeps its overlapping calls
-// apart from the load to the last read.
-struct RecordFontSettings {
-  std::mutex lock;
-  IniSettings table;
-};
-
-extern RecordFontSettings IndirectFontSettingsA;
-extern RecordFontSettings IndirectFontSettingsW;
-
-// One call of a record hook short of the creation: load into the hook's table
-// with `loadTable`, then decide, all under the table's lock.
-LogFontDecisionA DecideCreateFontIndirect(RecordFontSettings* shared, const LogFontA& record,
-                                          const SettingsLoader& loadTable,
+// One call of a record hook short of the creation: under `lock`, load the
+// hook's lasting `table` with `loadTable`, then decide. The lock keeps the
+// hook's overlapping calls apart from the load to the last read.
+LogFontDecisionA DecideCreateFontIndirect(std::mutex* lock, IniSettings* table,
+                                          const LogFontA& record, const SettingsLoader& loadTable,
                                           const SettingsLoader& loadConditions);
-LogFontDecisionW DecideCreateFontIndirect(RecordFontSettings* shared, const LogFontW& record,
-                                          const SettingsLoader& loadTable,
+LogFontDecisionW DecideCreateFontIndirect(std::mutex* lock, IniSettings* table,
+                                          const LogFontW& record, const SettingsLoader& loadTable,
                                           const SettingsLoader& loadConditions);

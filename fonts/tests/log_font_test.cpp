@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -158,11 +159,12 @@ TEST(RewriteLogFont, FaceFieldWithoutZeroIsReadWithinTheField) {
 }
 
 TEST(DecideCreateFontIndirect, TableKeepsSectionsTheFileNoLongerNames) {
-  RecordFontSettings shared;
-  DecideCreateFontIndirect(&shared, Record<char>("F"), SameText("[FONT]\nScaleFactor=20\n"),
+  std::mutex lock;
+  IniSettings table;
+  DecideCreateFontIndirect(&lock, &table, Record<char>("F"), SameText("[FONT]\nScaleFactor=20\n"),
                            SameText(""));
   // A later file without FONT still scales with the earlier load's section.
-  const LogFontDecisionA d = DecideCreateFontIndirect(&shared, Record<char>("F"),
+  const LogFontDecisionA d = DecideCreateFontIndirect(&lock, &table, Record<char>("F"),
                                                       SameText("[OTHER]\nX=1\n"), SameText(""));
   EXPECT_EQ(d.record.lfHeight, -32);
 }
@@ -182,7 +184,8 @@ TEST(DecideCreateFontIndirect, OverlappingCallsSeeWholeLoads) {
     std::rename(tmp.c_str(), path.c_str());
   };
   write(a);
-  RecordFontSettings shared;
+  std::mutex lock;
+  IniSettings table;
   std::atomic<bool> stop{false};
   std::atomic<int> bad{0};
   std::atomic<int> calls{0};
@@ -192,7 +195,7 @@ TEST(DecideCreateFontIndirect, OverlappingCallsSeeWholeLoads) {
     threads.emplace_back([&] {
       while (!stop) {
         const LogFontDecisionA d =
-            DecideCreateFontIndirect(&shared, Record<char>("F"), loadFile, SameText(""));
+            DecideCreateFontIndirect(&lock, &table, Record<char>("F"), loadFile, SameText(""));
         const std::string face = d.record.lfFaceName;
         const bool ok = (d.record.lfHeight == -32 && face == "SimSun") ||
                         (d.record.lfHeight == -48 && face == "SimHei");
