@@ -11,7 +11,6 @@
 #include "fonts/private_font.h"
 #include "settings/ini_settings.h"
 #include "startup/log.h"
-#include "startup/process_tables.h"
 #include "startup/saved_entries_win.h"
 
 // The shell around the font decisions: take the call, load the settings, ask
@@ -25,11 +24,6 @@ static_assert(offsetof(LOGFONTW, lfFaceName) == offsetof(LogFontW, lfFaceName), 
 static_assert(sizeof(WCHAR) == sizeof(char16_t), "UTF-16 units");
 
 namespace {
-
-// Each record hook keeps its own overlapping calls apart; the two need not
-// exclude each other.
-std::mutex g_indirectLockA;
-std::mutex g_indirectLockW;
 
 template <class Char>
 BasicFontRequest<Char> MakeRequest(int cHeight, int cWidth, int cEscapement, int cOrientation,
@@ -139,7 +133,8 @@ HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
   LogFontA record;
   std::memcpy(&record, lplf, sizeof record);
   const LogFontDecisionA d =
-      DecideCreateFontIndirect(&g_indirectLockA, &IndirectFontSettingsA, record, LoadHookIni, LoadHookIni);
+      DecideCreateFontIndirect(&IndirectFontLockA, &IndirectFontSettingsA, record,
+                               LoadHookIni, LoadHookIni);
   WriteFontLog(d.log);
   if (!d.changed) return TrueCreateFontIndirectA(lplf);
   LOGFONTA copy;
@@ -153,7 +148,8 @@ HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
   LogFontW record;
   std::memcpy(&record, lplf, sizeof record);
   const LogFontDecisionW d =
-      DecideCreateFontIndirect(&g_indirectLockW, &IndirectFontSettingsW, record, LoadHookIni, LoadHookIni);
+      DecideCreateFontIndirect(&IndirectFontLockW, &IndirectFontSettingsW, record,
+                               LoadHookIni, LoadHookIni);
   WriteFontLog(d.log);
   if (!d.changed) return TrueCreateFontIndirectW(lplf);
   LOGFONTW copy;

@@ -6,6 +6,11 @@
 #include "fonts/font_request.h"
 #include "settings/code_pages.h"
 
+IniSettings IndirectFontSettingsA;
+IniSettings IndirectFontSettingsW;
+std::mutex IndirectFontLockA;
+std::mutex IndirectFontLockW;
+
 namespace {
 
 const char kFont[] = "FONT";

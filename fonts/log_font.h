@@ -56,6 +56,14 @@ LogFontDecisionA RewriteLogFont(const LogFontA& record, const IniSettings& setti
 LogFontDecisionW RewriteLogFont(const LogFontW& record, const IniSettings& settings,
                                 const SettingsLoader& loadConditions);
 
+// Each record hook's lasting table, empty from load to its first call, and the
+// lock that keeps the hook's own overlapping calls apart. The two hooks need
+// not exclude each other.
+extern IniSettings IndirectFontSettingsA;
+extern IniSettings IndirectFontSettingsW;
+extern std::mutex IndirectFontLockA;
+extern std::mutex IndirectFontLockW;
+
 // One call of a record hook short of the creation: under `lock`, load the
 // hook's lasting `table` with `loadTable`, then decide. The lock keeps the
 // hook's overlapping calls apart from the load to the last read.
