@@ -1,9 +1,11 @@
 # make       installs what is missing, builds dist/x86 and dist/x64 TYPEFERRY.dll
 # make test  installs, builds every configuration, runs every test
+# make fuzz  fuzzes the settings reader on one core for FUZZ_SECONDS (not part of make test)
+# make bench benchmarks the settings reader (optimised build, no sanitizers)
 JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build
 
-.PHONY: all deps dlls win32 win64 native test clean
+.PHONY: all deps dlls win32 win64 native test fuzz bench clean
 
 all: dlls
 
@@ -18,6 +20,19 @@ dlls: win32 win64
 
 test: dlls native
 	ctest --test-dir build/native --output-on-failure -j $(JOBS) --timeout 900
+
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	$(CMAKE_BUILD) --preset fuzz -j $(JOBS) --target ini_settings_fuzz
+	mkdir -p build/fuzz/corpus build/fuzz/findings
+	cd build/fuzz && ./settings/ini_settings_fuzz -jobs=1 -workers=1 -max_total_time=$(FUZZ_SECONDS) \
+	  -artifact_prefix=findings/ corpus ../../settings/fuzz/seeds; status=$$?; tail -n 3 fuzz-0.log; exit $$status
+
+bench: deps
+	cmake --preset bench >/dev/null
+	$(CMAKE_BUILD) --preset bench -j $(JOBS) --target ini_settings_bench
+	build/bench/settings/ini_settings_bench
 
 clean:
 	rm -rf build dist

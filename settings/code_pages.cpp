@@ -2,8 +2,33 @@
 
 #include <cstring>
 
+namespace {
+
+template <typename Text>
+Text UpToFirstZero(Text text) {
+  const size_t zero = text.find(typename Text::value_type{0});
+  if (zero != Text::npos) text.resize(zero);
+  return text;
+}
+
+// The zero-terminated conversions hand the terminating zero to both steps, as
+// the system calls are made, and keep the text before the first zero.
+std::string ZeroTerminatedConversion(const char* text, unsigned from, unsigned to) {
+  const std::u16string wide = CodePageToWide(text, std::strlen(text) + 1, from);
+  return UpToFirstZero(WideToCodePage(UpToFirstZero(wide) + u'\0', to));
+}
+
+bool IsAscii(const char* text) {
+  for (; *text; ++text) {
+    if (static_cast<unsigned char>(*text) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string GbkToCodePage(const char* gbk, unsigned codePage) {
-  return WideToCodePage(CodePageToWide(gbk, std::strlen(gbk), kCodePageGbk), codePage);
+  return ZeroTerminatedConversion(gbk, kCodePageGbk, codePage);
 }
 
 std::u16string GbkToWide(const char* gbk, size_t length) {
@@ -15,5 +40,8 @@ std::u16string ShiftJisToWide(const char* shiftJis, size_t length) {
 }
 
 std::string Utf8ToGbk(const char* utf8) {
-  return WideToCodePage(CodePageToWide(utf8, std::strlen(utf8), kCodePageUtf8), kCodePageGbk);
+  // ASCII is the same bytes in UTF-8 and GBK; most settings lines are ASCII,
+  // and every one of them passes through here.
+  if (IsAscii(utf8)) return utf8;
+  return ZeroTerminatedConversion(utf8, kCodePageUtf8, kCodePageGbk);
 }

@@ -1,7 +1,10 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "settings/code_pages.h"
 
@@ -15,16 +18,34 @@ std::string IconvName(unsigned codePage) {
   return "CP" + std::to_string(codePage);
 }
 
-class Converter {
+// One descriptor per direction and thread: opening one costs far more than
+// converting a settings line, and a descriptor must not be shared by threads.
+class Descriptor {
  public:
-  Converter(const std::string& to, const std::string& from)
+  Descriptor(const std::string& to, const std::string& from)
       : cd_(iconv_open(to.c_str(), from.c_str())) {}
-  ~Converter() {
+  ~Descriptor() {
     if (ok()) iconv_close(cd_);
   }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from) {
+    thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<Descriptor>> cache;
+    auto& slot = cache[{to, from}];
+    if (!slot) slot = std::make_unique<Descriptor>(to, from);
+    descriptor_ = slot.get();
+    if (ok()) iconv(descriptor_->get(), nullptr, nullptr, nullptr, nullptr);  // fresh state
+  }
+  bool ok() const { return descriptor_->ok(); }
   // Converts as much as it can; returns false at an unconvertible or
   // malformed sequence (in stays at it) and true at the end of the input.
   bool Run(const char** in, size_t* inLeft, std::string* out) {
@@ -33,7 +54,7 @@ class Converter {
       char* dst = buffer;
       size_t dstLeft = sizeof buffer;
       char* src = const_cast<char*>(*in);
-      const size_t r = iconv(cd_, &src, inLeft, &dst, &dstLeft);
+      const size_t r = iconv(descriptor_->get(), &src, inLeft, &dst, &dstLeft);
       out->append(buffer, sizeof buffer - dstLeft);
       *in = src;
       if (r == static_cast<size_t>(-1) && errno != E2BIG) return false;
@@ -42,7 +63,7 @@ class Converter {
   }
 
  private:
-  iconv_t cd_;
+  Descriptor* descriptor_;
 };
 
 }  // namespace
@@ -80,16 +101,11 @@ std::string WideToCodePage(const std::u16string& text, unsigned codePage) {
   size_t left = in16.size();
   if (!conv.ok()) return out;
   while (!conv.Run(&in, &left, &out)) {
-    // A character the target lacks (a whole surrogate pair counts as one), or
-    // a lone surrogate: one "?".
-    const auto unit = static_cast<unsigned char>(in[1]);
-    const bool pair = left >= 4 && unit >= 0xD8 && unit <= 0xDB &&
-                      static_cast<unsigned char>(in[3]) >= 0xDC &&
-                      static_cast<unsigned char>(in[3]) <= 0xDF;
-    const size_t skip = pair ? 4 : 2;
+    // A character the target lacks, or a lone surrogate: one "?" per UTF-16
+    // unit, so a surrogate pair gives two, as the system's tables do.
     out.push_back('?');
-    in += skip;
-    left -= skip;
+    in += 2;
+    left -= 2;
   }
   return out;
 }

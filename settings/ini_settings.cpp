@@ -23,52 +23,118 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
-IniLine IniSettings::ParseLine(const std::string& line) {
-  IniLine result;
-  if (line.empty() || line[0] == '#') return result;
+namespace {
+
+// The classification of one line, as views into it; only a value with a
+// carriage return needs a copy of its own (kept in `valueWithoutCr`).
+struct LineView {
+  IniLineKind kind = IniLineKind::Ignored;
+  std::string_view name, key, value;
+  std::string valueWithoutCr;
+};
+
+std::string_view TrimBlanksView(std::string_view text) {
+  size_t begin = 0;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  size_t end = text.size();
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+void ParseLineView(std::string_view line, LineView* out) {
+  out->kind = IniLineKind::Ignored;
+  if (line.empty() || line[0] == '#') return;
 
   const size_t open = line.find('[');
   const size_t close = line.find(']');
-  if (open != std::string::npos && close != std::string::npos) {
-    result.kind = IniLineKind::Section;
+  if (open != std::string_view::npos && close != std::string_view::npos) {
+    out->kind = IniLineKind::Section;
     // A "]" before the "[" names the section with the empty name.
-    if (close > open) result.name = line.substr(open + 1, close - open - 1);
-    return result;
+    out->name = close > open ? line.substr(open + 1, close - open - 1) : std::string_view();
+    return;
   }
 
-  const std::string entry = line.substr(0, line.find('#'));
+  const std::string_view entry = line.substr(0, line.find('#'));
   const size_t equals = entry.find('=');
-  if (equals == std::string::npos) return result;
+  if (equals == std::string_view::npos) return;
 
-  std::string key = TrimBlanks(entry.substr(0, equals));
-  if (key.empty()) return result;
-  std::string value = TrimBlanks(entry.substr(equals + 1));
+  const std::string_view key = TrimBlanksView(entry.substr(0, equals));
+  if (key.empty()) return;
+  std::string_view value = TrimBlanksView(entry.substr(equals + 1));
+  // Trimmed first: blanks before a carriage return stay in the value.
   const size_t cr = value.find('\r');
-  if (cr != std::string::npos) value.erase(cr, 1);
+  if (cr != std::string_view::npos) {
+    out->valueWithoutCr.assign(value.data(), cr);
+    out->valueWithoutCr.append(value.substr(cr + 1));
+    value = out->valueWithoutCr;
+  }
+  out->kind = IniLineKind::Entry;
+  out->key = key;
+  out->value = value;
+}
 
-  result.kind = IniLineKind::Entry;
-  result.key = std::move(key);
-  result.value = std::move(value);
-  return result;
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+IniLine IniSettings::ParseLine(const std::string& gbkLine) {
+  LineView view;
+  ParseLineView(gbkLine, &view);
+  IniLine line;
+  line.kind = view.kind;
+  line.name = std::string(view.name);
+  line.key = std::string(view.key);
+  line.value = std::string(view.value);
+  return line;
+}
+
+void IniSettings::LoadLine(std::string_view gbkLine, Section** current) {
+  LineView line;
+  ParseLineView(gbkLine, &line);
+  if (line.kind == IniLineKind::Section) {
+    auto found = sections_.find(line.name);
+    if (found == sections_.end()) {
+      found = sections_.emplace(std::string(line.name), Section()).first;
+    } else {
+      found->second.clear();
+    }
+    *current = &found->second;
+  } else if (line.kind == IniLineKind::Entry) {
+    // Only the section with the empty name can be missing here.
+    if (!*current) *current = &sections_[std::string()];
+    const auto found = (*current)->find(line.key);
+    if (found == (*current)->end()) {
+      (*current)->emplace(std::string(line.key), std::string(line.value));
+    } else {
+      found->second.assign(line.value.data(), line.value.size());
+    }
+  }
 }
 
 void IniSettings::LoadFromText(const std::string& bytes) {
-  std::string current;
+  // The section entries go to; none until the first header or entry.
+  Section* current = nullptr;
+  const std::string_view text(bytes);
   size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    const bool hasLineEnd = end != std::string::npos;
-    if (!hasLineEnd) end = bytes.size();
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    const bool hasLineEnd = end != std::string_view::npos;
+    if (!hasLineEnd) end = text.size();
     size_t lineEnd = end;
-    if (hasLineEnd && lineEnd > start && bytes[lineEnd - 1] == '\r') --lineEnd;
-    // Utf8ToGbk stops at a NUL byte, which so ends the usable text of the line.
-    const std::string raw = bytes.substr(start, lineEnd - start);
-    const IniLine line = ParseLine(Utf8ToGbk(raw.c_str()));
-    if (line.kind == IniLineKind::Section) {
-      current = line.name;
-      sections_[current].clear();
-    } else if (line.kind == IniLineKind::Entry) {
-      sections_[current][line.key] = line.value;
+    // The carriage return of a CR LF belongs to the line end.
+    if (hasLineEnd && lineEnd > start && text[lineEnd - 1] == '\r') --lineEnd;
+    std::string_view line = text.substr(start, lineEnd - start);
+    // A NUL byte ends the usable text of its line.
+    line = line.substr(0, line.find('\0'));
+    if (IsAscii(line)) {
+      LoadLine(line, &current);  // ASCII reads the same in UTF-8 and GBK
+    } else {
+      LoadLine(Utf8ToGbk(std::string(line).c_str()), &current);
     }
     start = end + 1;
   }

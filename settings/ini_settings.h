@@ -2,8 +2,10 @@
 // hook.ini as a section/key/value table of GBK byte strings.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 // Removes spaces and tabs (and nothing else) from both ends.
 std::string TrimBlanks(const std::string& text);
@@ -34,11 +36,15 @@ class IniSettings {
 
   static IniLine ParseLine(const std::string& gbkLine);
 
-  using Section = std::map<std::string, std::string>;
-  const std::map<std::string, Section>& Sections() const { return sections_; }
+  // std::less<> lets the reader look names up without copying them first.
+  using Section = std::map<std::string, std::string, std::less<>>;
+  using Table = std::map<std::string, Section, std::less<>>;
+  const Table& Sections() const { return sections_; }
 
  private:
-  std::map<std::string, Section> sections_;
+  void LoadLine(std::string_view gbkLine, Section** current);
+
+  Table sections_;
 };
 
 // Reads a value the way GetInt does: leading blanks, optional sign, digits,
