@@ -1,0 +1,448 @@
+// Hooks functions of this very process and runs them: the prologues are
+// written in assembly so that each one has the shape under test. Built twice:
+// 64-bit natively and 32-bit (gcc -m32) run under qemu-i386-static.
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "hookkit/hookkit.h"
+
+#if defined(__i386__)
+#define TF_ABI __attribute__((regparm(3)))  // the argument arrives in eax
+#else
+#define TF_ABI  // System V: the argument arrives in edi
+#endif
+
+extern "C" {
+TF_ABI int tf_jcc(int);
+TF_ABI int tf_call(int);
+TF_ABI int tf_jmp8(int);
+TF_ABI int tf_hot(int);
+TF_ABI int tf_stub(int);
+TF_ABI int tf_rip(int);
+TF_ABI int tf_endbr(int);
+TF_ABI int tf_prehooked(int);
+TF_ABI int tf_filler(int);
+TF_ABI int tf_counted(int);
+TF_ABI int tf_good(int);
+TF_ABI int tf_short(int);
+TF_ABI int tf_backjump(int);
+TF_ABI int tf_jecxz(int);
+int tf_realign(int);  // cdecl, argument on the stack (32-bit only)
+}
+
+#define ASM_FUNCTION(name) ".globl " #name "\n.type " #name ", @function\n" #name ":\n"
+
+#if defined(__i386__)
+__asm__(R"(
+.intel_syntax noprefix
+.text
+)" ASM_FUNCTION(tf_jcc) R"(
+  test eax, eax
+  js 1f
+  .byte 0x05; .long 1000        # add eax, 1000
+  ret
+1:mov eax, -1
+  ret
+)" ASM_FUNCTION(tf_call) R"(
+  .byte 0xE8; .long tf_double - . - 4   # call rel32
+  add eax, 1
+  ret
+tf_double:
+  add eax, eax
+  ret
+)" ASM_FUNCTION(tf_jmp8) R"(
+  .byte 0x8D, 0x44, 0x40, 0x00  # lea eax, [eax+eax*2+0]
+  .byte 0xEB, 0x02              # jmp short over the ud2
+  ud2
+  add eax, 7
+  ret
+  .byte 0xCC, 0xCC, 0xCC, 0xCC, 0xCC
+)" ASM_FUNCTION(tf_hot) R"(
+  .byte 0x8B, 0xFF              # mov edi, edi
+  push ebp
+  mov ebp, esp
+  add eax, 10
+  pop ebp
+  ret
+)" ASM_FUNCTION(tf_stub) R"(
+  .byte 0xFF, 0x25; .long tf_stub_pointer   # jmp [abs32]
+tf_stub_real:
+  push ebp
+  mov ebp, esp
+  .byte 0x8D, 0x44, 0x00, 0x01  # lea eax, [eax+eax+1]
+  pop ebp
+  ret
+)" ASM_FUNCTION(tf_rip) R"(
+  .byte 0x03, 0x05; .long tf_data_value     # add eax, [abs32]
+  ret
+)" ASM_FUNCTION(tf_endbr) R"(
+  .byte 0xF3, 0x0F, 0x1E, 0xFB  # endbr32
+  add eax, 2
+  ret
+)" ASM_FUNCTION(tf_prehooked) R"(
+  .byte 0xE9; .long tf_other_tool - . - 4   # another tool's jmp rel32
+  int3
+tf_other_tool:
+  .byte 0x05; .long 1000        # add eax, 1000
+  jmp tf_prehooked_body
+tf_prehooked_body:
+  add eax, eax
+  ret
+)" ASM_FUNCTION(tf_filler) R"(
+  .byte 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00   # lea esp, [esp+0]
+  add eax, 3
+  ret
+)" ASM_FUNCTION(tf_counted) R"(
+  push ebp
+  mov ebp, esp
+  add eax, 1
+  pop ebp
+  ret
+)" ASM_FUNCTION(tf_good) R"(
+  push ebp
+  mov ebp, esp
+  add eax, 4
+  pop ebp
+  ret
+)" ASM_FUNCTION(tf_short) R"(
+  xor eax, eax
+  ret
+  int3
+  int3
+  int3
+)" ASM_FUNCTION(tf_backjump) R"(
+  xor ecx, ecx
+1:.byte 0x41                    # inc ecx
+  add eax, ecx
+  cmp ecx, 3
+  jne 1b
+  ret
+)" ASM_FUNCTION(tf_jecxz) R"(
+  mov ecx, eax
+  jecxz 1f
+  add eax, 5
+1:ret
+)" ASM_FUNCTION(tf_realign) R"(
+  .byte 0x8D, 0x4C, 0x24, 0x04  # lea ecx, [esp+4]
+  .byte 0x83, 0xE4, 0xF0        # and esp, -16
+  .byte 0xFF, 0x71, 0xFC        # push dword [ecx-4]
+  push ebp
+  mov ebp, esp
+  push ecx
+  mov eax, [ecx]
+  add eax, 77
+  pop ecx
+  pop ebp
+  lea esp, [ecx-4]
+  ret
+.data
+tf_stub_pointer: .long tf_stub_real
+tf_data_value: .long 40
+.text
+.att_syntax prefix
+)");
+#else
+__asm__(R"(
+.intel_syntax noprefix
+.text
+)" ASM_FUNCTION(tf_jcc) R"(
+  test edi, edi
+  js 1f
+  lea eax, [rdi+1000]
+  ret
+1:mov eax, -1
+  ret
+)" ASM_FUNCTION(tf_call) R"(
+  .byte 0xE8; .long tf_double - . - 4   # call rel32
+  add eax, 1
+  ret
+tf_double:
+  lea eax, [rdi+rdi]
+  ret
+)" ASM_FUNCTION(tf_jmp8) R"(
+  .byte 0x8D, 0x44, 0x7F, 0x00  # lea eax, [rdi+rdi*2+0]
+  .byte 0xEB, 0x02              # jmp short over the ud2
+  ud2
+  add eax, 7
+  ret
+  .byte 0xCC, 0xCC, 0xCC, 0xCC, 0xCC
+)" ASM_FUNCTION(tf_hot) R"(
+  .byte 0x8B, 0xFF              # mov edi, edi
+  push rbp
+  mov rbp, rsp
+  lea eax, [rdi+10]
+  pop rbp
+  ret
+)" ASM_FUNCTION(tf_stub) R"(
+  jmp qword ptr [rip + tf_stub_pointer]     # FF 25 rel32
+tf_stub_real:
+  push rbp
+  mov rbp, rsp
+  .byte 0x8D, 0x44, 0x3F, 0x01  # lea eax, [rdi+rdi+1]
+  pop rbp
+  ret
+)" ASM_FUNCTION(tf_rip) R"(
+  mov eax, dword ptr [rip + tf_data_value]  # 8B 05 rel32
+  add eax, edi
+  ret
+)" ASM_FUNCTION(tf_endbr) R"(
+  .byte 0xF3, 0x0F, 0x1E, 0xFA  # endbr64
+  lea eax, [rdi+2]
+  ret
+)" ASM_FUNCTION(tf_prehooked) R"(
+  .byte 0xE9; .long tf_other_tool - . - 4   # another tool's jmp rel32
+  int3
+tf_other_tool:
+  .byte 0x81, 0xC7; .long 1000  # add edi, 1000
+  jmp tf_prehooked_body
+tf_prehooked_body:
+  lea eax, [rdi+rdi]
+  ret
+)" ASM_FUNCTION(tf_filler) R"(
+  .byte 0x48, 0x8D, 0xA4, 0x24, 0x00, 0x00, 0x00, 0x00   # lea rsp, [rsp+0]
+  lea eax, [rdi+3]
+  ret
+)" ASM_FUNCTION(tf_counted) R"(
+  push rbp
+  mov rbp, rsp
+  lea eax, [rdi+1]
+  pop rbp
+  ret
+)" ASM_FUNCTION(tf_good) R"(
+  push rbp
+  mov rbp, rsp
+  lea eax, [rdi+4]
+  pop rbp
+  ret
+)" ASM_FUNCTION(tf_short) R"(
+  xor eax, eax
+  ret
+  int3
+  int3
+  int3
+)" ASM_FUNCTION(tf_backjump) R"(
+  xor ecx, ecx
+  mov eax, edi
+1:inc ecx
+  add eax, ecx
+  cmp ecx, 3
+  jne 1b
+  ret
+)" ASM_FUNCTION(tf_jecxz) R"(
+  mov ecx, edi
+  jecxz 1f
+  lea eax, [rdi+5]
+1:ret
+)" ASM_FUNCTION(tf_realign) R"(
+  ud2
+.data
+.p2align 3
+tf_stub_pointer: .quad tf_stub_real
+tf_data_value: .long 40
+.text
+.att_syntax prefix
+)");
+#endif
+
+namespace {
+
+int passed = 0, failed = 0;
+
+#define CHECK(condition)                                                              \
+  do {                                                                                \
+    if (condition) {                                                                  \
+      ++passed;                                                                       \
+    } else {                                                                          \
+      ++failed;                                                                       \
+      std::printf("FAILED %s:%d: %s\n", __FILE__, __LINE__, #condition);              \
+    }                                                                                 \
+  } while (0)
+
+using Fn = TF_ABI int (*)(int);
+constexpr int kHookDelta = 100000;
+std::atomic<int> hits{0};
+
+void* Entry(Fn fn) { return reinterpret_cast<void*>(fn); }
+
+// One hook and saved entry per function, made by a template so each is distinct.
+template <int N>
+struct Hook {
+  static Fn saved;
+  static TF_ABI int Run(int x) {
+    ++hits;
+    return saved(x) + kHookDelta;
+  }
+};
+template <int N>
+Fn Hook<N>::saved = nullptr;
+
+long AttachAlone(void** saved, void* hook) {
+  long rc = hookkit::TransactionBegin();
+  if (rc == 0) rc = hookkit::UpdateThread(reinterpret_cast<void*>(pthread_self()));
+  const long attached = hookkit::Attach(saved, hook);
+  const long committed = hookkit::TransactionCommit();
+  return rc != 0 ? rc : attached != 0 ? attached : committed;
+}
+
+struct Case {
+  const char* name;
+  Fn function;
+  Fn* saved;
+  Fn hook;
+  int argument;
+  int expected;
+};
+
+template <int N>
+Case Make(const char* name, Fn function, int argument, int expected) {
+  Hook<N>::saved = function;
+  return {name, function, &Hook<N>::saved, &Hook<N>::Run, argument, expected};
+}
+
+void TestPrologues() {
+  const Case cases[] = {
+      Make<1>("jcc rel8 in the first bytes, taken", tf_jcc, -3, -1),
+      Make<2>("call rel32 first", tf_call, 5, 11),
+      Make<3>("jmp rel8 in the copied bytes", tf_jmp8, 4, 19),
+      Make<4>("hot-patch prologue", tf_hot, 1, 11),
+      Make<5>("entry stub jmp through a pointer", tf_stub, 6, 13),
+      Make<6>("operand addressed absolutely or RIP-relative", tf_rip, 2, 42),
+      Make<7>("endbr at the entry", tf_endbr, 1, 3),
+      Make<8>("entry already a jmp rel32 of another tool", tf_prehooked, 5, 2010),
+      Make<9>("lea rsp filler", tf_filler, 4, 7),
+  };
+  for (const Case& c : cases) {
+    std::printf("case: %s\n", c.name);
+    CHECK(c.function(c.argument) == c.expected);
+    const long rc = AttachAlone(reinterpret_cast<void**>(c.saved), Entry(c.hook));
+    CHECK(rc == 0);
+    if (rc != 0) {
+      std::printf("  attach: %s\n", hookkit::FormatError(hookkit::LastError()).c_str());
+      continue;
+    }
+    CHECK(*c.saved != c.function);
+    const int before = hits;
+    CHECK(c.function(c.argument) == c.expected + kHookDelta);
+    CHECK(hits == before + 1);
+    CHECK((*c.saved)(c.argument) == c.expected);  // the trampoline alone
+    CHECK(hits == before + 1);
+  }
+  // The untaken path of the relocated jcc.
+  CHECK(tf_jcc(5) == 1005 + kHookDelta);
+}
+
+#if defined(__i386__)
+int (*TrueRealign)(int) = tf_realign;
+int HookRealign(int x) { return TrueRealign(x) * 2; }
+
+void TestStackRealigningPrologue() {
+  std::printf("case: stack-realigning prologue\n");
+  CHECK(tf_realign(1) == 78);
+  CHECK(AttachAlone(reinterpret_cast<void**>(&TrueRealign), reinterpret_cast<void*>(HookRealign)) ==
+        0);
+  CHECK(tf_realign(1) == 156);
+  CHECK(TrueRealign(2) == 79);
+}
+#endif
+
+// Each attach fails, and neither the function nor its saved entry changes.
+void TestRefusals() {
+  struct Refusal {
+    const char* name;
+    Fn function;
+    long code;
+  } refusals[] = {
+      {"function too short", tf_short, hookkit::kFunctionTooShort},
+      {"later jump back into the first bytes", tf_backjump, hookkit::kJumpIntoPatch},
+      {"jecxz in the first bytes", tf_jecxz, hookkit::kCannotRelocate},
+  };
+  for (const Refusal& r : refusals) {
+    std::printf("case: refuses %s\n", r.name);
+    unsigned char bytes[16];
+    std::memcpy(bytes, Entry(r.function), sizeof bytes);
+    Fn saved = r.function;
+    CHECK(AttachAlone(reinterpret_cast<void**>(&saved), Entry(&Hook<20>::Run)) == r.code);
+    CHECK(hookkit::LastError().code == r.code);
+    CHECK(saved == r.function);
+    CHECK(std::memcmp(bytes, Entry(r.function), sizeof bytes) == 0);
+  }
+}
+
+void TestOneImpossibleAttachAppliesNone() {
+  std::printf("case: a transaction with one impossible attach applies none\n");
+  Hook<30>::saved = tf_good;
+  Hook<31>::saved = tf_short;
+  unsigned char good[16];
+  std::memcpy(good, Entry(tf_good), sizeof good);
+  CHECK(hookkit::TransactionBegin() == 0);
+  CHECK(hookkit::UpdateThread(reinterpret_cast<void*>(pthread_self())) == 0);
+  CHECK(hookkit::Attach(reinterpret_cast<void**>(&Hook<30>::saved), Entry(&Hook<30>::Run)) == 0);
+  CHECK(hookkit::Attach(reinterpret_cast<void**>(&Hook<31>::saved), Entry(&Hook<31>::Run)) ==
+        hookkit::kFunctionTooShort);
+  CHECK(hookkit::LastError().address == reinterpret_cast<uintptr_t>(tf_short) + 2);
+  CHECK(hookkit::TransactionCommit() == hookkit::kFunctionTooShort);
+  CHECK(Hook<30>::saved == tf_good);
+  CHECK(Hook<31>::saved == tf_short);
+  CHECK(std::memcmp(good, Entry(tf_good), sizeof good) == 0);
+  const int before = hits;
+  CHECK(tf_good(1) == 5);
+  CHECK(hits == before);
+
+  std::printf("case: the same function twice in one transaction\n");
+  Fn first = tf_good, second = tf_good;
+  CHECK(hookkit::TransactionBegin() == 0);
+  CHECK(hookkit::Attach(reinterpret_cast<void**>(&first), Entry(&Hook<32>::Run)) == 0);
+  CHECK(hookkit::Attach(reinterpret_cast<void**>(&second), Entry(&Hook<33>::Run)) ==
+        hookkit::kAlreadyAttached);
+  CHECK(hookkit::TransactionCommit() == hookkit::kAlreadyAttached);
+  CHECK(first == tf_good && second == tf_good);
+  CHECK(std::memcmp(good, Entry(tf_good), sizeof good) == 0);
+
+  std::printf("case: calls out of order\n");
+  CHECK(hookkit::TransactionCommit() == hookkit::kNoTransaction);
+  CHECK(hookkit::TransactionBegin() == 0);
+  CHECK(hookkit::TransactionBegin() == hookkit::kTransactionOpen);
+  CHECK(hookkit::TransactionAbort() == 0);
+}
+
+// A thread running before the commit enters the hook afterwards, and the
+// saved entry works from it.
+void TestThreadStartedBefore() {
+  std::printf("case: a thread started before the commit\n");
+  Hook<40>::saved = tf_counted;
+  std::atomic<bool> stop{false};
+  std::atomic<int> sawHook{0}, sawTrampoline{0};
+  std::thread worker([&] {
+    while (!stop) {
+      if (tf_counted(1) == 2 + kHookDelta) ++sawHook;
+      if (Hook<40>::saved != tf_counted && Hook<40>::saved(1) == 2) ++sawTrampoline;
+    }
+  });
+  CHECK(AttachAlone(reinterpret_cast<void**>(&Hook<40>::saved), Entry(&Hook<40>::Run)) == 0);
+  for (int i = 0; i < 20000 && (sawHook == 0 || sawTrampoline == 0); ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  stop = true;
+  worker.join();
+  CHECK(sawHook > 0);
+  CHECK(sawTrampoline > 0);
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  TestPrologues();
+#if defined(__i386__)
+  TestStackRealigningPrologue();
+#endif
+  TestRefusals();
+  TestOneImpossibleAttachAppliesNone();
+  TestThreadStartedBefore();
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,321 @@
+#include "hookkit/transaction.h"
+
+#include <cstring>
+
+namespace hookkit {
+namespace {
+
+constexpr size_t kSlotSize = 64;
+constexpr size_t kRelaySize = 16;  // FF 25 00000000 + 8-byte address, padded
+constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kReadAhead = 256;  // bytes examined after the copied ones
+// Keeps every byte of a slot within rel32 reach of every byte of the function.
+constexpr uint64_t kNearReach = 0x7FF00000;
+constexpr int kMaxStubs = 8;
+
+uint64_t Read(const uint8_t* p, size_t size) {
+  uint64_t value = 0;
+  std::memcpy(&value, p, size);  // little endian
+  return value;
+}
+
+bool IsPadding(uint8_t b) { return b == 0x90 || b == 0xCC; }
+
+// Stores 2 bytes in one access; x86 keeps it whole unless it crosses a cache line.
+void StoreTwoBytes(uint8_t* at, const uint8_t* bytes) {
+  const uint16_t value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+#if defined(__i386__) || defined(__x86_64__)
+  __asm__ __volatile__("movw %1, %0" : "=m"(*reinterpret_cast<uint16_t*>(at)) : "r"(value)
+                       : "memory");
+#else
+  std::memcpy(at, &value, 2);
+#endif
+}
+
+// Replaces `size` bytes at `at` in one store when they lie in one aligned
+// 8-byte word; false otherwise.
+bool StoreInOneWord(uint8_t* at, const uint8_t* bytes, size_t size) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(at);
+  const uintptr_t word = address & ~uintptr_t{7};
+  if (address + size > word + 8) return false;
+  uint64_t* slot = reinterpret_cast<uint64_t*>(word);
+  uint64_t value = __atomic_load_n(slot, __ATOMIC_SEQ_CST);
+  std::memcpy(reinterpret_cast<uint8_t*>(&value) + (address - word), bytes, size);
+  __atomic_store_n(slot, value, __ATOMIC_SEQ_CST);
+  return true;
+}
+
+}  // namespace
+
+uint64_t ResolveEntry(OsLayer& os, uint64_t entry, Arch arch) {
+  uint64_t address = entry;
+  for (int i = 0; i < kMaxStubs; ++i) {
+    uint8_t code[16];
+    const size_t n = os.ReadableBytes(address, sizeof code);
+    if (n < 2) break;
+    std::memcpy(code, reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), n);
+    const Instruction ins = DecodeInstruction(code, n, arch);
+    if (ins.length == 0) break;
+    if (ins.flow == Flow::Jump) {
+      address = BranchTarget(code, ins, address, arch);
+      continue;
+    }
+    // FF 25: jmp [abs32] (x86 import thunk) or jmp [rip+disp32] (x64)
+    const size_t op = ins.opcodeOffset;
+    if (ins.flow != Flow::IndirectJump || code[op] != 0xFF || code[op + 1] != 0x25) break;
+    const uint64_t disp = Read(code + op + 2, 4);
+    const uint64_t pointer = arch == Arch::X86
+                                 ? disp
+                                 : address + ins.length + static_cast<uint64_t>(
+                                                              static_cast<int64_t>(
+                                                                  static_cast<int32_t>(disp)));
+    const size_t pointerSize = arch == Arch::X86 ? 4 : 8;
+    if (os.ReadableBytes(pointer, pointerSize) != pointerSize) break;
+    uint8_t value[8] = {};
+    std::memcpy(value, reinterpret_cast<const void*>(static_cast<uintptr_t>(pointer)),
+                pointerSize);
+    const uint64_t next = Read(value, pointerSize);
+    if (next == 0) break;
+    address = next;
+  }
+  return address;
+}
+
+Error Transaction::Begin() {
+  if (open_) return {kTransactionOpen, 0};
+  Reset();
+  open_ = true;
+  return {};
+}
+
+Error Transaction::UpdateThread(void* thread) {
+  if (!open_) return {kNoTransaction, 0};
+  if (failure_.code != kOk) return {kTransactionFailed, failure_.address};
+  if (thread == nullptr) return Fail({kNullArgument, 0});
+  if (!os_.IsCurrentThread(thread)) threads_.push_back(thread);
+  return {};
+}
+
+Error Transaction::Attach(void** savedEntry, void* hook) {
+  if (!open_) return {kNoTransaction, 0};
+  if (failure_.code != kOk) return {kTransactionFailed, failure_.address};
+  if (savedEntry == nullptr || *savedEntry == nullptr || hook == nullptr) {
+    return Fail({kNullArgument, 0});
+  }
+  Pending pending;
+  const Error error = Plan(savedEntry, reinterpret_cast<uintptr_t>(hook), &pending);
+  if (error.code != kOk) {
+    if (pending.slot != 0) GiveBackSlot(pending.slot);
+    return Fail(error);
+  }
+  if (!os_.MakeWritable(pending.writeAddress, pending.patchSize, &pending.oldProtection)) {
+    if (pending.slot != 0) GiveBackSlot(pending.slot);
+    return Fail({kProtectFailed, pending.writeAddress});
+  }
+  pending_.push_back(std::move(pending));
+  return {};
+}
+
+Error Transaction::Plan(void** savedEntry, uint64_t hook, Pending* p) {
+  const Arch arch = kNativeArch;
+  p->savedEntry = savedEntry;
+  p->target = ResolveEntry(os_, reinterpret_cast<uintptr_t>(*savedEntry), arch);
+  for (const Pending& other : pending_) {
+    if (other.target == p->target) return {kAlreadyAttached, p->target};
+  }
+  uint8_t code[kMaxTrampolineSize + kReadAhead];
+  const size_t available = os_.ReadableBytes(p->target, sizeof code);
+  if (available < 2) return {kUnreadable, p->target};
+  std::memcpy(code, reinterpret_cast<const void*>(static_cast<uintptr_t>(p->target)), available);
+
+  // mov edi,edi after five bytes of padding: the prologue made for hot patching.
+  uint8_t before[kJumpRel32Size] = {};
+  bool hot = code[0] == 0x8B && code[1] == 0xFF &&
+             os_.ReadableBytes(p->target - kJumpRel32Size, kJumpRel32Size) == kJumpRel32Size;
+  if (hot) {
+    std::memcpy(before, reinterpret_cast<const void*>(
+                            static_cast<uintptr_t>(p->target - kJumpRel32Size)),
+                kJumpRel32Size);
+    for (uint8_t b : before) hot = hot && IsPadding(b);
+  }
+
+  // x64: the function jumps to a relay near it, which jumps anywhere.
+  uint64_t jumpTo = hook;
+  if (arch == Arch::X64 || !hot) {
+    p->slot = TakeSlot(p->target);
+    if (p->slot == 0) return {kNoMemoryNearTarget, p->target};
+    p->trampolineAddress = p->slot;
+  }
+  if (arch == Arch::X64) {
+    uint8_t relay[kRelaySize] = {0xFF, 0x25, 0, 0, 0, 0};  // FF 25 00000000: jmp [rip+0]
+    std::memcpy(relay + 6, &hook, 8);                      // the hook's address
+    std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(p->slot)), relay, kRelaySize);
+    jumpTo = p->slot;
+    p->trampolineAddress = p->slot + kRelaySize;
+  }
+
+  if (hot) {
+    // E9 rel32 in the padding, then EB F9 (jmp -7) over mov edi,edi.
+    p->hotPatch = true;
+    p->writeAddress = p->target - kJumpRel32Size;
+    if (!EncodeJumpRel32(p->writeAddress, jumpTo, arch, p->patch)) {
+      return {kOutOfRange, p->target};
+    }
+    p->patch[5] = 0xEB;
+    p->patch[6] = 0xF9;
+    p->patchSize = kJumpRel32Size + 2;
+    p->newEntry = p->target + 2;  // mov edi,edi does nothing: skip it
+    return {};
+  }
+
+  Error error = BuildTrampoline(code, available, p->target, p->trampolineAddress, arch,
+                                kJumpRel32Size, &p->trampoline);
+  if (error.code != kOk) return error;
+  const size_t copied = p->trampoline.copiedLength;
+  error = FindJumpIntoPatch(code + copied, available - copied, p->target + copied, arch,
+                            p->target, p->target + kJumpRel32Size);
+  if (error.code != kOk) return error;
+  p->writeAddress = p->target;
+  // E9 rel32 at the function's entry: to the relay (x64) or the hook (x86)
+  if (!EncodeJumpRel32(p->target, jumpTo, arch, p->patch)) return {kOutOfRange, p->target};
+  p->patchSize = kJumpRel32Size;
+  std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(p->trampolineAddress)),
+              p->trampoline.code.data(), p->trampoline.code.size());
+  os_.FlushCode(p->slot, kSlotSize);
+  p->newEntry = p->trampolineAddress;
+  return {};
+}
+
+Error Transaction::Commit() {
+  if (!open_) return {kNoTransaction, 0};
+  if (failure_.code != kOk) {
+    const Error failure = failure_;
+    Reset();
+    return failure;
+  }
+  // Nothing below allocates: a suspended thread may hold the heap's lock.
+  size_t suspended = 0;
+  for (; suspended < threads_.size(); ++suspended) {
+    if (!os_.SuspendThread(threads_[suspended])) break;
+  }
+  if (suspended < threads_.size()) {
+    for (size_t i = 0; i < suspended; ++i) os_.ResumeThread(threads_[i]);
+    const Error error{kThreadFailed, 0};
+    Abort();
+    return error;
+  }
+  // Saved entries first: a hook entered as soon as its jump is written must
+  // already find its trampoline.
+  for (const Pending& p : pending_) {
+    __atomic_store_n(p.savedEntry, reinterpret_cast<void*>(static_cast<uintptr_t>(p.newEntry)),
+                     __ATOMIC_SEQ_CST);
+  }
+  for (const Pending& p : pending_) WritePatch(p);
+  for (void* thread : threads_) {
+    uint64_t ip = 0;
+    if (!os_.GetThreadIp(thread, &ip)) continue;
+    for (const Pending& p : pending_) {
+      if (p.hotPatch) continue;
+      const uint64_t moved = MapIntoTrampoline(p.trampoline, p.target, p.trampolineAddress, ip);
+      if (moved != 0) os_.SetThreadIp(thread, moved);
+    }
+  }
+  for (size_t i = pending_.size(); i-- > 0;) {
+    os_.RestoreProtection(pending_[i].writeAddress, pending_[i].patchSize,
+                          pending_[i].oldProtection);
+  }
+  for (void* thread : threads_) os_.ResumeThread(thread);
+  Reset();
+  return {};
+}
+
+Error Transaction::Abort() {
+  if (!open_) return {kNoTransaction, 0};
+  for (size_t i = pending_.size(); i-- > 0;) {
+    os_.RestoreProtection(pending_[i].writeAddress, pending_[i].patchSize,
+                          pending_[i].oldProtection);
+    if (pending_[i].slot != 0) GiveBackSlot(pending_[i].slot);
+  }
+  Reset();
+  return {};
+}
+
+// Undoes what the attaches so far prepared; the transaction stays open so that
+// its commit reports the failure.
+Error Transaction::Fail(Error error) {
+  Abort();
+  open_ = true;
+  failure_ = error;
+  return error;
+}
+
+void Transaction::Reset() {
+  open_ = false;
+  failure_ = {};
+  pending_.clear();
+  threads_.clear();
+}
+
+void Transaction::WritePatch(const Pending& p) {
+  uint8_t* at = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(p.writeAddress));
+  if (p.hotPatch) {
+    // No thread runs the padding: write its jump first, then swap the
+    // two-byte mov edi,edi for the short jump in one store.
+    std::memcpy(at, p.patch, kJumpRel32Size);
+    os_.FlushCode(p.writeAddress, kJumpRel32Size);
+    if (!StoreInOneWord(at + kJumpRel32Size, p.patch + kJumpRel32Size, 2)) {
+      StoreTwoBytes(at + kJumpRel32Size, p.patch + kJumpRel32Size);
+    }
+    os_.FlushCode(p.writeAddress, p.patchSize);
+    return;
+  }
+  if (StoreInOneWord(at, p.patch, p.patchSize)) {
+    os_.FlushCode(p.writeAddress, p.patchSize);
+    return;
+  }
+  // Across a word boundary: park arriving threads on EB FE (jmp to itself),
+  // fill in the rest, then replace EB FE by the jump's first two bytes.
+  static const uint8_t kSpin[2] = {0xEB, 0xFE};
+  StoreTwoBytes(at, kSpin);
+  os_.FlushCode(p.writeAddress, 2);
+  std::memcpy(at + 2, p.patch + 2, p.patchSize - 2);
+  os_.FlushCode(p.writeAddress, p.patchSize);
+  StoreTwoBytes(at, p.patch);
+  os_.FlushCode(p.writeAddress, p.patchSize);
+}
+
+uint64_t Transaction::TakeSlot(uint64_t target) {
+  uint64_t low = 0x10000, high = UINT64_MAX;
+  if (kNativeArch == Arch::X64) {
+    low = target > kNearReach + low ? target - kNearReach : low;
+    high = target + kNearReach;
+  } else {
+    high = 0xFFFFFFFFu;
+  }
+  for (size_t i = 0; i < freeSlots_.size(); ++i) {
+    const uint64_t slot = freeSlots_[i];
+    if (slot >= low && slot + kSlotSize - 1 <= high) {
+      freeSlots_.erase(freeSlots_.begin() + static_cast<std::ptrdiff_t>(i));
+      return slot;
+    }
+  }
+  for (Block& block : blocks_) {
+    if (block.used + kSlotSize <= kBlockSize && block.base >= low &&
+        block.base + kBlockSize - 1 <= high) {
+      const uint64_t slot = block.base + block.used;
+      block.used += kSlotSize;
+      return slot;
+    }
+  }
+  const uint64_t base = os_.AllocateCode(target, low, high, kBlockSize);
+  if (base == 0) return 0;
+  blocks_.push_back({base, kSlotSize});
+  return base;
+}
+
+void Transaction::GiveBackSlot(uint64_t slot) {
+  std::memset(reinterpret_cast<void*>(static_cast<uintptr_t>(slot)), 0xCC, kSlotSize);
+  freeSlots_.push_back(slot);
+}
+
+}  // namespace hookkit

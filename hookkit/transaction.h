@@ -1,0 +1,65 @@
+#pragma once
+// The transaction behind the kit's four calls, over an OsLayer so that it
+// runs on Windows and, for tests, on Linux.
+
+#include <cstdint>
+#include <vector>
+
+#include "hookkit/errors.h"
+#include "hookkit/os_layer.h"
+#include "hookkit/trampoline.h"
+
+namespace hookkit {
+
+constexpr Arch kNativeArch = sizeof(void*) == 8 ? Arch::X64 : Arch::X86;
+
+// Follows entry stubs (jmp rel32, jmp rel8, jmp through a pointer) to the
+// code they lead to.
+uint64_t ResolveEntry(OsLayer& os, uint64_t entry, Arch arch);
+
+class Transaction {
+ public:
+  explicit Transaction(OsLayer& os) : os_(os) {}
+  Error Begin();
+  Error UpdateThread(void* thread);
+  Error Attach(void** savedEntry, void* hook);
+  Error Commit();
+  Error Abort();
+
+ private:
+  struct Pending {
+    void** savedEntry = nullptr;
+    uint64_t newEntry = 0;      // what the saved entry holds after commit
+    uint64_t target = 0;        // the function's code, after its entry stubs
+    uint64_t writeAddress = 0;  // where the patch goes
+    uint8_t patch[kJumpRel32Size + 2] = {};
+    size_t patchSize = 0;
+    bool hotPatch = false;      // patch = jump in the padding + EB F9 at target
+    uint32_t oldProtection = 0;
+    uint64_t slot = 0;          // our code block: relay (x64), then trampoline
+    uint64_t trampolineAddress = 0;
+    Trampoline trampoline;
+  };
+
+  Error Fail(Error error);
+  Error Plan(void** savedEntry, uint64_t hook, Pending* pending);
+  uint64_t TakeSlot(uint64_t target);
+  void GiveBackSlot(uint64_t slot);
+  void WritePatch(const Pending& pending);
+  void Reset();
+
+  OsLayer& os_;
+  bool open_ = false;
+  Error failure_;
+  std::vector<Pending> pending_;
+  std::vector<void*> threads_;
+  // Code blocks from the OS, carved into slots that live as long as the process.
+  struct Block {
+    uint64_t base;
+    size_t used;
+  };
+  std::vector<Block> blocks_;
+  std::vector<uint64_t> freeSlots_;
+};
+
+}  // namespace hookkit

@@ -1,0 +1,201 @@
+// The interception kit on the system's own functions: `hookkit` attaches
+// hooks to gdi32 and user32 entries in one transaction and reports whether
+// calls enter the hooks and whether the saved entries still do the work.
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+
+#include "game.h"
+#include "hookkit/hookkit.h"
+
+// A function the kit must refuse: it returns before five bytes are over.
+extern "C" int KitTooShort();
+#ifdef _WIN64
+#define KIT_SYMBOL "KitTooShort"
+#else
+#define KIT_SYMBOL "_KitTooShort"
+#endif
+__asm__(".text\n.globl " KIT_SYMBOL "\n" KIT_SYMBOL ":\n  xor %eax, %eax\n  ret\n  int3\n  int3\n  int3\n");
+
+namespace {
+
+std::atomic<int> createFontA{0}, createFontIndirectW{0}, setWindowTextA{0}, createWindowExW{0},
+    getObjectW{0}, createFontW{0};
+std::atomic<DWORD> lastIndirectThread{0};
+
+decltype(&CreateFontA) KitTrueCreateFontA = CreateFontA;
+decltype(&CreateFontW) KitTrueCreateFontW = CreateFontW;
+decltype(&CreateFontIndirectW) KitTrueCreateFontIndirectW = CreateFontIndirectW;
+decltype(&SetWindowTextA) KitTrueSetWindowTextA = SetWindowTextA;
+decltype(&CreateWindowExW) KitTrueCreateWindowExW = CreateWindowExW;
+decltype(&GetObjectW) KitTrueGetObjectW = GetObjectW;
+int (*KitTrueTooShort)() = KitTooShort;
+
+HFONT WINAPI KitHookCreateFontA(int h, int w, int e, int o, int weight, DWORD i, DWORD u, DWORD s,
+                                DWORD cs, DWORD op, DWORD cp, DWORD q, DWORD pf, LPCSTR face) {
+  ++createFontA;
+  return KitTrueCreateFontA(h, w, e, o, weight, i, u, s, cs, op, cp, q, pf, face);
+}
+HFONT WINAPI KitHookCreateFontW(int h, int w, int e, int o, int weight, DWORD i, DWORD u, DWORD s,
+                                DWORD cs, DWORD op, DWORD cp, DWORD q, DWORD pf, LPCWSTR face) {
+  ++createFontW;
+  return KitTrueCreateFontW(h, w, e, o, weight, i, u, s, cs, op, cp, q, pf, face);
+}
+HFONT WINAPI KitHookCreateFontIndirectW(const LOGFONTW* record) {
+  ++createFontIndirectW;
+  lastIndirectThread = GetCurrentThreadId();
+  return KitTrueCreateFontIndirectW(record);
+}
+BOOL WINAPI KitHookSetWindowTextA(HWND window, LPCSTR text) {
+  ++setWindowTextA;
+  return KitTrueSetWindowTextA(window, text);
+}
+HWND WINAPI KitHookCreateWindowExW(DWORD ex, LPCWSTR cls, LPCWSTR name, DWORD style, int x, int y,
+                                   int w, int h, HWND parent, HMENU menu, HINSTANCE inst,
+                                   LPVOID param) {
+  ++createWindowExW;
+  return KitTrueCreateWindowExW(ex, cls, name, style, x, y, w, h, parent, menu, inst, param);
+}
+int WINAPI KitHookGetObjectW(HANDLE object, int size, LPVOID buffer) {
+  ++getObjectW;
+  return KitTrueGetObjectW(object, size, buffer);
+}
+int KitHookTooShort() { return 1; }
+
+std::string Face(HFONT font) {
+  LOGFONTW record = {};
+  if (!font || KitTrueGetObjectW(font, sizeof record, &record) != sizeof record) return "(none)";
+  return game::Utf8(record.lfFaceName);
+}
+
+void Report(const char* what, long rc) {
+  if (rc == 0) {
+    game::PrintF("%s: ok", what);
+  } else {
+    game::PrintF("%s: error %ld (%s)", what, rc,
+                 hookkit::FormatError(hookkit::LastError()).c_str());
+  }
+}
+
+template <typename T>
+void** Saved(T* entry) {
+  return reinterpret_cast<void**>(entry);
+}
+template <typename T>
+void* Hook(T hook) {
+  return reinterpret_cast<void*>(hook);
+}
+
+HFONT IndirectW(const wchar_t* face, int height) {
+  LOGFONTW record = {};
+  record.lfHeight = height;
+  lstrcpynW(record.lfFaceName, face, LF_FACESIZE);
+  return CreateFontIndirectW(&record);
+}
+
+}  // namespace
+
+struct WorkerState {
+  std::atomic<bool> committed{false};
+  bool enteredHook = false;
+  std::string trampolineFace;
+};
+
+// Started before the transaction; calls the hooked function once it is committed.
+DWORD WINAPI Worker(LPVOID parameter) {
+  auto* state = static_cast<WorkerState*>(parameter);
+  for (int i = 0; i < 20000 && !state->committed; ++i) Sleep(1);
+  DeleteObject(IndirectW(L"Arial", 10));
+  state->enteredHook = lastIndirectThread == GetCurrentThreadId();
+  LOGFONTW record = {};
+  record.lfHeight = 12;
+  lstrcpynW(record.lfFaceName, L"Courier New", LF_FACESIZE);
+  HFONT font = KitTrueCreateFontIndirectW(&record);
+  state->trampolineFace = Face(font);
+  DeleteObject(font);
+  return 0;
+}
+
+GAME_COMMAND(CmdHookkit, "hookkit", "hookkit  (attaches the kit to gdi32/user32 and reports)") {
+  if (!args.empty()) return false;
+  WorkerState state;
+  HANDLE worker = CreateThread(nullptr, 0, Worker, &state, 0, nullptr);
+
+  Report("begin", hookkit::TransactionBegin());
+  Report("update thread", hookkit::UpdateThread(GetCurrentThread()));
+  Report("attach CreateFontA", hookkit::Attach(Saved(&KitTrueCreateFontA), Hook(KitHookCreateFontA)));
+  Report("attach CreateFontIndirectW",
+         hookkit::Attach(Saved(&KitTrueCreateFontIndirectW), Hook(KitHookCreateFontIndirectW)));
+  Report("attach SetWindowTextA",
+         hookkit::Attach(Saved(&KitTrueSetWindowTextA), Hook(KitHookSetWindowTextA)));
+  Report("attach CreateWindowExW",
+         hookkit::Attach(Saved(&KitTrueCreateWindowExW), Hook(KitHookCreateWindowExW)));
+  Report("commit", hookkit::TransactionCommit());
+  state.committed = true;
+
+  HFONT font = CreateFontA(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  game::PrintF("CreateFontA: hook entered %d, face %s", createFontA.load(), Face(font).c_str());
+  DeleteObject(font);
+  font = KitTrueCreateFontA(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                            "Courier New");
+  game::PrintF("saved CreateFontA: hook entered %d, face %s", createFontA.load(),
+               Face(font).c_str());
+  DeleteObject(font);
+
+  WaitForSingleObject(worker, 30000);
+  CloseHandle(worker);
+  game::PrintF("thread started before: hook entered %s, saved entry face %s",
+               state.enteredHook ? "yes" : "no", state.trampolineFace.c_str());
+
+  HWND window = CreateWindowExW(0, L"STATIC", L"kit title", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+  game::PrintF("CreateWindowExW: hook entered %d, window %s", createWindowExW.load(),
+               window ? "made" : "NULL");
+  if (window) {
+    SetWindowTextA(window, "new title");
+    wchar_t title[64] = {};
+    GetWindowTextW(window, title, 64);
+    game::PrintF("SetWindowTextA: hook entered %d, title %s", setWindowTextA.load(),
+                 game::Utf8(title).c_str());
+    KitTrueSetWindowTextA(window, "saved title");
+    GetWindowTextW(window, title, 64);
+    game::PrintF("saved SetWindowTextA: hook entered %d, title %s", setWindowTextA.load(),
+                 game::Utf8(title).c_str());
+    DestroyWindow(window);
+  }
+
+  // A prologue with a RIP-relative operand on x64.
+  Report("begin", hookkit::TransactionBegin());
+  Report("update thread", hookkit::UpdateThread(GetCurrentThread()));
+  Report("attach GetObjectW", hookkit::Attach(Saved(&KitTrueGetObjectW), Hook(KitHookGetObjectW)));
+  Report("commit", hookkit::TransactionCommit());
+  font = IndirectW(L"Tahoma", 14);
+  LOGFONTW record = {};
+  const int got = GetObjectW(font, sizeof record, &record);
+  game::PrintF("GetObjectW: hook entered %d, size ok %s, face %s", getObjectW.load(),
+               got == sizeof record ? "yes" : "no", game::Utf8(record.lfFaceName).c_str());
+  game::PrintF("saved GetObjectW: face %s, hook entered %d", Face(font).c_str(), getObjectW.load());
+  DeleteObject(font);
+
+  // One impossible attach: the transaction applies nothing.
+  const auto savedCreateFontW = KitTrueCreateFontW;
+  const auto savedTooShort = KitTrueTooShort;
+  Report("begin", hookkit::TransactionBegin());
+  Report("update thread", hookkit::UpdateThread(GetCurrentThread()));
+  Report("attach CreateFontW", hookkit::Attach(Saved(&KitTrueCreateFontW), Hook(KitHookCreateFontW)));
+  const long refused = hookkit::Attach(Saved(&KitTrueTooShort), Hook(KitHookTooShort));
+  game::PrintF("attach KitTooShort: error %ld (%s), at KitTooShort+%d", refused,
+               hookkit::Describe(hookkit::LastError().code),
+               static_cast<int>(hookkit::LastError().address -
+                                reinterpret_cast<uintptr_t>(KitTooShort)));
+  const long commit = hookkit::TransactionCommit();
+  game::PrintF("commit: error %ld", commit);
+  font = CreateFontW(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+  game::PrintF("CreateFontW: hook entered %d, face %s, saved entries unchanged %s",
+               createFontW.load(), Face(font).c_str(),
+               KitTrueCreateFontW == savedCreateFontW && KitTrueTooShort == savedTooShort ? "yes" : "no");
+  DeleteObject(font);
+  return true;
+}
