@@ -102,12 +102,14 @@ void SetCounters(benchmark::State& state, size_t bytes) {
 void BM_BareRead(benchmark::State& state) {
   const std::string name = WriteBesideExecutable(static_cast<size_t>(state.range(0)));
   const std::string path = SettingsPath(ExecutablePath(), name, kPathSeparator);
-  std::string bytes;
+  size_t size = 0;
   for (auto _ : state) {
+    std::string bytes;  // fresh, as each load reads into new memory
     ReadWholeFile(path, &bytes);
     benchmark::DoNotOptimize(bytes.data());
+    size = bytes.size();
   }
-  SetCounters(state, bytes.size());
+  SetCounters(state, size);
 }
 
 void BM_Load(benchmark::State& state) {
