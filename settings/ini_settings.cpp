@@ -13,18 +13,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::atomic<MissingFileNotifier> g_notifier{&ShowMissingFileMessage};
 
-}  // namespace
-
-std::string TrimBlanks(const std::string& text) {
-  size_t begin = 0;
-  while (begin < text.size() && IsBlank(text[begin])) ++begin;
-  size_t end = text.size();
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-namespace {
-
 // The classification of one line, as views into it; only a value with a
 // carriage return needs a copy of its own (kept in `valueWithoutCr`).
 struct LineView {
@@ -81,6 +69,8 @@ bool IsAscii(std::string_view text) {
 }
 
 }  // namespace
+
+std::string TrimBlanks(const std::string& text) { return std::string(TrimBlanksView(text)); }
 
 IniLine IniSettings::ParseLine(const std::string& gbkLine) {
   LineView view;
