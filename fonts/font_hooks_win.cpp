@@ -11,6 +11,7 @@
 #include "fonts/private_font.h"
 #include "settings/ini_settings.h"
 #include "startup/log.h"
+#include "startup/process_tables.h"
 #include "startup/saved_entries_win.h"
 
 // The shell around the font decisions: take the call, load the settings, ask

@@ -6,8 +6,6 @@
 #include "fonts/font_request.h"
 #include "settings/code_pages.h"
 
-IniSettings IndirectFontSettingsA;
-IniSettings IndirectFontSettingsW;
 std::mutex IndirectFontLockA;
 std::mutex IndirectFontLockW;
 

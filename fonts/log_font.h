@@ -56,11 +56,10 @@ LogFontDecisionA RewriteLogFont(const LogFontA& record, const IniSettings& setti
 LogFontDecisionW RewriteLogFont(const LogFontW& record, const IniSettings& settings,
                                 const SettingsLoader& loadConditions);
 
-// Each record hook's lasting table, empty from load to its first call, and the
-// lock that keeps the hook's own overlapping calls apart while they load and
-// read it. The two hooks need not exclude each other.
-extern IniSettings IndirectFontSettingsA;
-extern IniSettings IndirectFontSettingsW;
+// The locks that keep each record hook's overlapping calls apart while they
+// load and read its lasting table (IndirectFontSettingsA / W, with the
+// entry's table in startup/process_tables.h). The two hooks need not exclude
+// each other.
 extern std::mutex IndirectFontLockA;
 extern std::mutex IndirectFontLockW;
 
