@@ -154,8 +154,3 @@ void PlayTimeCounter::Tick() {
   file << FormatPlayTime(total) << "\r\n";
   file.flush();
 }
-
-PlayTimeCounter& ProcessPlayTimeCounter() {
-  static PlayTimeCounter& counter = *new PlayTimeCounter;
-  return counter;
-}

@@ -1,7 +1,9 @@
 // Stand-in for the outside locale loader. It starts nothing: LeCreateProcess
 // appends what it was given to loader-call.txt beside this DLL and returns the
 // number in loader-result.txt beside it (0 when that file is missing). Loading
-// the DLL appends "loaded", so a case can tell it was never loaded.
+// the DLL appends "loaded", so a case can tell it was never loaded. Built a
+// second time without LeCreateProcess (LoaderDllWithoutFunction.dll) for the
+// case of a loader that lacks the function.
 
 #include <windows.h>
 
@@ -26,6 +28,11 @@ void Append(const std::string& text) {
     std::fclose(f);
   }
 }
+
+}  // namespace
+
+#ifndef STAND_IN_WITHOUT_FUNCTION
+namespace {
 
 std::string Utf8(const wchar_t* text) {
   if (!text) return "(null)";
@@ -69,6 +76,19 @@ DWORD ChosenResult() {
   return result;
 }
 
+// What a window gets as its title when created with the name "probe" from
+// inside the call: with the title hooks attached before the relaunch, the
+// hook has already replaced it.
+std::string ProbeWindowTitle() {
+  HWND window = CreateWindowExW(0, L"STATIC", L"probe", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+  if (!window) return "(no window)";
+  wchar_t title[256] = {};
+  GetWindowTextW(window, title, 256);
+  DestroyWindow(window);
+  return Utf8(title);
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) DWORD WINAPI LeCreateProcess(
@@ -85,11 +105,12 @@ extern "C" __declspec(dllexport) DWORD WINAPI LeCreateProcess(
   std::snprintf(line, sizeof line, "zero arguments: %s\n",
                 fifth == 0 && eighth == 0 && ninth == 0 && tenth == 0 && eleventh == 0 ? "yes" : "no");
   log += line;
-  std::snprintf(line, sizeof line, "start-up block: %u bytes %s\n",
-                static_cast<unsigned>(sizeof(STARTUPINFOW)),
-                startupInformation && AllZero(startupInformation, sizeof(STARTUPINFOW)) ? "zero"
-                                                                                         : "not zero");
-  log += line;
+  // STARTUPINFOW of this build's width: 68 bytes on x86, 104 on x64.
+  log += std::string("start-up block: ") +
+         (startupInformation && AllZero(startupInformation, sizeof(STARTUPINFOW)) ? "zero"
+                                                                                  : "not zero") +
+         "\n";
+  log += "probe window: " + ProbeWindowTitle() + "\n";
   log += std::string("process block: ") + (processInformation ? "given" : "null") + "\n";
   const DWORD result = ChosenResult();
   std::snprintf(line, sizeof line, "result: %lu\n", static_cast<unsigned long>(result));
@@ -97,6 +118,8 @@ extern "C" __declspec(dllexport) DWORD WINAPI LeCreateProcess(
   Append(log);
   return result;
 }
+
+#endif  // STAND_IN_WITHOUT_FUNCTION
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
