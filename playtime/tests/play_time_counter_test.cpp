@@ -67,6 +67,19 @@ class PlayTimeFileTest : public testing::Test {
     return false;
   }
 
+  // Polls until the file holds a total of at least `seconds`; a file caught
+  // mid-rewrite (empty) is read again.
+  static bool WaitForTotal(int64_t seconds) {
+    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+      try {
+        if (ParsePlayTime(Read()) >= seconds) return true;
+      } catch (const std::invalid_argument&) {
+      }
+      std::this_thread::sleep_for(2ms);
+    }
+    return false;
+  }
+
   fs::path home_;
   fs::path dir_;
   bool immutable_ = false;
@@ -127,13 +140,24 @@ TEST_F(PlayTimeFileTest, TickLeavesAnUnwritableFileAlone) {
   EXPECT_EQ(Read(), "01-00-00\r\n");
 }
 
-TEST_F(PlayTimeFileTest, FirstTickComesAtOnceAndTicksFollowEachPause) {
-  PlayTimeCounter counter(5ms);
+TEST_F(PlayTimeFileTest, EachTickFollowsAFullPause) {
+  // With interval 1 the total counts the ticks. The first comes at once, each
+  // later one a full pause after the previous, and Stop waits out the last
+  // pause: the run lasts at least one pause per tick. Only lower bounds are
+  // checked, so a loaded machine cannot make this fail.
+  const auto pause = 50ms;
+  PlayTimeCounter counter(pause);
+  const auto started = std::chrono::steady_clock::now();
   counter.Start(1);
-  EXPECT_TRUE(WaitFor("00-00-01\r\n"));
-  EXPECT_TRUE(WaitFor("00-00-02\r\n"));
-  EXPECT_TRUE(WaitFor("00-00-03\r\n"));
+  ASSERT_TRUE(WaitForTotal(3));
   counter.Stop();
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  const std::string text = Read();
+  ASSERT_GE(text.size(), 2u);
+  ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+  const int64_t ticks = ParsePlayTime(text.substr(0, text.size() - 2));
+  EXPECT_GE(ticks, 3);
+  EXPECT_GE(elapsed, pause * ticks);
   EXPECT_FALSE(counter.running.load());
   EXPECT_FALSE(counter.thread.joinable());
 }
@@ -155,6 +179,7 @@ TEST_F(PlayTimeFileTest, StopAtProcessExitDoesNotWaitForThePause) {
   // Outlives the test: the thread is left sleeping on it.
   static PlayTimeCounter counter(1h);
   counter.Start(1);
+  // Reached well within the hour: the first tick comes at once.
   ASSERT_TRUE(WaitFor("00-00-01\r\n"));
   counter.StopAtProcessExit();  // would block for an hour if it joined
   EXPECT_FALSE(counter.running.load());
