@@ -78,7 +78,12 @@ DWORD ChosenResult() {
 
 // What a window gets as its title when created with the name "probe" from
 // inside the call: with the title hooks attached before the relaunch, the
-// hook has already replaced it.
+// hook has already replaced it. Only when loader-probe.txt lies beside the
+// stand-in, since the hook writes lines of its own.
+bool ProbeAsked() {
+  return GetFileAttributesW(BesideSelf(L"loader-probe.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::string ProbeWindowTitle() {
   HWND window = CreateWindowExW(0, L"STATIC", L"probe", 0, 0, 0, 10, 10, nullptr, nullptr,
                                 nullptr, nullptr);
@@ -110,7 +115,7 @@ extern "C" __declspec(dllexport) DWORD WINAPI LeCreateProcess(
          (startupInformation && AllZero(startupInformation, sizeof(STARTUPINFOW)) ? "zero"
                                                                                   : "not zero") +
          "\n";
-  log += "probe window: " + ProbeWindowTitle() + "\n";
+  if (ProbeAsked()) log += "probe window: " + ProbeWindowTitle() + "\n";
   log += std::string("process block: ") + (processInformation ? "given" : "null") + "\n";
   const DWORD result = ChosenResult();
   std::snprintf(line, sizeof line, "result: %lu\n", static_cast<unsigned long>(result));
