@@ -1,3 +1,5 @@
 #include "startup/process_tables.h"
 
 IniSettings StartupSettings;
+IniSettings IndirectFontSettingsA;
+IniSettings IndirectFontSettingsW;

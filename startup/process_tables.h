@@ -1,9 +1,12 @@
 #pragma once
-// The entry's process-wide settings table, empty from load until attach fills
-// it, destroyed at unload. The record font hooks' two tables live beside their
-// locks in fonts/log_font.h.
+// The process-wide settings tables, empty from load until filled, destroyed
+// at unload.
 
 #include "settings/ini_settings.h"
 
 // Filled by the entry on attach; read for GLOBAL/TIMER on attach and detach.
 extern IniSettings StartupSettings;
+// Filled and read by the record font hooks, each under its own lock
+// (IndirectFontLockA/W in fonts/log_font.h).
+extern IniSettings IndirectFontSettingsA;
+extern IniSettings IndirectFontSettingsW;
