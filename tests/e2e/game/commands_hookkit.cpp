@@ -118,11 +118,35 @@ DWORD WINAPI Worker(LPVOID parameter) {
   return 0;
 }
 
+struct BusyState {
+  std::atomic<bool> stop{false};
+  std::atomic<int> calls{0};
+  HFONT font = nullptr;
+};
+
+// Calls GetObjectW without pause, so that the commit suspends it anywhere.
+DWORD WINAPI Busy(LPVOID parameter) {
+  auto* state = static_cast<BusyState*>(parameter);
+  LOGFONTW record = {};
+  while (!state->stop) {
+    if (GetObjectW(state->font, sizeof record, &record) == sizeof record) ++state->calls;
+  }
+  return 0;
+}
+
+DWORD Protection(const void* address) {
+  MEMORY_BASIC_INFORMATION info = {};
+  VirtualQuery(address, &info, sizeof info);
+  return info.Protect;
+}
+
 GAME_COMMAND(CmdHookkit, "hookkit", "hookkit  (attaches the kit to gdi32/user32 and reports)") {
   if (!args.empty()) return false;
   WorkerState state;
   HANDLE worker = CreateThread(nullptr, 0, Worker, &state, 0, nullptr);
 
+  const void* createFontAEntry = reinterpret_cast<const void*>(KitTrueCreateFontA);
+  const DWORD protectionBefore = Protection(createFontAEntry);
   Report("begin", hookkit::TransactionBegin());
   Report("update thread", hookkit::UpdateThread(GetCurrentThread()));
   Report("attach CreateFontA", hookkit::Attach(Saved(&KitTrueCreateFontA), Hook(KitHookCreateFontA)));
@@ -134,6 +158,8 @@ GAME_COMMAND(CmdHookkit, "hookkit", "hookkit  (attaches the kit to gdi32/user32 
          hookkit::Attach(Saved(&KitTrueCreateWindowExW), Hook(KitHookCreateWindowExW)));
   Report("commit", hookkit::TransactionCommit());
   state.committed = true;
+  game::PrintF("protection restored: %s",
+               Protection(createFontAEntry) == protectionBefore ? "yes" : "no");
 
   HFONT font = CreateFontA(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
   game::PrintF("CreateFontA: hook entered %d, face %s", createFontA.load(), Face(font).c_str());
@@ -166,11 +192,24 @@ GAME_COMMAND(CmdHookkit, "hookkit", "hookkit  (attaches the kit to gdi32/user32 
     DestroyWindow(window);
   }
 
-  // A prologue with a RIP-relative operand on x64.
+  // A prologue with a RIP-relative operand on x64, while another thread,
+  // named to the kit, runs through it.
+  BusyState busy;
+  busy.font = IndirectW(L"Tahoma", 14);
+  HANDLE busyThread = CreateThread(nullptr, 0, Busy, &busy, 0, nullptr);
+  while (busy.calls < 1000) Sleep(1);
   Report("begin", hookkit::TransactionBegin());
   Report("update thread", hookkit::UpdateThread(GetCurrentThread()));
+  Report("update busy thread", hookkit::UpdateThread(busyThread));
   Report("attach GetObjectW", hookkit::Attach(Saved(&KitTrueGetObjectW), Hook(KitHookGetObjectW)));
   Report("commit", hookkit::TransactionCommit());
+  for (int i = 0; i < 10000 && getObjectW < 1000; ++i) Sleep(1);
+  busy.stop = true;
+  WaitForSingleObject(busyThread, 30000);
+  CloseHandle(busyThread);
+  DeleteObject(busy.font);
+  game::PrintF("busy thread: enters the hook %s", getObjectW >= 1000 ? "yes" : "no");
+  getObjectW = 0;
   font = IndirectW(L"Tahoma", 14);
   LOGFONTW record = {};
   const int got = GetObjectW(font, sizeof record, &record);
