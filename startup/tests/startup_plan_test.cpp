@@ -209,12 +209,19 @@ TEST(StartupPlan, TimerReadsTimeSplitFromAThirdLoad) {
 }
 
 TEST(StartupPlan, DetachStopsTheCounterExactlyWhenAttachStartedIt) {
-  for (const char* file : {"[GLOBAL]\nTIMER=1\n", "[GLOBAL]\nTIMER=0\n", "[GLOBAL]\n", ""}) {
+  struct Row {
+    const char* file;
+    bool started;
+  };
+  for (const Row& row : {Row{"[GLOBAL]\nTIMER=1\n", true}, Row{"[GLOBAL]\nTIMER=0\n", false},
+                         Row{"[GLOBAL]\n", false}, Row{"", false}}) {
+    const char* file = row.file;
+    const bool started = row.started;
     RecordingPlatform platform;
     platform.file = file;
     IniSettings startupSettings;
     RunAttachStep(platform, startupSettings);
-    const bool started = platform.events.back().rfind("start counter", 0) == 0;
+    ASSERT_EQ(platform.events.back() == "start counter 10", started) << file;
 
     // Edited while the game runs: detach must not read the file again.
     platform.file = started ? "[GLOBAL]\nTIMER=0\n" : "[GLOBAL]\nTIMER=1\n";
