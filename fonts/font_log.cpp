@@ -39,12 +39,16 @@ std::string FontLogBytes(const FontLog& log, unsigned wideCodePage) {
   return bytes;
 }
 
+// As few writes as the pieces allow: each output call flushes the stream.
 void WriteFontLog(const FontLog& log) {
+  std::string narrow;
   for (const FontLogPiece& piece : log) {
     if (piece.wide) {
-      LogPrintf("%ls", AsWchar(piece.text).c_str());
+      LogPrintf("%s%ls", narrow.c_str(), AsWchar(piece.text).c_str());
+      narrow.clear();
     } else {
-      LogPrintf("%s", piece.narrow.c_str());
+      narrow += piece.narrow;
     }
   }
+  if (!narrow.empty()) LogPrintf("%s", narrow.c_str());
 }
