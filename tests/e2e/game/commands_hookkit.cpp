@@ -12,12 +12,17 @@
 
 // A function the kit must refuse: it returns before five bytes are over.
 extern "C" int KitTooShort();
+// And one where a thread spins on its fourth byte: EB FE, a jump to itself.
+extern "C" void KitSpin();
 #ifdef _WIN64
-#define KIT_SYMBOL "KitTooShort"
+#define KIT_SYMBOL(name) #name
 #else
-#define KIT_SYMBOL "_KitTooShort"
+#define KIT_SYMBOL(name) "_" #name
 #endif
-__asm__(".text\n.globl " KIT_SYMBOL "\n" KIT_SYMBOL ":\n  xor %eax, %eax\n  ret\n  int3\n  int3\n  int3\n");
+__asm__(".text\n.globl " KIT_SYMBOL(KitTooShort) "\n" KIT_SYMBOL(KitTooShort) ":\n"
+        "  xor %eax, %eax\n  ret\n  int3\n  int3\n  int3\n"
+        ".globl " KIT_SYMBOL(KitSpin) "\n" KIT_SYMBOL(KitSpin) ":\n"
+        "  nop\n  nop\n  nop\n  .byte 0xEB, 0xFE\n  ret\n  int3\n");
 
 namespace {
 
@@ -32,6 +37,7 @@ decltype(&SetWindowTextA) KitTrueSetWindowTextA = SetWindowTextA;
 decltype(&CreateWindowExW) KitTrueCreateWindowExW = CreateWindowExW;
 decltype(&GetObjectW) KitTrueGetObjectW = GetObjectW;
 int (*KitTrueTooShort)() = KitTooShort;
+void (*KitTrueSpin)() = KitSpin;
 
 HFONT WINAPI KitHookCreateFontA(int h, int w, int e, int o, int weight, DWORD i, DWORD u, DWORD s,
                                 DWORD cs, DWORD op, DWORD cp, DWORD q, DWORD pf, LPCSTR face) {
@@ -63,6 +69,7 @@ int WINAPI KitHookGetObjectW(HANDLE object, int size, LPVOID buffer) {
   return KitTrueGetObjectW(object, size, buffer);
 }
 int KitHookTooShort() { return 1; }
+void KitHookSpin() {}
 
 std::string Face(HFONT font) {
   LOGFONTW record = {};
@@ -132,6 +139,22 @@ DWORD WINAPI Busy(LPVOID parameter) {
     if (GetObjectW(state->font, sizeof record, &record) == sizeof record) ++state->calls;
   }
   return 0;
+}
+
+DWORD WINAPI Spin(LPVOID) {
+  KitSpin();
+  return 0;
+}
+
+uintptr_t ThreadIp(HANDLE thread) {
+  CONTEXT context = {};
+  context.ContextFlags = CONTEXT_CONTROL;
+  GetThreadContext(thread, &context);
+#ifdef _WIN64
+  return context.Rip;
+#else
+  return context.Eip;
+#endif
 }
 
 DWORD Protection(const void* address) {
@@ -217,6 +240,28 @@ GAME_COMMAND(CmdHookkit, "hookkit", "hookkit  (attaches the kit to gdi32/user32 
                got == sizeof record ? "yes" : "no", game::Utf8(record.lfFaceName).c_str());
   game::PrintF("saved GetObjectW: face %s, hook entered %d", Face(font).c_str(), getObjectW.load());
   DeleteObject(font);
+
+  // A thread stopped inside the bytes being replaced continues in the trampoline.
+  HANDLE spinner = CreateThread(nullptr, 0, Spin, nullptr, 0, nullptr);
+  const uintptr_t spinAt = reinterpret_cast<uintptr_t>(KitSpin) + 3;
+  for (int i = 0; i < 10000; ++i) {
+    SuspendThread(spinner);
+    const bool there = ThreadIp(spinner) == spinAt;
+    ResumeThread(spinner);
+    if (there) break;
+    Sleep(1);
+  }
+  Report("begin", hookkit::TransactionBegin());
+  Report("update spinning thread", hookkit::UpdateThread(spinner));
+  Report("attach KitSpin", hookkit::Attach(Saved(&KitTrueSpin), Hook(KitHookSpin)));
+  Report("commit", hookkit::TransactionCommit());
+  SuspendThread(spinner);
+  game::PrintF("spinning thread now at: %s",
+               ThreadIp(spinner) == reinterpret_cast<uintptr_t>(KitTrueSpin) + 3
+                   ? "the trampoline's copy of its jump"
+                   : "somewhere else");
+  TerminateThread(spinner, 0);
+  CloseHandle(spinner);
 
   // One impossible attach: the transaction applies nothing.
   const auto savedCreateFontW = KitTrueCreateFontW;
