@@ -1,5 +1,5 @@
 // Window-title calls the basic commands cannot make: a null title or window
-// name, and taking hook.ini away while the game runs.
+// name.
 
 #include <windows.h>
 
@@ -51,13 +51,5 @@ GAME_COMMAND(CmdSetTitleNull, "settitlenull",
   const BOOL ok = wide ? SetWindowTextW(window, nullptr) : SetWindowTextA(window, nullptr);
   game::PrintF("settitlenull: returned %s", ok ? "TRUE" : "FALSE");
   PrintTitle("settitlenull", window);
-  return true;
-}
-
-GAME_COMMAND(CmdDeleteFile, "deletefile", "deletefile NAME  (removes a file in the current folder)") {
-  if (args.size() != 1) return false;
-  if (!DeleteFileW(game::Wide(args[0]).c_str())) {
-    game::PrintF("deletefile %s: failed (error %lu)", args[0].c_str(), GetLastError());
-  }
   return true;
 }
