@@ -82,10 +82,18 @@ int main() {
   }
   // The rest in turns, so a busy moment of the machine weighs on all alike;
   // each figure is its best round.
-  double floor = 1e300, load = 1e300, hooked = 1e300, hookedCondit = 1e300;
+  auto writeLines = [] {
+    // What a hooked call writes without PRINTINFO, in its two flushed writes.
+    std::printf("Try to use font SimSun.\nChange Charset sucess!\nChange Font: Sucessful!\n\n");
+    std::fflush(stdout);
+    std::printf("The font is SimSun now.\n\n");
+    std::fflush(stdout);
+  };
+  double floor = 1e300, load = 1e300, lines = 1e300, hooked = 1e300, hookedCondit = 1e300;
   for (int round = 0; round < kRounds; ++round) {
     floor = std::min(floor, PerCall(readOnce));
     load = std::min(load, PerCall(loadOnce));
+    lines = std::min(lines, PerCall(writeLines));
     WriteIni(HookIni(0));
     hooked = std::min(hooked, PerCall(CreateOne));
     WriteIni(HookIni(1));
@@ -97,6 +105,7 @@ int main() {
   std::fprintf(stderr, "  unhooked                          %8.2f\n", unhooked);
   std::fprintf(stderr, "  floor: read 60-line hook.ini once %8.2f\n", floor);
   std::fprintf(stderr, "  (load and parse it: IniSettings)  %8.2f\n", load);
+  std::fprintf(stderr, "  (its lines on standard output)    %8.2f\n", lines);
   std::fprintf(stderr, "  hooked                            %8.2f  ratio %.2f (1 load)\n", hooked,
                hooked / (unhooked + floor));
   std::fprintf(stderr, "  hooked, ConditCHANGEFONT=1        %8.2f  ratio %.2f (2 loads)\n",
