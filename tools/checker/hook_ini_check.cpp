@@ -1,0 +1,617 @@
+#include "tools/checker/hook_ini_check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "settings/code_pages.h"
+#include "settings/ini_settings.h"
+
+namespace {
+
+// What the library does with a key's value.
+enum class KeyKind {
+  Switch,     // on only at exactly 1
+  Mode,       // GLOBAL/MODE: on at exactly 1, 2 or 3
+  Number,     // read as a number
+  FaceName,   // FONT/FONTNAME: passed to the font hooks
+  Condition,  // ConditCHANGEFONT/FONTNAME and NFONTNAME: compared in Shift-JIS
+  FontFile,   // FONT/FONTFILENAME
+  Text,
+};
+
+struct KnownKey {
+  const char* section;
+  const char* key;
+  KeyKind kind;
+};
+
+const KnownKey kKnownKeys[] = {
+    {"GLOBAL", "DEBUG", KeyKind::Switch},
+    {"GLOBAL", "MODE", KeyKind::Mode},
+    {"GLOBAL", "CHANGEWINDOW", KeyKind::Switch},
+    {"GLOBAL", "LE", KeyKind::Switch},
+    {"GLOBAL", "TIMER", KeyKind::Switch},
+    {"TIMER", "TIMESPLIT", KeyKind::Number},
+    {"FONT", "PRINTINFO", KeyKind::Switch},
+    {"FONT", "ConditCHANGEFONT", KeyKind::Switch},
+    {"FONT", "CHANGEFONT", KeyKind::Switch},
+    {"FONT", "FONTNAME", KeyKind::FaceName},
+    {"FONT", "CHANGECHARSET", KeyKind::Switch},
+    {"FONT", "HeightScaleFactor", KeyKind::Number},
+    {"FONT", "WidthScaleFactor", KeyKind::Number},
+    {"FONT", "cWeight", KeyKind::Number},
+    {"FONT", "rotate", KeyKind::Number},
+    {"FONT", "ScaleFactor", KeyKind::Number},
+    {"FONT", "FONTFILENAME", KeyKind::FontFile},
+    {"ConditCHANGEFONT", "CHEIGHT", KeyKind::Number},
+    {"ConditCHANGEFONT", "CHEIGHT2", KeyKind::Number},
+    {"ConditCHANGEFONT", "CHEIGHT3", KeyKind::Number},
+    {"ConditCHANGEFONT", "CWEIGHT", KeyKind::Number},
+    {"ConditCHANGEFONT", "CWIDTH", KeyKind::Number},
+    {"ConditCHANGEFONT", "FONTNAME", KeyKind::Condition},
+    {"ConditCHANGEFONT", "NCHEIGHT", KeyKind::Number},
+    {"ConditCHANGEFONT", "NCWEIGHT", KeyKind::Number},
+    {"ConditCHANGEFONT", "NCWIDTH", KeyKind::Number},
+    {"ConditCHANGEFONT", "NFONTNAME", KeyKind::Condition},
+    {"WINDOW", "WINDOWNAME", KeyKind::Text},
+    {"STARTMESSAGE", "MODELTYPE", KeyKind::Text},
+};
+
+const char* const kKnownSections[] = {"GLOBAL", "TIMER", "FONT", "ConditCHANGEFONT", "WINDOW",
+                                      "STARTMESSAGE"};
+
+// Longest face the hooks can pass on: 50-unit buffers in the parameter hooks,
+// the 32-unit lfFaceName of the record hooks.
+constexpr size_t kParameterFaceLimit = 49;
+constexpr size_t kRecordFaceLimit = 31;
+
+const KnownKey* FindKey(const std::string& section, const std::string& key) {
+  for (const KnownKey& k : kKnownKeys) {
+    if (section == k.section && key == k.key) return &k;
+  }
+  return nullptr;
+}
+
+bool IsKnownSection(const std::string& name) {
+  for (const char* s : kKnownSections) {
+    if (name == s) return true;
+  }
+  return false;
+}
+
+// Case and blanks do not count here, as a reader of the file would see it.
+std::string Loose(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') continue;
+    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return out;
+}
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The known name a mistyped one most likely meant: same letters in another
+// case or with blanks, or at most two edits away (one for short names).
+std::string Suggest(const std::string& name, const std::vector<std::string>& candidates) {
+  std::string best;
+  size_t bestDistance = 99;
+  for (const std::string& c : candidates) {
+    if (Loose(name) == Loose(c)) return c;
+    const size_t limit = c.size() <= 4 ? 1 : 2;
+    const size_t d = EditDistance(Loose(name), Loose(c));
+    if (d <= limit && d < bestDistance) {
+      best = c;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+std::vector<std::string> KeysOf(const std::string& section) {
+  std::vector<std::string> keys;
+  for (const KnownKey& k : kKnownKeys) {
+    if (section == k.section) keys.push_back(k.key);
+  }
+  return keys;
+}
+
+bool IsPlainInteger(const std::string& text) {
+  size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+  if (i >= text.size()) return false;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+// Length of the longest valid UTF-8 prefix; equals text.size() when valid.
+size_t ValidUtf8Prefix(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    size_t n = 0;
+    unsigned minimum = 0;
+    unsigned cp = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      n = 1, minimum = 0x80, cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      n = 2, minimum = 0x800, cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      n = 3, minimum = 0x10000, cp = b & 0x07;
+    } else {
+      return i;
+    }
+    if (i + n >= text.size()) return i;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) return i;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+    i += n + 1;
+  }
+  return i;
+}
+
+std::string Quote(const std::string& utf8) { return "\"" + utf8 + "\""; }
+
+// Which font hooks a MODE value attaches.
+struct ModeHooks {
+  bool parameterHooks = false;  // CreateFontA, CreateFontW
+  bool recordNarrow = false;    // CreateFontIndirectA
+  bool recordWide = false;      // CreateFontIndirectW
+  bool any() const { return parameterHooks || recordNarrow || recordWide; }
+};
+
+ModeHooks HooksOfMode(int32_t mode) {
+  ModeHooks h;
+  h.parameterHooks = mode == 1 || mode == 3;
+  h.recordNarrow = mode == 2 || mode == 3;
+  h.recordWide = mode == 2;
+  return h;
+}
+
+class Checker {
+ public:
+  Checker(const std::string& bytes, const FontFileProbe& probe) : bytes_(bytes), probe_(probe) {
+    settings_.LoadFromText(bytes);
+  }
+
+  CheckReport Run() {
+    WalkLines();
+    CheckWholeFile();
+    DescribeSwitches();
+    // In file order; what concerns the whole file comes last.
+    auto byLine = [](const CheckFinding& a, const CheckFinding& b) {
+      return (a.line == 0 ? INT32_MAX : a.line) < (b.line == 0 ? INT32_MAX : b.line);
+    };
+    std::stable_sort(report_.traps.begin(), report_.traps.end(), byLine);
+    std::stable_sort(report_.notes.begin(), report_.notes.end(), byLine);
+    return std::move(report_);
+  }
+
+ private:
+  void Trap(int line, std::string text) { report_.traps.push_back({line, std::move(text)}); }
+  void Note(int line, std::string text) { report_.notes.push_back({line, std::move(text)}); }
+
+  int32_t Int(const char* section, const char* key, int32_t fallback) const {
+    return settings_.GetInt(section, key, fallback);
+  }
+
+  // Same line cutting as the reader: LF ends a line, a CR before it belongs
+  // to the line end, a NUL ends the usable text.
+  void WalkLines() {
+    size_t start = 0;
+    int number = 0;
+    std::string section;
+    bool inKnownSection = false;
+    while (start < bytes_.size()) {
+      ++number;
+      size_t end = bytes_.find('\n', start);
+      const bool hasLineEnd = end != std::string::npos;
+      if (!hasLineEnd) end = bytes_.size();
+      size_t lineEnd = end;
+      if (hasLineEnd && lineEnd > start && bytes_[lineEnd - 1] == '\r') --lineEnd;
+      std::string raw = bytes_.substr(start, lineEnd - start);
+      start = end + 1;
+      raw = raw.substr(0, raw.find('\0'));
+      CheckEncoding(number, raw);
+      const std::string gbk = Utf8ToGbk(raw.c_str());
+      const IniLine line = IniSettings::ParseLine(gbk);
+      if (number == 1) CheckByteOrderMark(raw, line);
+      if (line.kind == IniLineKind::Section) {
+        section = line.name;
+        inKnownSection = IsKnownSection(section);
+        CheckHeader(number, raw, gbk, section);
+      } else if (line.kind == IniLineKind::Entry) {
+        CheckEntry(number, section, inKnownSection, line.key, line.value);
+      }
+    }
+  }
+
+  void CheckEncoding(int number, const std::string& raw) {
+    const size_t valid = ValidUtf8Prefix(raw);
+    if (valid == raw.size()) return;
+    if (!invalidUtf8Reported_) {
+      Trap(number, "the file is not valid UTF-8 from byte " + std::to_string(valid + 1) +
+                       " of this line on (saved as GBK or ANSI?): the reader turns such bytes "
+                       "into \"?\". Save the file as UTF-8.");
+    }
+    invalidUtf8Reported_ = true;
+  }
+
+  void CheckByteOrderMark(const std::string& raw, const IniLine& line) {
+    if (raw.compare(0, 3, "\xEF\xBB\xBF") != 0) return;
+    const IniLine without = IniSettings::ParseLine(Utf8ToGbk(raw.c_str() + 3));
+    if (without.kind != line.kind || without.name != line.name || without.key != line.key) {
+      Trap(1, "the file starts with a byte-order mark, which the reader keeps as part of the "
+              "first line and so reads that line differently. Save as UTF-8 without BOM.");
+    }
+  }
+
+  void CheckHeader(int number, const std::string& raw, const std::string& gbk,
+                   const std::string& name) {
+    const size_t open = gbk.find('[');
+    const bool equalsFirst = gbk.substr(0, open).find('=') != std::string::npos;
+    const bool bracketsFromText =
+        raw.find('[') == std::string::npos || raw.find(']') == std::string::npos;
+    if (equalsFirst || bracketsFromText) {
+      std::string why = bracketsFromText
+                            ? "a character whose GBK bytes hold \"[\" or \"]\""
+                            : "\"[\" and \"]\" in it";
+      Trap(number, "this line is read as the section header [" + GbkToUtf8(name) +
+                       "], not as an entry: it has " + why +
+                       ", and every line holding both brackets is a header. The entries "
+                       "after it land in that section.");
+      return;
+    }
+    const std::string shown = "[" + GbkToUtf8(name) + "]";
+    if (IsKnownSection(name)) {
+      const auto seen = headerLines_.find(name);
+      if (seen != headerLines_.end()) {
+        Trap(number, "section " + shown + " is given again (first at line " +
+                         std::to_string(seen->second) +
+                         "): the reader drops the entries given before this header.");
+      }
+      headerLines_[name] = number;
+      return;
+    }
+    const std::string suggestion =
+        Suggest(name, std::vector<std::string>(std::begin(kKnownSections),
+                                               std::end(kKnownSections)));
+    if (!suggestion.empty()) {
+      const bool onlyCaseOrBlanks = Loose(name) == Loose(suggestion);
+      Trap(number, "header " + shown + (onlyCaseOrBlanks ? " differs from [" : " is not [") +
+                       suggestion + "]" + (onlyCaseOrBlanks ? " only by case or blanks" : "") +
+                       ": section names count every letter, case and blank, so nothing reads "
+                       "the keys below it. Write [" + suggestion + "].");
+    } else {
+      Note(number, "section " + shown + " is not read by TypeFerry.");
+    }
+  }
+
+  void CheckEntry(int number, const std::string& section, bool inKnownSection,
+                  const std::string& key, const std::string& value) {
+    const std::string shownKey = GbkToUtf8(key);
+    if (section.empty()) {
+      Trap(number, shownKey + " stands before any section header: nothing reads it.");
+      return;
+    }
+    if (!inKnownSection) return;  // the header itself is reported
+    const KnownKey* known = FindKey(section, key);
+    if (!known) {
+      const std::string suggestion = Suggest(key, KeysOf(section));
+      if (!suggestion.empty()) {
+        Trap(number, "key " + shownKey + " in [" + section + "] is not " + suggestion +
+                         ": keys count case and every letter, so it is not read. Write " +
+                         suggestion + ".");
+        return;
+      }
+      for (const char* other : kKnownSections) {
+        if (FindKey(other, key)) {
+          Trap(number, "key " + shownKey + " belongs in [" + other + "], not in [" + section +
+                           "]: it is not read here.");
+          return;
+        }
+      }
+      Note(number, "key " + shownKey + " in [" + section + "] is not read by TypeFerry.");
+      return;
+    }
+    const std::string slot = section + "/" + key;
+    const auto seen = keyLines_.find(slot);
+    if (seen != keyLines_.end()) {
+      Trap(number, key + " is given again in [" + section + "] (first at line " +
+                       std::to_string(seen->second) + "): only this later value counts.");
+    }
+    keyLines_[slot] = number;
+    CheckValue(number, *known, value);
+  }
+
+  void CheckValue(int number, const KnownKey& k, const std::string& value) {
+    const std::string name = k.key;
+    const std::string shown = name + "=" + GbkToUtf8(value);
+    const int32_t read = ReadLeadingInt(value);
+    switch (k.kind) {
+      case KeyKind::Switch:
+        if (!IsPlainInteger(value) || (read != 0 && read != 1)) {
+          Trap(number, shown + " leaves the switch " + (read == 1 ? "on only by chance" : "off") +
+                           ": a switch is on only when its value is exactly 1 (this value reads "
+                           "as " + std::to_string(read) + "). Write " + name + "=1 or " + name +
+                           "=0.");
+        }
+        break;
+      case KeyKind::Mode:
+        if (!IsPlainInteger(value) || read < 0 || read > 3) {
+          Trap(number, shown + " reads as " + std::to_string(read) +
+                           (HooksOfMode(read).any() ? "" : ", which hooks no font function") +
+                           ": MODE is exactly 1 (CreateFont), 2 (CreateFontIndirect), "
+                           "3 (both, but not CreateFontIndirectW) or 0 (none).");
+        }
+        break;
+      case KeyKind::Number:
+        if (!IsPlainInteger(value)) {
+          Trap(number, shown + " is not a whole number: it reads as " + std::to_string(read) + ".");
+        }
+        break;
+      case KeyKind::FaceName:
+        CheckFaceName(number, value);
+        break;
+      case KeyKind::Condition:
+        CheckConditionFace(number, name, value);
+        break;
+      case KeyKind::FontFile:
+        CheckFontFile(number, value);
+        break;
+      case KeyKind::Text:
+        break;
+    }
+  }
+
+  void CheckFaceName(int number, const std::string& gbk) {
+    const std::u16string meant = GbkToWide(gbk.data(), gbk.size());
+    const std::u16string wide = ShiftJisToWide(gbk.data(), gbk.size());
+    if (meant != wide) {
+      Trap(number, "FONTNAME " + Quote(GbkToUtf8(gbk)) +
+                       " is not ASCII: the wide font hooks read its bytes as Shift-JIS and "
+                       "request " + Quote(WideToUtf8(wide)) +
+                       " (so do the narrow ones on a Japanese-locale system). Use the font's "
+                       "ASCII family name, e.g. SimHei or \"WenQuanYi Micro Hei\".");
+    }
+    const ModeHooks hooks = HooksOfMode(Int("GLOBAL", "MODE", 0));
+    const size_t longest = std::max(gbk.size(), wide.size());
+    if (hooks.parameterHooks && longest > kParameterFaceLimit) {
+      Trap(number, "FONTNAME is " + std::to_string(longest) + " characters long: the CreateFont "
+                   "hooks can pass on at most 49.");
+    } else if ((hooks.recordNarrow || hooks.recordWide) && longest > kRecordFaceLimit) {
+      Trap(number, "FONTNAME is " + std::to_string(longest) +
+                       " characters long: the CreateFontIndirect hooks can pass on at most 31.");
+    }
+  }
+
+  void CheckConditionFace(int number, const std::string& key, const std::string& gbk) {
+    const std::u16string meant = GbkToWide(gbk.data(), gbk.size());
+    const std::string shiftJis = GbkToCodePage(gbk.c_str(), kCodePageShiftJis);
+    const std::u16string compared = ShiftJisToWide(shiftJis.data(), shiftJis.size());
+    if (meant != compared) {
+      Trap(number, "condition " + key + " " + Quote(GbkToUtf8(gbk)) +
+                       " has characters Shift-JIS lacks: the hooks compare the game's face "
+                       "with " + Quote(WideToUtf8(compared)) +
+                       ", which no real face name equals.");
+    }
+  }
+
+  void CheckFontFile(int number, const std::string& gbk) {
+    if (gbk.empty()) return;
+    if (!probe_(gbk)) {
+      Trap(number, "FONTFILENAME " + Quote(GbkToUtf8(gbk)) +
+                       " does not exist in the game folder: the console will show \"Fail to "
+                       "Load Font!\". The name is opened relative to the game's current folder "
+                       "(the launcher makes that the game folder).");
+    }
+    if (std::any_of(gbk.begin(), gbk.end(), [](char c) { return c & 0x80; })) {
+      Note(number, "FONTFILENAME is not ASCII: the system reads the name in the game's code page "
+                   "(Shift-JIS on a Japanese-locale system). An ASCII file name is safer.");
+    }
+  }
+
+  void CheckWholeFile() {
+    const auto& sections = settings_.Sections();
+    if (sections.find("GLOBAL") == sections.end()) {
+      Trap(0, "there is no [GLOBAL] section: every switch is off and TypeFerry changes nothing.");
+    }
+    const bool fontsHooked = HooksOfMode(Int("GLOBAL", "MODE", 0)).any();
+    if (fontsHooked && Int("FONT", "CHANGEFONT", 0) == 1 &&
+        settings_.GetString("FONT", "FONTNAME", "").empty()) {
+      Trap(LineOf("FONT/CHANGEFONT"), "CHANGEFONT=1 without a FONTNAME: every changed font asks "
+                                      "for an empty face name and the system picks any font.");
+    }
+    if (fontsHooked && settings_.GetString("FONT", "FONTFILENAME", "").empty()) {
+      Note(0, "no FONT/FONTFILENAME: the console shows \"Fail to Load Font!\" at start-up; "
+              "that is harmless when FONTNAME is installed on the system.");
+    }
+    if (!fontsHooked && sections.find("FONT") != sections.end()) {
+      Note(0, "[FONT] is not used: GLOBAL/MODE is not 1, 2 or 3.");
+    }
+    if (fontsHooked && Int("FONT", "ConditCHANGEFONT", 0) != 1 &&
+        sections.count("ConditCHANGEFONT") && !sections.at("ConditCHANGEFONT").empty()) {
+      Note(0, "[ConditCHANGEFONT] is not used: FONT/ConditCHANGEFONT is not 1, so every font "
+              "is changed.");
+    }
+    const int32_t scale = Int("FONT", "ScaleFactor", 10);
+    if (HooksOfMode(Int("GLOBAL", "MODE", 0)).recordNarrow && scale >= 50) {
+      Note(LineOf("FONT/ScaleFactor"), "ScaleFactor counts in tenths: " + std::to_string(scale) +
+                                           " makes CreateFontIndirect fonts " +
+                                           std::to_string(scale / 10) + " times as tall.");
+    }
+    if (Int("GLOBAL", "LE", 0) == 1) {
+      Note(LineOf("GLOBAL/LE"), "LE=1: on a system whose code page is not 932 the game is "
+                                "started again through LoaderDll.dll. The new process loads "
+                                "TYPEFERRY.dll only if the game itself imports it; "
+                                "typeferry-launch.exe refuses this case.");
+    }
+  }
+
+  int LineOf(const std::string& slot) const {
+    const auto found = keyLines_.find(slot);
+    return found == keyLines_.end() ? 0 : found->second;
+  }
+
+  void DescribeSwitches() {
+    auto on = [&](const std::string& text) { report_.switchesOn.push_back(text); };
+    auto off = [&](const char* key) { report_.switchesOff.push_back(key); };
+    if (Int("GLOBAL", "DEBUG", 0) == 1) {
+      on("DEBUG=1: opens the diagnostic console at start-up (output code page 932).");
+    } else {
+      off("DEBUG");
+    }
+    const int32_t mode = Int("GLOBAL", "MODE", 0);
+    static const char* const kModeHooks[] = {
+        "", "CreateFontA and CreateFontW", "CreateFontIndirectA and CreateFontIndirectW",
+        "CreateFontA, CreateFontW and CreateFontIndirectA (not CreateFontIndirectW)"};
+    if (HooksOfMode(mode).any()) {
+      on("MODE=" + std::to_string(mode) + ": registers FONT/FONTFILENAME for the game, then hooks " +
+         kModeHooks[mode] + ".");
+      DescribeFontSwitches(HooksOfMode(mode));
+    } else {
+      off("MODE");
+    }
+    if (Int("GLOBAL", "CHANGEWINDOW", 0) == 1) {
+      on("CHANGEWINDOW=1: hooks SetWindowTextA/W and CreateWindowExA/W; the known title "
+         "WINDOW/WINDOWNAME gets the model label and the credit mark.");
+    } else {
+      off("CHANGEWINDOW");
+    }
+    if (Int("GLOBAL", "LE", 0) == 1) {
+      on("LE=1: when the system's code page is not 932, starts the game again under the Japanese "
+         "locale through LoaderDll.dll and ends this process.");
+    } else {
+      off("LE");
+    }
+    if (Int("GLOBAL", "TIMER", 0) == 1) {
+      on("TIMER=1: writes the play time to runtime.txt every " +
+         std::to_string(Int("TIMER", "TIMESPLIT", 10)) + " seconds.");
+    } else {
+      off("TIMER");
+    }
+  }
+
+  void DescribeFontSwitches(const ModeHooks& hooks) {
+    auto on = [&](const std::string& text) { report_.switchesOn.push_back("  " + text); };
+    if (Int("FONT", "PRINTINFO", 0) == 1) on("PRINTINFO=1: logs every font request.");
+    if (Int("FONT", "ConditCHANGEFONT", 0) == 1) {
+      on("ConditCHANGEFONT=1: only requests that match [ConditCHANGEFONT] are changed" +
+         DescribeConditions() + ".");
+    }
+    if (Int("FONT", "CHANGEFONT", 0) == 1) {
+      const std::string face = settings_.GetString("FONT", "FONTNAME", "");
+      on("CHANGEFONT=1: the face becomes " + Quote(GbkToUtf8(face)) + ".");
+    }
+    if (Int("FONT", "CHANGECHARSET", 0) == 1) {
+      on("CHANGECHARSET=1: the character set becomes 134 (GB2312, Simplified Chinese).");
+    }
+    if (hooks.parameterHooks) {
+      const int32_t h = Int("FONT", "HeightScaleFactor", 100);
+      const int32_t w = Int("FONT", "WidthScaleFactor", 100);
+      if (h != 100 || w != 100) {
+        on("CreateFont sizes: height x " + std::to_string(h) + "%, width x " + std::to_string(w) +
+           "%.");
+      }
+      const std::string weight = settings_.GetString("FONT", "cWeight", "");
+      if (!weight.empty() || LineOf("FONT/cWeight")) {
+        on("CreateFont weight: always " + std::to_string(Int("FONT", "cWeight", 0)) + ".");
+      }
+      if (LineOf("FONT/rotate")) {
+        on("CreateFont escapement: always " + std::to_string(Int("FONT", "rotate", 0)) +
+           " tenths of a degree.");
+      }
+    }
+    if (hooks.recordNarrow || hooks.recordWide) {
+      const int32_t s = Int("FONT", "ScaleFactor", 10);
+      if (s != 10) {
+        on("CreateFontIndirect sizes: height and width x " + std::to_string(s) + "/10.");
+      }
+    }
+  }
+
+  std::string DescribeConditions() const {
+    static const char* const kNumbers[][2] = {
+        {"CHEIGHT", "height"},      {"CHEIGHT2", "or height"}, {"CHEIGHT3", "or height"},
+        {"CWEIGHT", "weight"},      {"CWIDTH", "width"},       {"NCHEIGHT", "height not"},
+        {"NCWEIGHT", "weight not"}, {"NCWIDTH", "width not"}};
+    std::string parts;
+    for (const auto& n : kNumbers) {
+      const int32_t v = Int("ConditCHANGEFONT", n[0], -1);
+      if (v != -1) parts += std::string(parts.empty() ? "" : ", ") + n[1] + " " + std::to_string(v);
+    }
+    const std::string face = settings_.GetString("ConditCHANGEFONT", "FONTNAME", "-1");
+    if (face != "-1") parts += std::string(parts.empty() ? "" : ", ") + "face " + Quote(GbkToUtf8(face));
+    const std::string notFace = settings_.GetString("ConditCHANGEFONT", "NFONTNAME", "-1");
+    parts += std::string(parts.empty() ? "" : ", ") + "face not " + Quote(GbkToUtf8(notFace));
+    return ": " + parts;
+  }
+
+  const std::string& bytes_;
+  const FontFileProbe& probe_;
+  IniSettings settings_;
+  CheckReport report_;
+  std::map<std::string, int> headerLines_;
+  std::map<std::string, int> keyLines_;
+  bool invalidUtf8Reported_ = false;
+};
+
+std::string WithLine(const CheckFinding& f) {
+  return f.line > 0 ? "line " + std::to_string(f.line) + ": " + f.text : f.text;
+}
+
+}  // namespace
+
+std::string GbkToUtf8(const std::string& gbk) {
+  return WideToCodePage(GbkToWide(gbk.data(), gbk.size()), kCodePageUtf8);
+}
+
+std::string WideToUtf8(const std::u16string& wide) { return WideToCodePage(wide, kCodePageUtf8); }
+
+CheckReport CheckHookIni(const std::string& fileBytes, const FontFileProbe& fontFileExists) {
+  return Checker(fileBytes, fontFileExists).Run();
+}
+
+std::string FormatReport(const CheckReport& report, const std::string& displayPath) {
+  std::string out = "Checked " + displayPath + "\n\nSwitched on:\n";
+  if (report.switchesOn.empty()) out += "  nothing\n";
+  for (const std::string& s : report.switchesOn) out += "  " + s + "\n";
+  if (!report.switchesOff.empty()) {
+    out += "Off:";
+    for (const std::string& s : report.switchesOff) out += " " + s;
+    out += "\n";
+  }
+  if (!report.notes.empty()) {
+    out += "\nNotes:\n";
+    for (const CheckFinding& f : report.notes) out += "  " + WithLine(f) + "\n";
+  }
+  if (report.traps.empty()) {
+    out += "\nNo traps found.\n";
+  } else {
+    out += "\nTraps (" + std::to_string(report.traps.size()) + "):\n";
+    for (const CheckFinding& f : report.traps) out += "  " + WithLine(f) + "\n";
+  }
+  return out;
+}

@@ -1,0 +1,124 @@
+#include "tools/checker/hook_ini_check.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in("tests/fixtures/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool OnlyFontTtcExists(const std::string& gbkName) { return gbkName == "font.ttc"; }
+
+CheckReport CheckFixture(const std::string& name) {
+  return CheckHookIni(Fixture(name), OnlyFontTtcExists);
+}
+
+std::string AllTraps(const CheckReport& r) {
+  std::string all;
+  for (const CheckFinding& f : r.traps) all += std::to_string(f.line) + ": " + f.text + "\n";
+  return all;
+}
+
+}  // namespace
+
+TEST(HookIniCheck, CleanFileHasNoTrapsAndNamesWhatIsOn) {
+  const CheckReport r = CheckFixture("clean.ini");
+  EXPECT_TRUE(r.traps.empty()) << AllTraps(r);
+  std::string on;
+  for (const std::string& s : r.switchesOn) on += s + "\n";
+  EXPECT_NE(on.find("DEBUG=1"), std::string::npos) << on;
+  EXPECT_NE(on.find("MODE=1"), std::string::npos) << on;
+  EXPECT_NE(on.find("CreateFontA and CreateFontW"), std::string::npos) << on;
+  EXPECT_NE(on.find("\"WenQuanYi Micro Hei\""), std::string::npos) << on;
+  EXPECT_NE(on.find("134"), std::string::npos) << on;
+  EXPECT_EQ(r.switchesOff, (std::vector<std::string>{"CHANGEWINDOW", "LE", "TIMER"}));
+}
+
+// One fixture per trap: the line it is reported on and words the message
+// must hold (the suggestion, or what the hooks will really do).
+struct TrapCase {
+  const char* fixture;
+  int line;
+  std::vector<const char*> words;
+};
+
+class Traps : public ::testing::TestWithParam<TrapCase> {};
+
+TEST_P(Traps, ReportedOnItsLineWithTheFix) {
+  const TrapCase& c = GetParam();
+  const CheckReport r = CheckFixture(c.fixture);
+  bool found = false;
+  for (const CheckFinding& f : r.traps) {
+    if (f.line != c.line) continue;
+    bool all = true;
+    for (const char* w : c.words) all = all && f.text.find(w) != std::string::npos;
+    found = found || all;
+  }
+  EXPECT_TRUE(found) << c.fixture << " traps:\n" << AllTraps(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnePerFixture, Traps,
+    ::testing::Values(
+        TrapCase{"header_case.ini", 1, {"[Global]", "only by case or blanks", "Write [GLOBAL]"}},
+        TrapCase{"header_blanks.ini", 1, {"[ GLOBAL ]", "only by case or blanks"}},
+        TrapCase{"header_typo.ini", 3, {"[FONTS]", "is not [FONT]"}},
+        TrapCase{"key_case.ini", 2, {"Mode", "Write MODE"}},
+        TrapCase{"key_typo.ini", 5, {"FONTNAM", "Write FONTNAME"}},
+        TrapCase{"key_wrong_section.ini", 3, {"CHANGEFONT", "belongs in [FONT]"}},
+        TrapCase{"switch_value.ini", 2, {"MODE=4", "hooks no font function"}},
+        TrapCase{"switch_value.ini", 3, {"DEBUG=yes", "off", "exactly 1"}},
+        TrapCase{"switch_value.ini", 4, {"LE=", "off"}},
+        TrapCase{"switch_value.ini", 7, {"TIMESPLIT=10s", "reads as 10"}},
+        TrapCase{"fontname_long.ini", 5, {"50 characters", "at most 49"}},
+        TrapCase{"fontname_record.ini", 5, {"32 characters", "at most 31"}},
+        // 黑体 is BA DA CC E5 in GBK: half-width katakana and a broken pair in Shift-JIS.
+        TrapCase{"fontname_not_ascii.ini", 5, {"\"黑体\"", "Shift-JIS", "request \"ｺﾚﾌ"}},
+        TrapCase{"condition_face.ini", 8, {"微软雅黑", "Shift-JIS lacks", "\"微?雅黑\""}},
+        TrapCase{"saved_as_gbk.ini", 4, {"not valid UTF-8", "Save the file as UTF-8"}},
+        TrapCase{"font_file_missing.ini", 4, {"fonts\\missing.ttf", "does not exist"}},
+        TrapCase{"entry_as_header.ini", 2, {"section header [notes]", "not as an entry"}},
+        TrapCase{"before_header.ini", 1, {"MODE", "before any section header"}},
+        TrapCase{"repeated.ini", 6, {"[GLOBAL] is given again", "line 1"}},
+        TrapCase{"repeated.ini", 8, {"DEBUG is given again", "line 7"}},
+        TrapCase{"no_global.ini", 0, {"no [GLOBAL] section"}},
+        TrapCase{"bom.ini", 1, {"byte-order mark"}}),
+    [](const ::testing::TestParamInfo<TrapCase>& info) {
+      std::string name = info.param.fixture;
+      name = name.substr(0, name.find('.')) + "_line" + std::to_string(info.param.line);
+      return name;
+    });
+
+TEST(HookIniCheck, LimitsFollowTheHooksOfTheMode) {
+  // 32 characters fit the 49 of the CreateFont hooks that MODE=1 attaches.
+  EXPECT_TRUE(CheckFixture("fontname_record_ok_in_mode1.ini").traps.empty());
+}
+
+TEST(HookIniCheck, ValuesThatReadAsIntendedAreNoTraps) {
+  // Blanks around a value, a comment after it and a leading zero read as meant.
+  const CheckReport r = CheckHookIni("[GLOBAL]\nMODE = 1 # fonts\nDEBUG=01\r\n", OnlyFontTtcExists);
+  EXPECT_TRUE(r.traps.empty()) << AllTraps(r);
+  EXPECT_EQ(r.switchesOn.size(), 2u);
+}
+
+TEST(HookIniCheck, ChineseWrittenInGbkBracketsBecomesAHeader) {
+  // 乚 U+4E5A is 81 5D in GBK: its second byte reads as "]".
+  const CheckReport r =
+      CheckHookIni("[GLOBAL]\nMODE=1\n[WINDOW]\nWINDOWNAME=[乚\n", OnlyFontTtcExists);
+  ASSERT_FALSE(r.traps.empty());
+  EXPECT_EQ(r.traps[0].line, 4);
+  EXPECT_NE(r.traps[0].text.find("GBK bytes"), std::string::npos) << r.traps[0].text;
+}
+
+TEST(HookIniCheck, ReportLooksAsPrinted) {
+  const std::string text = FormatReport(CheckFixture("key_case.ini"), "key_case.ini");
+  EXPECT_EQ(text.rfind("Checked key_case.ini\n", 0), 0u) << text;
+  EXPECT_NE(text.find("Switched on:\n  nothing\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Traps (1):\n  line 2: key Mode"), std::string::npos) << text;
+}
