@@ -1,0 +1,147 @@
+#include "tools/launcher/launch_plan.h"
+
+#include "settings/ini_settings.h"
+
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::string Narrow(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+uint32_t Read32(const std::string& b, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+uint16_t Read16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
+                               static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+}  // namespace
+
+bool NextCommandLineToken(const std::u16string& line, size_t pos, bool programName,
+                          CommandLineToken* token) {
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  if (pos >= line.size()) return false;
+  token->text.clear();
+  if (programName) {
+    // No escapes in the program name: quotes only group.
+    bool quoted = false;
+    for (; pos < line.size() && (quoted || !IsBlank(line[pos])); ++pos) {
+      if (line[pos] == u'"') {
+        quoted = !quoted;
+      } else {
+        token->text += line[pos];
+      }
+    }
+    token->end = pos;
+    return true;
+  }
+  bool quoted = false;
+  while (pos < line.size() && (quoted || !IsBlank(line[pos]))) {
+    size_t slashes = 0;
+    while (pos < line.size() && line[pos] == u'\\') ++slashes, ++pos;
+    if (pos < line.size() && line[pos] == u'"') {
+      token->text.append(slashes / 2, u'\\');
+      if (slashes % 2) {
+        token->text += u'"';
+      } else if (quoted && pos + 1 < line.size() && line[pos + 1] == u'"') {
+        token->text += u'"';  // "" inside quotes is a literal quote
+        ++pos;
+      } else {
+        quoted = !quoted;
+      }
+      ++pos;
+    } else {
+      token->text.append(slashes, u'\\');
+      if (pos < line.size() && (quoted || !IsBlank(line[pos]))) token->text += line[pos++];
+    }
+  }
+  token->end = pos;
+  return true;
+}
+
+LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine) {
+  LaunchRequest request;
+  CommandLineToken token;
+  if (!NextCommandLineToken(commandLine, 0, true, &token)) {
+    request.error = "no game given";
+    return request;
+  }
+  size_t pos = token.end;
+  while (NextCommandLineToken(commandLine, pos, false, &token)) {
+    pos = token.end;
+    if (token.text == u"--help" || token.text == u"-h" || token.text == u"/?") {
+      request.help = true;
+      return request;
+    }
+    if (token.text == u"--dll" || token.text == u"--cwd") {
+      const std::u16string option = token.text;
+      if (!NextCommandLineToken(commandLine, pos, false, &token) || token.text.empty()) {
+        request.error = Narrow(option) + " needs a value";
+        return request;
+      }
+      pos = token.end;
+      (option == u"--dll" ? request.dll : request.cwd) = token.text;
+      continue;
+    }
+    if (token.text.size() > 2 && token.text.compare(0, 2, u"--") == 0) {
+      request.error = "unknown option " + Narrow(token.text);
+      return request;
+    }
+    request.game = token.text;
+    while (pos < commandLine.size() && IsBlank(commandLine[pos])) ++pos;
+    request.gameTail = commandLine.substr(pos);
+    return request;
+  }
+  request.error = "no game given";
+  return request;
+}
+
+std::u16string GameCommandLine(const std::u16string& gameFullPath, const std::u16string& tail) {
+  std::u16string line = u"\"" + gameFullPath + u"\"";
+  if (!tail.empty()) line += u" " + tail;
+  return line;
+}
+
+PeImage ReadPeImage(const std::string& b) {
+  PeImage image;
+  if (b.size() < 64 || b[0] != 'M' || b[1] != 'Z') return image;
+  const uint32_t pe = Read32(b, 0x3C);
+  if (pe > b.size() || b.size() - pe < 24 || b.compare(pe, 4, std::string("PE\0\0", 4)) != 0) {
+    return image;
+  }
+  const uint16_t machine = Read16(b, pe + 4);
+  const uint16_t characteristics = Read16(b, pe + 22);
+  image.machine = machine == 0x14C ? PeMachine::X86 : machine == 0x8664 ? PeMachine::X64
+                                                                          : PeMachine::Other;
+  image.isDll = (characteristics & 0x2000) != 0;  // IMAGE_FILE_DLL
+  return image;
+}
+
+const char* MachineBits(PeMachine machine) {
+  switch (machine) {
+    case PeMachine::X86: return "32-bit";
+    case PeMachine::X64: return "64-bit";
+    case PeMachine::Other: return "non-x86";
+    case PeMachine::NotWindows: break;
+  }
+  return "non-Windows";
+}
+
+std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage) {
+  if (settings.GetInt("GLOBAL", "LE", 0) != 1 || ansiCodePage == 932) return std::string();
+  return "hook.ini asks for the Japanese-locale relaunch (GLOBAL/LE=1) and this system's code "
+         "page is " + std::to_string(ansiCodePage) +
+         ", not 932: the game would restart through LoaderDll.dll without TYPEFERRY.dll. Nothing "
+         "was started. Instead: give the launcher a Japanese locale (system code page 932), or set "
+         "LE=0, or let the game load TYPEFERRY.dll through its own import table (see the README), "
+         "which survives the relaunch.";
+}

@@ -1,0 +1,53 @@
+#pragma once
+// What typeferry-launch decides before it touches a process: its command
+// line, the game's command line, the architectures and the relaunch case.
+// No platform code here.
+
+#include <cstdint>
+#include <string>
+
+class IniSettings;
+
+// One argument of a Windows command line and where it ends in that line.
+struct CommandLineToken {
+  std::u16string text;
+  size_t end = 0;  // index just past the token in the command line
+};
+
+// The argument that starts at `pos` (blanks before it skipped), split as the
+// C runtime splits arguments: quotes group, backslashes escape only quotes.
+// The program name, the first argument, follows the simpler rule of its own:
+// pass `programName` for it. Returns false at the end of the line.
+bool NextCommandLineToken(const std::u16string& line, size_t pos, bool programName,
+                          CommandLineToken* token);
+
+struct LaunchRequest {
+  std::u16string dll;        // --dll PATH; empty: the default
+  std::u16string cwd;        // --cwd DIR; empty: the game's folder
+  std::u16string game;       // the game as given
+  std::u16string gameTail;   // the game's arguments, exactly as written
+  bool help = false;
+  std::string error;         // usage error, empty when the line is fine
+};
+
+// Reads the launcher's own command line (GetCommandLineW):
+//   typeferry-launch.exe [--dll PATH] [--cwd DIR] game.exe [game arguments...]
+// Everything after the game is the game's and is kept byte for byte.
+LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine);
+
+// The game's command line: its full path, quoted, then its arguments unchanged.
+std::u16string GameCommandLine(const std::u16string& gameFullPath, const std::u16string& tail);
+
+// The machine of a Windows program or library, from the first bytes of its file.
+enum class PeMachine { NotWindows, X86, X64, Other };
+struct PeImage {
+  PeMachine machine = PeMachine::NotWindows;
+  bool isDll = false;
+};
+PeImage ReadPeImage(const std::string& leadingBytes);
+const char* MachineBits(PeMachine machine);  // "32-bit", "64-bit", ...
+
+// The case where the library would be lost: hook.ini asks for the locale
+// relaunch and the code page is not 932, so the restarted game would run
+// without the library the launcher put in. Empty when there is no problem.
+std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage);
