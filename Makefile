@@ -1,11 +1,13 @@
 # make       installs what is missing, builds dist/x86 and dist/x64 TYPEFERRY.dll
 # make test  installs, builds every configuration, runs every test
+# make demo  builds everything, runs the demo program without and with TypeFerry
+#            under wine64 and xvfb-run, writes demo/out/before-after.png
 # make fuzz  fuzzes the settings reader on one core for FUZZ_SECONDS (not part of make test)
 # make bench benchmarks the settings reader (optimised build, no sanitizers)
 JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build
 
-.PHONY: all deps dlls win32 win64 native test fuzz bench clean
+.PHONY: all deps dlls win32 win64 native test demo fuzz bench clean
 
 all: dlls
 
@@ -33,6 +35,9 @@ bench: deps
 	cmake --preset bench >/dev/null
 	$(CMAKE_BUILD) --preset bench -j $(JOBS) --target ini_settings_bench
 	build/bench/settings/ini_settings_bench
+
+demo: dlls native
+	bash demo/run_demo.sh
 
 clean:
 	rm -rf build dist

@@ -1,21 +1,40 @@
 // typeferry-check [PATH]: reports what a hook.ini switches on and the traps in
 // it. Exit code 0 when clean, 1 when traps were found, 2 when the file cannot
 // be read or the command line is wrong.
+// typeferry-check [PATH] --explain HEIGHT WIDTH WEIGHT FACE: what each font
+// hook would pass to the system for that request.
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "settings/code_pages.h"
 #include "tools/checker/checker_io.h"
+#include "tools/checker/explain.h"
 #include "tools/checker/hook_ini_check.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: typeferry-check [PATH]\n"
-    "  PATH  the hook.ini to check (default: hook.ini in the current folder);\n"
-    "        FONTFILENAME is looked for beside it, in the game folder.\n"
-    "exit code: 0 clean, 1 traps found, 2 file not readable\n";
+    "       typeferry-check [PATH] --explain HEIGHT WIDTH WEIGHT FACE\n"
+    "  PATH       the hook.ini to check (default: hook.ini in the current folder);\n"
+    "             FONTFILENAME is looked for beside it, in the game folder.\n"
+    "  --explain  what each font hook passes to the system for a request of that\n"
+    "             height, width, weight and face (a Japanese game: charset 128,\n"
+    "             narrow calls in code page 932)\n"
+    "exit code: 0 clean, 1 traps found, 2 file not readable or wrong usage\n";
+
+bool ParseNumber(const std::string& text, int32_t* value) {
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+  *value = static_cast<int32_t>(v);
+  return true;
+}
 
 void Write(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -36,7 +55,21 @@ bool IsAbsolute(const std::string& path) {
 
 int main(int argc, char** argv) {
   PrepareOutput();
-  const std::vector<std::string> args = CommandArguments(argc, argv);
+  std::vector<std::string> args = CommandArguments(argc, argv);
+  bool explain = false;
+  ExplainRequest request;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--explain") continue;
+    if (args.size() - i != 5 || !ParseNumber(args[i + 1], &request.height) ||
+        !ParseNumber(args[i + 2], &request.width) || !ParseNumber(args[i + 3], &request.weight)) {
+      Write(kUsage);
+      return 2;
+    }
+    request.faceUtf8 = args[i + 4];
+    explain = true;
+    args.resize(i);
+    break;
+  }
   if (args.size() > 1 || (args.size() == 1 && (args[0] == "-h" || args[0] == "--help"))) {
     Write(kUsage);
     return args.size() == 1 ? 0 : 2;
@@ -46,6 +79,10 @@ int main(int argc, char** argv) {
   if (!ReadFileBytes(path, &bytes)) {
     Write("typeferry-check: cannot read " + path + "\n");
     return 2;
+  }
+  if (explain) {
+    Write("Explained under " + path + "\n" + ExplainFontRequest(bytes, request));
+    return 0;
   }
   const std::string folder = FolderOf(path);
   auto fontFileExists = [&folder](const std::string& gbkName) {

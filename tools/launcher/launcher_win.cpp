@@ -6,6 +6,8 @@
 // exits with its exit code; on an error it exits with one of the codes below
 // and leaves no game process behind.
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -196,6 +198,9 @@ std::string LoadInto(const PROCESS_INFORMATION& pi, const std::wstring& dllPath)
 }  // namespace
 
 int main() {
+  // "\n" stays one byte: the lines read the same in a console, a pipe or a log.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   const wchar_t* raw = GetCommandLineW();
   const LaunchRequest request =
       ParseLaunchCommandLine(std::u16string(raw, raw + wcslen(raw)));

@@ -1,0 +1,183 @@
+// typeferry-demo.exe OUT.bmp: a window that draws Japanese and Chinese text
+// with fonts it creates the way a game does (CreateFontA with a Shift-JIS face,
+// CreateFontW), then saves what the window shows as a BMP. Whether
+// TYPEFERRY.dll is in the process decides nothing here: the picture shows
+// what the library did to the fonts.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 760;
+constexpr int kHeight = 300;
+
+struct Line {
+  bool narrow;                 // CreateFontA or CreateFontW
+  const char* faceA;           // Shift-JIS bytes, for CreateFontA
+  const wchar_t* faceW;        // for CreateFontW
+  const wchar_t* text;
+};
+
+// "ＭＳ ゴシック" in Shift-JIS, as a Japanese game passes it.
+const char kGothicSjis[] = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";
+
+const Line kLines[] = {
+    {true, kGothicSjis, nullptr, L"日本語：ようこそ、冒険の世界へ。"},
+    {false, nullptr, L"ＭＳ 明朝", L"简体中文：欢迎来到冒险的世界！"},
+    {false, nullptr, L"ＭＳ 明朝", L"汉化补丁：开始游戏　读取存档　设置"},
+};
+
+std::wstring g_status;
+
+HFONT CreateGameFont(const Line& line) {
+  // 28-pixel characters, Japanese character set: what the game asks for.
+  if (line.narrow) {
+    return CreateFontA(-28, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FIXED_PITCH | FF_MODERN,
+                       line.faceA);
+  }
+  return CreateFontW(-28, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_ROMAN,
+                     line.faceW);
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  std::string out(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n,
+                      nullptr, nullptr);
+  return out;
+}
+
+void Draw(HDC dc, bool report) {
+  RECT all = {0, 0, kWidth, kHeight};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ label = GetStockObject(DEFAULT_GUI_FONT);  // not created: never substituted
+  SelectObject(dc, label);
+  SetTextColor(dc, RGB(90, 90, 90));
+  TextOutW(dc, 16, 10, g_status.c_str(), static_cast<int>(g_status.size()));
+  int y = 40;
+  for (const Line& line : kLines) {
+    HFONT font = CreateGameFont(line);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SetTextColor(dc, RGB(20, 20, 60));
+    TextOutW(dc, 16, y, line.text, lstrlenW(line.text));
+    SelectObject(dc, label);
+    SetTextColor(dc, RGB(140, 60, 60));
+    const std::wstring note = std::wstring(line.narrow ? L"CreateFontA" : L"CreateFontW") +
+                              L" asked for \"" + (line.narrow ? L"ＭＳ ゴシック" : line.faceW) +
+                              L"\", got \"" + face + L"\"";
+    TextOutW(dc, 24, y + 38, note.c_str(), static_cast<int>(note.size()));
+    if (report) std::printf("demo: %s\n", Utf8(note).c_str());
+    SelectObject(dc, old);
+    DeleteObject(font);
+    y += 80;
+  }
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    Draw(dc, false);
+    EndPaint(window, &ps);
+    return 0;
+  }
+  return DefWindowProcW(window, message, w, l);
+}
+
+bool SaveBmp(HWND window, const char* path) {
+  HDC windowDc = GetDC(window);
+  HDC memory = CreateCompatibleDC(windowDc);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = kHeight;  // bottom-up, as BMP files store rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  // What the window shows; drawn again here, the same calls, if reading the
+  // screen back gives nothing.
+  BitBlt(memory, 0, 0, kWidth, kHeight, windowDc, 0, 0, SRCCOPY);
+  const DWORD rowBytes = (kWidth * 3 + 3) & ~3u;
+  const DWORD size = rowBytes * kHeight;
+  bool blank = true;
+  for (DWORD i = 0; i < size && blank; ++i) blank = static_cast<unsigned char*>(bits)[i] == 0;
+  if (blank) Draw(memory, false);
+  GdiFlush();
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+  file.bfSize = file.bfOffBits + size;
+  info.bmiHeader.biSizeImage = size;
+  FILE* f = std::fopen(path, "wb");
+  bool ok = f != nullptr;
+  if (f) {
+    ok = std::fwrite(&file, sizeof file, 1, f) == 1 &&
+         std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f) == 1 &&
+         std::fwrite(bits, size, 1, f) == 1;
+    ok = std::fclose(f) == 0 && ok;
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, windowDc);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: typeferry-demo.exe OUT.bmp\n");
+    return 2;
+  }
+  const bool withLibrary = GetModuleHandleW(L"TYPEFERRY.dll") != nullptr;
+  g_status = withLibrary ? L"with TypeFerry (started by typeferry-launch.exe)"
+                         : L"without TypeFerry";
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"TypeFerryDemo";
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  RegisterClassW(&wc);
+  RECT frame = {0, 0, kWidth, kHeight};
+  AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+  HWND window = CreateWindowExW(0, wc.lpszClassName, L"ゲーム", WS_OVERLAPPEDWINDOW, 0, 0,
+                                frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                                nullptr, wc.hInstance, nullptr);
+  if (!window) {
+    std::fprintf(stderr, "typeferry-demo: cannot open a window (no display?)\n");
+    return 1;
+  }
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  // Let the window reach the screen before it is read back.
+  const DWORD until = GetTickCount() + 1500;
+  MSG msg;
+  while (GetTickCount() < until) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(20);
+  }
+  HDC dc = GetDC(window);
+  Draw(dc, true);
+  ReleaseDC(window, dc);
+  GdiFlush();
+  Sleep(300);
+  const bool saved = SaveBmp(window, argv[1]);
+  std::printf("demo: %s %s\n", saved ? "saved" : "could not save", argv[1]);
+  std::fflush(stdout);
+  DestroyWindow(window);
+  return saved ? 0 : 1;
+}

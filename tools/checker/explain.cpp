@@ -1,0 +1,157 @@
+#include "tools/checker/explain.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "fonts/font_conditions.h"
+#include "fonts/font_fields.h"
+#include "fonts/font_log.h"
+#include "fonts/font_request.h"
+#include "fonts/log_font.h"
+#include "settings/code_pages.h"
+#include "settings/ini_settings.h"
+#include "tools/checker/hook_ini_check.h"
+
+namespace {
+
+std::u16string FromUtf8(const std::string& utf8) {
+  return CodePageToWide(utf8.data(), utf8.size(), kCodePageUtf8);
+}
+
+// Narrow text as the system reads it in the game's code page.
+std::string Shown(const std::string& bytes, unsigned codePage) {
+  return WideToUtf8(CodePageToWide(bytes.data(), bytes.size(), codePage));
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Change(int64_t before, int64_t after) {
+  return before == after ? std::to_string(after)
+                         : std::to_string(before) + " -> " + std::to_string(after);
+}
+
+std::string Change(const std::string& before, const std::string& after) {
+  return before == after ? Quote(after) : Quote(before) + " -> " + Quote(after);
+}
+
+const char* Verdict(ConditionVerdict v) {
+  switch (v) {
+    case ConditionVerdict::Matched: return "the request matches [ConditCHANGEFONT]";
+    case ConditionVerdict::NotMatched: return "the request does not match [ConditCHANGEFONT]: passed on unchanged";
+    case ConditionVerdict::NotAsked: break;
+  }
+  return "no condition test (FONT/ConditCHANGEFONT is not 1)";
+}
+
+// The console lines of one decision, as a console with code page 932 shows them.
+std::string LogLines(const FontLog& log, unsigned codePage) {
+  const std::string text = Shown(FontLogBytes(log, codePage), codePage);
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) out += "      | " + text.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+struct Passed {
+  int32_t height, width, escapement, weight;
+  uint32_t charSet;
+  std::string face;  // UTF-8, as the system reads it
+};
+
+std::string Describe(const char* hook, const char* modes, bool hooked, const Passed& asked,
+                     const Passed& passed, ConditionVerdict verdict, const FontLog& log,
+                     unsigned codePage) {
+  std::string out = std::string(hook) + " (MODE " + modes + ")" +
+                    (hooked ? "" : ": not hooked under this file's MODE; if it were:") + "\n";
+  out += "    " + std::string(Verdict(verdict)) + "\n";
+  out += "    height " + Change(asked.height, passed.height) + ", width " +
+         Change(asked.width, passed.width) + ", weight " + Change(asked.weight, passed.weight) +
+         ", escapement " + Change(asked.escapement, passed.escapement) + ", charset " +
+         Change(asked.charSet, passed.charSet) + "\n";
+  out += "    face " + Change(asked.face, passed.face) + "\n";
+  if (!log.empty()) out += "    console:\n" + LogLines(log, codePage);
+  return out + "\n";
+}
+
+template <class Char>
+void CopyFace(Char (&field)[kFaceFieldSize], const std::basic_string<Char>& face) {
+  const size_t n = std::min(face.size(), kFaceFieldSize - 1);
+  std::copy(face.begin(), face.begin() + n, field);
+  field[n] = 0;
+}
+
+}  // namespace
+
+std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r) {
+  IniSettings settings;
+  settings.LoadFromText(bytes);
+  const SettingsLoader loadConditions = [&bytes](IniSettings* table) { table->LoadFromText(bytes); };
+  const int32_t mode = settings.GetInt("GLOBAL", "MODE", 0);
+  const unsigned cp = r.gameCodePage;
+  const std::u16string wideFace = FromUtf8(r.faceUtf8);
+  const std::string narrowFace = WideToCodePage(wideFace, cp);
+  const Passed asked{r.height, r.width, 0, r.weight, r.charSet, Shown(narrowFace, cp)};
+
+  std::string out = "Request: height " + std::to_string(r.height) + ", width " +
+                    std::to_string(r.width) + ", weight " + std::to_string(r.weight) + ", face " +
+                    Quote(r.faceUtf8) + ", charset " + std::to_string(r.charSet) +
+                    "; narrow calls in code page " + std::to_string(cp) + ".\n";
+  out += "GLOBAL/MODE=" + std::to_string(mode) + "\n\n";
+
+  {
+    FontRequest request;
+    request.cHeight = r.height, request.cWidth = r.width, request.cWeight = r.weight;
+    request.iCharSet = r.charSet;
+    request.pszFaceName = narrowFace.c_str();
+    const FontDecision d = RewriteFontRequest(request, settings, loadConditions);
+    const FontRequest& p = d.changed ? d.request : request;
+    const std::string face = d.changed && d.Face() ? d.Face() : narrowFace;
+    out += Describe("CreateFontA", "1, 3", mode == 1 || mode == 3, asked,
+                    {p.cHeight, p.cWidth, p.cEscapement, p.cWeight, p.iCharSet, Shown(face, cp)},
+                    d.condition, d.log, cp);
+  }
+  {
+    FontRequestW request;
+    request.cHeight = r.height, request.cWidth = r.width, request.cWeight = r.weight;
+    request.iCharSet = r.charSet;
+    request.pszFaceName = wideFace.c_str();
+    const FontDecisionW d = RewriteFontRequest(request, settings, loadConditions);
+    const FontRequestW& p = d.changed ? d.request : request;
+    const std::u16string face = d.changed && d.Face() ? d.Face() : wideFace;
+    out += Describe("CreateFontW", "1, 3", mode == 1 || mode == 3,
+                    {asked.height, asked.width, 0, asked.weight, asked.charSet, r.faceUtf8},
+                    {p.cHeight, p.cWidth, p.cEscapement, p.cWeight, p.iCharSet, WideToUtf8(face)},
+                    d.condition, d.log, cp);
+  }
+  {
+    LogFontA record = {};
+    record.lfHeight = r.height, record.lfWidth = r.width, record.lfWeight = r.weight;
+    record.lfCharSet = static_cast<uint8_t>(r.charSet);
+    CopyFace(record.lfFaceName, narrowFace);
+    const LogFontDecisionA d = RewriteLogFont(record, settings, loadConditions);
+    const LogFontA& p = d.changed ? d.record : record;
+    out += Describe("CreateFontIndirectA", "2, 3", mode == 2 || mode == 3, asked,
+                    {p.lfHeight, p.lfWidth, p.lfEscapement, p.lfWeight, p.lfCharSet,
+                     Shown(FaceFieldText(p.lfFaceName, kFaceFieldSize), cp)},
+                    d.condition, d.log, cp);
+  }
+  {
+    LogFontW record = {};
+    record.lfHeight = r.height, record.lfWidth = r.width, record.lfWeight = r.weight;
+    record.lfCharSet = static_cast<uint8_t>(r.charSet);
+    CopyFace(record.lfFaceName, wideFace);
+    const LogFontDecisionW d = RewriteLogFont(record, settings, loadConditions);
+    const LogFontW& p = d.changed ? d.record : record;
+    out += Describe("CreateFontIndirectW", "2", mode == 2,
+                    {asked.height, asked.width, 0, asked.weight, asked.charSet, r.faceUtf8},
+                    {p.lfHeight, p.lfWidth, p.lfEscapement, p.lfWeight, p.lfCharSet,
+                     WideToUtf8(FaceFieldText(p.lfFaceName, kFaceFieldSize))},
+                    d.condition, d.log, cp);
+  }
+  return out;
+}
