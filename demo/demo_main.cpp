@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kWidth = 760;
-constexpr int kHeight = 300;
+constexpr int kHeight = 300;  // three lines of 84 pixels and the status line
 
 struct Line {
   bool narrow;                 // CreateFontA or CreateFontW
@@ -66,6 +66,10 @@ void Draw(HDC dc, bool report) {
   for (const Line& line : kLines) {
     HFONT font = CreateGameFont(line);
     HGDIOBJ old = SelectObject(dc, font);
+    // The font as it was created (what the hooks passed on) and the face
+    // that actually draws.
+    LOGFONTW created = {};
+    GetObjectW(font, sizeof created, &created);
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, face);
     SetTextColor(dc, RGB(20, 20, 60));
@@ -73,13 +77,16 @@ void Draw(HDC dc, bool report) {
     SelectObject(dc, label);
     SetTextColor(dc, RGB(140, 60, 60));
     const std::wstring note = std::wstring(line.narrow ? L"CreateFontA" : L"CreateFontW") +
-                              L" asked for \"" + (line.narrow ? L"ＭＳ ゴシック" : line.faceW) +
-                              L"\", got \"" + face + L"\"";
-    TextOutW(dc, 24, y + 38, note.c_str(), static_cast<int>(note.size()));
+                              L"(\"" + (line.narrow ? L"ＭＳ ゴシック" : line.faceW) +
+                              L"\", -28, charset 128) created \"" + created.lfFaceName + L"\", " +
+                              std::to_wstring(created.lfHeight) + L", charset " +
+                              std::to_wstring(created.lfCharSet) + L"; drawn with \"" + face +
+                              L"\"";
+    TextOutW(dc, 24, y + 40, note.c_str(), static_cast<int>(note.size()));
     if (report) std::printf("demo: %s\n", Utf8(note).c_str());
     SelectObject(dc, old);
     DeleteObject(font);
-    y += 80;
+    y += 84;
   }
 }
 

@@ -38,10 +38,10 @@ echo "== typeferry-check demo/hook.ini"
 cd "$game"
 echo
 echo "== without TypeFerry: wine64 typeferry-demo.exe"
-xvfb-run -a "$wine" typeferry-demo.exe before.bmp
+xvfb-run -a "$wine" typeferry-demo.exe before.bmp 2> >(grep -v "^X connection" >&2)
 echo
 echo "== with TypeFerry: wine64 typeferry-launch.exe typeferry-demo.exe (console lines of the library included)"
-xvfb-run -a "$wine" typeferry-launch.exe typeferry-demo.exe after.bmp
+xvfb-run -a "$wine" typeferry-launch.exe typeferry-demo.exe after.bmp 2> >(grep -v "^X connection" >&2)
 /usr/lib/wine/wineserver -k || true
 echo
 python3 "$root/demo/bmp_to_png.py" before.bmp after.bmp "$root/demo/out"
