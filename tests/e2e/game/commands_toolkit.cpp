@@ -36,10 +36,9 @@ GAME_COMMAND(CmdRun, "run", "run COMMANDLINE  (runs it, its stdout and stderr in
   return true;
 }
 
-GAME_COMMAND(CmdCommandLine, "cmdline", "cmdline  (the command line and its arguments)") {
+GAME_COMMAND(CmdArguments, "arguments", "arguments  (the command line split as the runtime splits it)") {
   if (!args.empty()) return false;
   const wchar_t* line = GetCommandLineW();
-  game::Print("cmdline: " + game::Utf8(line));
   using Split = LPWSTR*(WINAPI*)(LPCWSTR, int*);
   const auto split = reinterpret_cast<Split>(
       reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"shell32.dll"), "CommandLineToArgvW")));
