@@ -44,12 +44,13 @@ HFONT CreateGameFont(const Line& line) {
                      line.faceW);
 }
 
-std::string Utf8(const std::wstring& text) {
+// In the ANSI code page, like the library's own console lines beside them.
+std::string Ansi(const std::wstring& text) {
   if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+  const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
                                     nullptr, 0, nullptr, nullptr);
   std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n,
+  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &out[0], n,
                       nullptr, nullptr);
   return out;
 }
@@ -83,7 +84,7 @@ void Draw(HDC dc, bool report) {
                               std::to_wstring(created.lfCharSet) + L"; drawn with \"" + face +
                               L"\"";
     TextOutW(dc, 24, y + 40, note.c_str(), static_cast<int>(note.size()));
-    if (report) std::printf("demo: %s\n", Utf8(note).c_str());
+    if (report) std::printf("demo: %s\n", Ansi(note).c_str());
     SelectObject(dc, old);
     DeleteObject(font);
     y += 84;

@@ -38,10 +38,12 @@ echo "== typeferry-check demo/hook.ini"
 cd "$game"
 echo
 echo "== without TypeFerry: wine64 typeferry-demo.exe"
-xvfb-run -a "$wine" typeferry-demo.exe before.bmp 2> >(grep -v "^X connection" >&2)
+# Console lines are in code page 932, as a Japanese console shows them.
+xvfb-run -a "$wine" typeferry-demo.exe before.bmp 2> >(grep -v "^X connection" >&2) | (iconv -f CP932 -t UTF-8 -c || true)
 echo
 echo "== with TypeFerry: wine64 typeferry-launch.exe typeferry-demo.exe (console lines of the library included)"
-xvfb-run -a "$wine" typeferry-launch.exe typeferry-demo.exe after.bmp 2> >(grep -v "^X connection" >&2)
+xvfb-run -a "$wine" typeferry-launch.exe typeferry-demo.exe after.bmp 2> >(grep -v "^X connection" >&2) |
+  (iconv -f CP932 -t UTF-8 -c || true)
 /usr/lib/wine/wineserver -k || true
 echo
 python3 "$root/demo/bmp_to_png.py" before.bmp after.bmp "$root/demo/out"
