@@ -48,6 +48,8 @@ struct TrapCase {
   std::vector<const char*> words;
 };
 
+void PrintTo(const TrapCase& c, std::ostream* os) { *os << c.fixture << " line " << c.line; }
+
 class Traps : public ::testing::TestWithParam<TrapCase> {};
 
 TEST_P(Traps, ReportedOnItsLineWithTheFix) {
