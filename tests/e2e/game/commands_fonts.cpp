@@ -175,10 +175,13 @@ GAME_COMMAND(CmdFontStorm, "fontstorm", "fontstorm THREADS MS FILE_A FILE_B ALLO
     });
   }
   // A whole file replaces the old one at once; a reader holding it open makes
-  // a replacement fail, which is simply tried again.
-  for (int i = 0; GetTickCount() < deadline; ++i) {
+  // a replacement fail, which is tried again until the version is in place.
+  for (int i = 1; GetTickCount() < deadline; ++i) {
     std::ofstream("hook.ini.new", std::ios::binary) << contents[i % 2];
-    MoveFileExA("hook.ini.new", "hook.ini", MOVEFILE_REPLACE_EXISTING);
+    while (!MoveFileExA("hook.ini.new", "hook.ini", MOVEFILE_REPLACE_EXISTING) &&
+           GetTickCount() < deadline) {
+      Sleep(0);
+    }
     Sleep(1);
   }
   for (std::thread& t : threads) t.join();
