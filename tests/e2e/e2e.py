@@ -13,6 +13,8 @@ separately so a batch can run somewhere else (the 32-bit VM) in between:
   prepare-batch --arch A --out BATCH [CASES...]   one folder per case plus
                                      BATCH/run-all.sh running them in turn
   check-batch BATCH                  checks every case folder of a batch
+  check-case CASE --arch A --batch BATCH   checks one case of a batch that
+                                     ran elsewhere (skipped if A is excluded)
   init-prefix PREFIX / kill-prefix PREFIX   the throwaway Wine prefix
 
 Case file: blocks opened by a line "--- NAME [ARG] [noeol]"; lines before
@@ -337,6 +339,10 @@ def main():
         p.add_argument("--dist", help="dist folder (default dist)")
     for step in ("execute", "check", "check-batch", "init-prefix", "kill-prefix"):
         sub.add_parser(step).add_argument("folder")
+    p = sub.add_parser("check-case")
+    p.add_argument("case")
+    p.add_argument("--arch", required=True, choices=sorted(ARCHES))
+    p.add_argument("--batch", required=True)
     p = sub.add_parser("prepare-batch")
     p.add_argument("cases", nargs="*", help="case files (default: every case)")
     p.add_argument("--arch", required=True, choices=sorted(ARCHES))
@@ -378,6 +384,16 @@ def main():
             os.chmod(os.path.join(a.out, "run-all.sh"), 0o755)
             print(f"{len(names)} cases prepared in {a.out}")
             return 0
+        if a.step == "check-case":
+            if a.arch not in parse_case(a.case)["arch"]:
+                print(f"{case_id(a.case)} does not run on {a.arch}: skipped")
+                return SKIP
+            folder = os.path.join(a.batch, case_id(a.case))
+            if not os.path.isfile(os.path.join(folder, "case.json")):
+                print(f"FAIL {case_id(a.case)}: not in the batch {a.batch} (prepared before"
+                      " the case was added?)")
+                return 1
+            return 0 if report(folder, check(folder)) else 1
         if a.step == "check-batch":
             ok = True
             for name in sorted(os.listdir(a.folder)):
