@@ -29,13 +29,17 @@ for run in "$out"/batch/*/run.sh; do
 done
 
 cat >"$out/job.sh" <<'JOB'
-# Inside the VM: the batch in the share, timed per case for the log.
-cd /mnt/batch || exit 99
+# Inside the VM: each case runs from a copy on tmpfs (Wine maps its programs,
+# the share is 9p) and its folder goes back whole, timed for the log.
+cp -r /mnt/batch /tmp/batch || exit 99
+cd /tmp/batch || exit 99
 for dir in */; do
+  dir=${dir%/}
   [ -f "$dir/run.sh" ] || continue
   start=$(date +%s)
   sh "$dir/run.sh"
-  echo "${dir%/}: exit $(cat "$dir/exit.txt" 2>/dev/null || echo none), $(( $(date +%s) - start )) s"
+  echo "$dir: exit $(cat "$dir/exit.txt" 2>/dev/null || echo none), $(( $(date +%s) - start )) s"
+  rm -rf "/mnt/batch/$dir" && cp -r "$dir" /mnt/batch/
 done
 JOB
 "$here/run.sh" --timeout "$limit" "$out" "$out/job.sh"

@@ -4,8 +4,8 @@
 #   run.sh [--image DIR] [--writable] [--timeout SEC] SHARE SCRIPT
 #
 # SHARE is a host folder the guest sees as /mnt; SCRIPT is copied to
-# SHARE/.vm/job and run there by sh with WINEPREFIX set to the prepared 32-bit
-# prefix. Afterwards SHARE/.vm/ holds guest.log (the job's output, also printed
+# SHARE/.vm/job (after guest-env.sh: WINEPREFIX is the prepared 32-bit prefix)
+# and run there by sh. Afterwards SHARE/.vm/ holds guest.log (the job's output, also printed
 # here), status and console.log (the kernel's serial console). Exits with the
 # job's status, or 125 when the VM gave none (no boot, crash, timeout).
 # The image defaults to the cached one (built first if missing); the disk is
@@ -31,7 +31,7 @@ script=$2
 vm="$share/.vm"
 rm -rf "$vm"
 mkdir -p "$vm"
-cp "$script" "$vm/job"
+cat "$here/guest-env.sh" "$script" >"$vm/job"
 
 start=$(date +%s)
 set +e
