@@ -2,6 +2,7 @@
 # make test  installs, builds every configuration, runs every test
 # make demo  builds everything, runs the demo program without and with TypeFerry
 #            under wine64 and xvfb-run, writes demo/out/before-after.png
+# make test-x86  the 32-bit end-to-end cases in the test VM (builds its image once)
 # make fuzz  fuzzes the settings reader on one core for FUZZ_SECONDS (not part of make test)
 # make bench benchmarks the settings reader (optimised build, no sanitizers)
 JOBS ?= $(shell nproc)
@@ -21,7 +22,10 @@ win32 win64 native: deps
 dlls: win32 win64
 
 test: dlls native
-	ctest --test-dir build/native --output-on-failure -j $(JOBS) --timeout 900
+	ctest --test-dir build/native --output-on-failure -j $(JOBS) --timeout 900 -LE x86vm
+
+test-x86: dlls native
+	ctest --test-dir build/native --output-on-failure -j $(JOBS) -L x86vm
 
 FUZZ_SECONDS ?= 600
 fuzz: deps

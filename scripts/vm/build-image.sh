@@ -31,7 +31,7 @@ cp --sparse=always "$base/vm.img" "$tmp/vm.img"
 cp "$base/vmlinuz" "$base/initrd.img" "$tmp/"
 echo "build-image: the 32-bit Wine prefix, in the VM" >&2
 mkdir -p "$tmp/share"
-"$here/run.sh" --image "$tmp" --writable --timeout 1200 "$tmp/share" "$here/prepare-prefix.sh" >&2
+"$here/run.sh" --image "$tmp" --writable --timeout 3000 "$tmp/share" "$here/prepare-prefix.sh" >&2
 mv "$tmp/share/.vm/guest.log" "$tmp/prefix.log"
 rm -rf "$tmp/share"
 trap - EXIT
