@@ -1,17 +1,16 @@
 # Runs once in the VM while the image is built: the 32-bit Wine prefix every
-# later boot starts from. The first Wine start of a boot has been seen to stop
-# after minutes with "could not load kernel32.dll", so it is tried again.
+# later boot starts from. Wine waits at most five minutes for a new prefix's
+# set-up and then stops with "could not load kernel32.dll"; under emulation
+# the set-up takes longer, so it is left to finish and Wine started again.
 cd /
 mkdir -p "$(dirname "$WINEPREFIX")"
-for try in 1 2 3; do
-  start=$(date +%s)
-  if timeout 900 wine wineboot --init && wineserver -w &&
-     [ -f "$WINEPREFIX/drive_c/windows/system32/gdi32.dll" ]; then
-    echo "prefix ready in $(( $(date +%s) - start )) s (try $try)"
-    exit 0
-  fi
-  echo "wineboot failed after $(( $(date +%s) - start )) s (try $try)"
-  wineserver -k
-  rm -rf "$WINEPREFIX"
-done
+start=$(date +%s)
+wine wineboot --init || echo "first start ended with status $? after $(( $(date +%s) - start )) s"
+wineserver -w
+if timeout 900 wine wineboot --init && wineserver -w &&
+   [ -f "$WINEPREFIX/drive_c/windows/system32/gdi32.dll" ]; then
+  echo "prefix ready in $(( $(date +%s) - start )) s"
+  exit 0
+fi
+echo "no usable prefix after $(( $(date +%s) - start )) s"
 exit 1
