@@ -8,7 +8,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build
 
-.PHONY: all deps dlls win32 win64 native test demo fuzz bench clean
+.PHONY: all deps dlls win32 win64 native test test-x86 demo fuzz bench clean
 
 all: dlls
 
