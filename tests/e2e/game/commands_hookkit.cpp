@@ -28,7 +28,9 @@ namespace {
 
 std::atomic<int> createFontA{0}, createFontIndirectW{0}, setWindowTextA{0}, createWindowExW{0},
     getObjectW{0}, createFontW{0};
-std::atomic<DWORD> lastIndirectThread{0};
+// Per thread, so that another thread's font calls (Wine's CreateFontA goes
+// through CreateFontIndirectW) cannot be taken for this thread's.
+thread_local int indirectEntriesOnThisThread = 0;
 
 decltype(&CreateFontA) KitTrueCreateFontA = CreateFontA;
 decltype(&CreateFontW) KitTrueCreateFontW = CreateFontW;
@@ -51,7 +53,7 @@ HFONT WINAPI KitHookCreateFontW(int h, int w, int e, int o, int weight, DWORD i,
 }
 HFONT WINAPI KitHookCreateFontIndirectW(const LOGFONTW* record) {
   ++createFontIndirectW;
-  lastIndirectThread = GetCurrentThreadId();
+  ++indirectEntriesOnThisThread;
   return KitTrueCreateFontIndirectW(record);
 }
 BOOL WINAPI KitHookSetWindowTextA(HWND window, LPCSTR text) {
@@ -114,8 +116,9 @@ struct WorkerState {
 DWORD WINAPI Worker(LPVOID parameter) {
   auto* state = static_cast<WorkerState*>(parameter);
   for (int i = 0; i < 20000 && !state->committed; ++i) Sleep(1);
+  const int entriesBefore = indirectEntriesOnThisThread;
   DeleteObject(IndirectW(L"Arial", 10));
-  state->enteredHook = lastIndirectThread == GetCurrentThreadId();
+  state->enteredHook = indirectEntriesOnThisThread > entriesBefore;
   LOGFONTW record = {};
   record.lfHeight = 12;
   lstrcpynW(record.lfFaceName, L"Courier New", LF_FACESIZE);
