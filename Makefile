@@ -1,5 +1,5 @@
 # make       installs what is missing, builds dist/x86 and dist/x64 TYPEFERRY.dll
-# make test  installs, builds every configuration, runs every test
+# make test  installs, builds every configuration, runs every test (x86 ones in the test VM)
 # make demo  builds everything, runs the demo program without and with TypeFerry
 #            under wine64 and xvfb-run, writes demo/out/before-after.png
 # make test-x86  the 32-bit end-to-end cases in the test VM (builds its image once)
@@ -22,7 +22,7 @@ win32 win64 native: deps
 dlls: win32 win64
 
 test: dlls native
-	ctest --test-dir build/native --output-on-failure -j $(JOBS) --timeout 900 -LE x86vm
+	ctest --test-dir build/native --output-on-failure -j $(JOBS) --timeout 900
 
 test-x86: dlls native
 	ctest --test-dir build/native --output-on-failure -j $(JOBS) -L x86vm

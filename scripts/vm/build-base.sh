@@ -50,20 +50,22 @@ trap cleanup EXIT
 start=$(date +%s)
 step() { echo "build-base: $* ($(( $(date +%s) - start )) s)" >&2; }
 
+# debootstrap fetches one package at a time, apt in parallel: the bare
+# minbase comes from debootstrap, the kernel, X and Wine in one apt run (which
+# also makes the initrd only once).
 step "debootstrap from the machine's mirror"
-$SUDO debootstrap --arch=amd64 --variant=minbase \
-  --include=linux-image-amd64,initramfs-tools,kmod,udev,xvfb,xauth,ca-certificates \
-  bookworm "$root" "$mirror" >"$tmp/debootstrap.log" 2>&1 \
-  || { tail -n 30 "$tmp/debootstrap.log" >&2; exit 1; }
+$SUDO debootstrap --arch=amd64 --variant=minbase bookworm "$root" "$mirror" \
+  >"$tmp/debootstrap.log" 2>&1 || { tail -n 30 "$tmp/debootstrap.log" >&2; exit 1; }
 
-step "32-bit Wine in the chroot"
+step "kernel, X and 32-bit Wine in the chroot"
 $SUDO cp /etc/resolv.conf "$root/etc/resolv.conf"
 echo "deb $mirror bookworm main" | $SUDO tee "$root/etc/apt/sources.list" >/dev/null
 $SUDO mount -t proc proc "$root/proc"
 $SUDO chroot "$root" /usr/bin/env DEBIAN_FRONTEND=noninteractive sh -ec '
   dpkg --add-architecture i386
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends wine wine32:i386 locales-all
+  apt-get install -y -qq --no-install-recommends linux-image-amd64 initramfs-tools kmod udev \
+    xvfb xauth ca-certificates wine wine32:i386 locales-all
   apt-get clean' >"$tmp/chroot.log" 2>&1 || { tail -n 30 "$tmp/chroot.log" >&2; exit 1; }
 $SUDO umount "$root/proc"
 $SUDO rm -f "$root/etc/resolv.conf"
@@ -77,5 +79,8 @@ $SUDO rm -rf "$root"
 
 trap - EXIT
 mv "$tmp" "$final"
+# Older bases and leftovers of killed builds (the lock keeps out live ones).
+find "$cache" -mindepth 1 -maxdepth 1 \( -name 'base-*' -o -name '.base-*' \) ! -path "$final" \
+  -exec $SUDO rm -rf --one-file-system {} +
 step "ready: $final"
 echo "$final"

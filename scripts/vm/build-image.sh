@@ -36,5 +36,9 @@ mv "$tmp/share/.vm/guest.log" "$tmp/prefix.log"
 rm -rf "$tmp/share"
 trap - EXIT
 mv "$tmp" "$final"
+# Images of older recipes and leftovers of killed builds (the lock keeps out
+# live ones); a VM still running one keeps its open file until it stops.
+find "$cache" -mindepth 1 -maxdepth 1 \( -name 'vm-*' -o -name '.vm-*' \) ! -path "$final" \
+  -exec rm -rf --one-file-system {} +
 echo "build-image: ready in $(( $(date +%s) - start )) s: $final" >&2
 echo "$final"

@@ -20,26 +20,53 @@ mkdir -p "$out"
 python3 "$root/tests/e2e/e2e.py" prepare-batch --arch x86 --build "$build" --dist "$dist" \
   --out "$out/batch" "$@"
 
-# Room for every case's own timeout plus Wine's start-up, and the boot.
-limit=120
+# Room for every case's own timeout plus Wine's start-up (the cases share two
+# lanes, but one slow case must not starve the rest), and the boot.
+limit=240
 for run in "$out"/batch/*/run.sh; do
   [ -f "$run" ] || continue
   t=$(sed -n 's/^timeout -k 5 \([0-9]*\) .*/\1/p' "$run")
-  limit=$(( limit + ${t:-60} + 20 ))
+  limit=$(( limit + (${t:-60} + 20) / 2 ))
 done
 
 cat >"$out/job.sh" <<'JOB'
 # Inside the VM: each case runs from a copy on tmpfs (Wine maps its programs,
 # the share is 9p) and its folder goes back whole, timed for the log.
+# Starting Wine's services and an X server costs most of a case under
+# emulation, so one wineserver stays up for the whole batch and each of the
+# two lanes (one per virtual core) keeps its own X server; the lanes take
+# cases from a common queue.
 cp -r /mnt/batch /tmp/batch || exit 99
 cd /tmp/batch || exit 99
-for dir in */; do
-  dir=${dir%/}
-  [ -f "$dir/run.sh" ] || continue
-  start=$(date +%s)
-  sh "$dir/run.sh"
-  echo "$dir: exit $(cat "$dir/exit.txt" 2>/dev/null || echo none), $(( $(date +%s) - start )) s"
-  rm -rf "/mnt/batch/$dir" && cp -r "$dir" /mnt/batch/
+mkdir /tmp/claimed
+for lane in 1 2; do
+  Xvfb :$lane -screen 0 1024x768x24 -nolisten tcp >/tmp/xvfb$lane.log 2>&1 &
 done
+for i in $(seq 100); do
+  [ -S /tmp/.X11-unix/X1 ] && [ -S /tmp/.X11-unix/X2 ] && break
+  sleep 0.2
+done
+wineserver -p || exit 99
+start=$(date +%s)
+DISPLAY=:1 wine wineboot >/dev/null 2>&1  # the services, once, before the cases
+echo "wine services up in $(( $(date +%s) - start )) s"
+export XVFB_RUN=
+
+lane() {
+  for dir in */; do
+    dir=${dir%/}
+    [ -f "$dir/run.sh" ] || continue
+    mkdir "/tmp/claimed/$dir" 2>/dev/null || continue
+    start=$(date +%s)
+    DISPLAY=:$1 sh "$dir/run.sh"
+    echo "$dir: exit $(cat "$dir/exit.txt" 2>/dev/null || echo none), $(( $(date +%s) - start )) s, lane $1"
+    rm -rf "/mnt/batch/$dir" && cp -r "$dir" /mnt/batch/
+  done
+}
+lane 1 & first=$!
+lane 2 & second=$!
+wait $first $second  # not the X servers
+wineserver -k
+exit 0
 JOB
 "$here/run.sh" --timeout "$limit" "$out" "$out/job.sh"

@@ -3,6 +3,8 @@
 # set-up and then stops with "could not load kernel32.dll"; under emulation
 # the set-up takes longer, so it is left to finish and Wine started again.
 cd /
+# No Mono or Gecko here to install: skip looking for them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$(dirname "$WINEPREFIX")"
 start=$(date +%s)
 wine wineboot --init || echo "first start ended with status $? after $(( $(date +%s) - start )) s"
