@@ -70,6 +70,38 @@ bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_
 
 void LoadHookIni(IniSettings* settings) { settings->Load(kIniFile); }
 
+namespace {
+
+template <typename Char>
+ConditionVerdict CheckConditions(const IniSettings& settings, const SettingsLoader& loadConditions,
+                                 int32_t height, int32_t width, int32_t weight, const Char* face,
+                                 FontLog* log) {
+  if (settings.GetInt("FONT", "ConditCHANGEFONT", 0) != 1) return ConditionVerdict::NotAsked;
+  IniSettings conditions;
+  loadConditions(&conditions);
+  if (MatchesFontConditions(conditions, height, width, weight, face, log)) {
+    return ConditionVerdict::Matched;
+  }
+  AppendNarrow(log, "FONT NOT CHANGE!\n\n");
+  return ConditionVerdict::NotMatched;
+}
+
+}  // namespace
+
+ConditionVerdict CheckFontConditions(const IniSettings& settings,
+                                     const SettingsLoader& loadConditions, int32_t height,
+                                     int32_t width, int32_t weight, const char* face,
+                                     FontLog* log) {
+  return CheckConditions(settings, loadConditions, height, width, weight, face, log);
+}
+
+ConditionVerdict CheckFontConditions(const IniSettings& settings,
+                                     const SettingsLoader& loadConditions, int32_t height,
+                                     int32_t width, int32_t weight, const char16_t* face,
+                                     FontLog* log) {
+  return CheckConditions(settings, loadConditions, height, width, weight, face, log);
+}
+
 bool MatchesFontConditions(int32_t height, int32_t width, int32_t weight, const char* face) {
   IniSettings conditions;
   LoadHookIni(&conditions);

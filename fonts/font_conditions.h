@@ -32,6 +32,18 @@ using SettingsLoader = std::function<void(IniSettings*)>;
 // Loads hook.ini from the executable's folder into `settings`.
 void LoadHookIni(IniSettings* settings);
 
+// The match step of both font decisions: NotAsked unless [FONT]
+// ConditCHANGEFONT is 1; otherwise loads the conditions, tests the request
+// and, when it fails, appends "FONT NOT CHANGE!" and a blank line to `log`.
+ConditionVerdict CheckFontConditions(const IniSettings& settings,
+                                     const SettingsLoader& loadConditions, int32_t height,
+                                     int32_t width, int32_t weight, const char* face,
+                                     FontLog* log);
+ConditionVerdict CheckFontConditions(const IniSettings& settings,
+                                     const SettingsLoader& loadConditions, int32_t height,
+                                     int32_t width, int32_t weight, const char16_t* face,
+                                     FontLog* log);
+
 // The forms the interceptions use: load hook.ini for this test alone, decide,
 // and write the log line to standard output.
 bool MatchesFontConditions(int32_t height, int32_t width, int32_t weight, const char* face);

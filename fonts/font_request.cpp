@@ -59,17 +59,10 @@ BasicFontDecision<Char> Rewrite(const BasicFontRequest<Char>& request,
   FontLog* log = &decision.log;
   if (SwitchOn(settings, "PRINTINFO")) LogRequest(request, log);
 
-  if (SwitchOn(settings, "ConditCHANGEFONT")) {
-    IniSettings conditions;
-    loadConditions(&conditions);
-    const bool matches = MatchesFontConditions(conditions, request.cHeight, request.cWidth,
-                                               request.cWeight, request.pszFaceName, log);
-    decision.condition = matches ? ConditionVerdict::Matched : ConditionVerdict::NotMatched;
-    if (!matches) {
-      AppendNarrow(log, "FONT NOT CHANGE!\n\n");
-      return decision;
-    }
-  }
+  decision.condition = CheckFontConditions(settings, loadConditions, request.cHeight,
+                                           request.cWidth, request.cWeight, request.pszFaceName,
+                                           log);
+  if (decision.condition == ConditionVerdict::NotMatched) return decision;
 
   decision.changed = true;
   BasicFontRequest<Char>& out = decision.request;

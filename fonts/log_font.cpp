@@ -61,17 +61,9 @@ BasicLogFontDecision<Char> Rewrite(const BasicLogFont<Char>& record, const IniSe
   const std::basic_string<Char> face = FaceFieldText(record.lfFaceName, kFaceFieldSize);
   if (SwitchOn(settings, "PRINTINFO")) LogRequest(record, face, log);
 
-  if (SwitchOn(settings, "ConditCHANGEFONT")) {
-    IniSettings conditions;
-    loadConditions(&conditions);
-    const bool matches = MatchesFontConditions(conditions, record.lfHeight, record.lfWidth,
-                                               record.lfWeight, face.c_str(), log);
-    decision.condition = matches ? ConditionVerdict::Matched : ConditionVerdict::NotMatched;
-    if (!matches) {
-      AppendNarrow(log, "FONT NOT CHANGE!\n\n");
-      return decision;
-    }
-  }
+  decision.condition = CheckFontConditions(settings, loadConditions, record.lfHeight,
+                                           record.lfWidth, record.lfWeight, face.c_str(), log);
+  if (decision.condition == ConditionVerdict::NotMatched) return decision;
 
   decision.changed = true;
   BasicLogFont<Char>& copy = decision.record;
