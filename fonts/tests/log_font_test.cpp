@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "fonts/font_request.h"
 #include "settings/code_pages.h"
 
@@ -172,7 +174,9 @@ TEST(DecideCreateFontIndirect, TableKeepsSectionsTheFileNoLongerNames) {
 // Overlapping calls while the file keeps changing: each call sees one whole
 // load, so the scale is always one of the two values written.
 TEST(DecideCreateFontIndirect, OverlappingCallsSeeWholeLoads) {
-  const std::string path = testing::TempDir() + "fonts_record_hook.ini";
+  // Per process: this test also runs in the ThreadSanitizer build, maybe at the same time.
+  const std::string path =
+      testing::TempDir() + "fonts_record_hook-" + std::to_string(getpid()) + ".ini";
   const std::string a = "[FONT]\nScaleFactor=20\nCHANGEFONT=1\nFONTNAME=SimSun\n";
   const std::string b = "[FONT]\nScaleFactor=30\nCHANGEFONT=1\nFONTNAME=SimHei\n";
   auto write = [&](const std::string& text) {
