@@ -53,9 +53,15 @@ step() { echo "build-base: $* ($(( $(date +%s) - start )) s)" >&2; }
 # debootstrap fetches one package at a time, apt in parallel: the bare
 # minbase comes from debootstrap, the kernel, X and Wine in one apt run (which
 # also makes the initrd only once).
+# A mirror's passing hiccup should not fail a test run: three tries.
 step "debootstrap from the machine's mirror"
-$SUDO debootstrap --arch=amd64 --variant=minbase bookworm "$root" "$mirror" \
-  >"$tmp/debootstrap.log" 2>&1 || { tail -n 30 "$tmp/debootstrap.log" >&2; exit 1; }
+for try in 1 2 3; do
+  $SUDO debootstrap --arch=amd64 --variant=minbase bookworm "$root" "$mirror" \
+    >"$tmp/debootstrap.log" 2>&1 && break
+  [ "$try" -lt 3 ] || { tail -n 30 "$tmp/debootstrap.log" >&2; exit 1; }
+  step "debootstrap failed (try $try), again"
+  $SUDO rm -rf --one-file-system "$root"
+done
 
 step "kernel, X and 32-bit Wine in the chroot"
 $SUDO cp /etc/resolv.conf "$root/etc/resolv.conf"
@@ -63,9 +69,10 @@ echo "deb $mirror bookworm main" | $SUDO tee "$root/etc/apt/sources.list" >/dev/
 $SUDO mount -t proc proc "$root/proc"
 $SUDO chroot "$root" /usr/bin/env DEBIAN_FRONTEND=noninteractive sh -ec '
   dpkg --add-architecture i386
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends linux-image-amd64 initramfs-tools kmod udev \
-    xvfb xauth ca-certificates wine wine32:i386 locales-all
+  apt-get update -qq -o Acquire::Retries=3
+  apt-get install -y -qq -o Acquire::Retries=3 --no-install-recommends \
+    linux-image-amd64 initramfs-tools kmod udev xvfb xauth ca-certificates \
+    wine wine32:i386 locales-all
   apt-get clean' >"$tmp/chroot.log" 2>&1 || { tail -n 30 "$tmp/chroot.log" >&2; exit 1; }
 $SUDO umount "$root/proc"
 $SUDO rm -f "$root/etc/resolv.conf"
