@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
 # make demo: the demo program under wine64 and xvfb-run, once on its own and
 # once started by typeferry-launch.exe with TYPEFERRY.dll, then a before/after
-# picture in demo/out/. Needs the win64 build (make dlls).
+# picture. Needs the win64 and native builds (make dlls native).
+#
+#   run_demo.sh [WORK OUT]   WORK holds the game folder and the Wine prefix
+#                            (default build/demo-run), OUT the pictures
+#                            (default demo/out)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-work=$root/build/demo-run
-game=$work/game
+work=${1:-$root/build/demo-run}
+out=${2:-$root/demo/out}
 wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
 
+# Everything runs on one X display, prefix set-up included: a prefix session
+# started without a display (or on another one) cannot open the demo's window.
+if [ -z "${TF_DEMO_ON_DISPLAY:-}" ]; then
+  mkdir -p "$work"
+  work=$(cd "$work" && pwd)
+  mkdir -p "$out"
+  out=$(cd "$out" && pwd)
+  TF_DEMO_ON_DISPLAY=1 exec xvfb-run -a "$0" "$work" "$out"
+fi
+
+game=$work/game
 rm -rf "$game"
-mkdir -p "$game" "$root/demo/out"
+mkdir -p "$game" "$out"
 cp "$root/build/win64/demo/typeferry-demo.exe" "$root/dist/x64/TYPEFERRY.dll" \
    "$root/dist/x64/typeferry-launch.exe" "$root/demo/hook.ini" "$game/"
 cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$game/"
@@ -27,6 +43,8 @@ CONF
 export FONTCONFIG_FILE=$work/fonts.conf WINEPREFIX=$work/prefix WINEDEBUG=-all
 # A Japanese game, run as after the locale relaunch: code page 932.
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# A session of this prefix left from an earlier run belongs to another display.
+"$wineserver" -k 2>/dev/null || true
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "demo: preparing a Wine prefix in $WINEPREFIX"
   "$wine" wineboot --init >/dev/null 2>&1
@@ -36,14 +54,13 @@ echo "== typeferry-check demo/hook.ini"
 "$root/build/native/bin/typeferry-check" "$game/hook.ini" || true
 
 cd "$game"
+# Console lines are in code page 932, as a Japanese console shows them.
 echo
 echo "== without TypeFerry: wine64 typeferry-demo.exe"
-# Console lines are in code page 932, as a Japanese console shows them.
-xvfb-run -a "$wine" typeferry-demo.exe before.bmp 2> >(grep -v "^X connection" >&2) | (iconv -f CP932 -t UTF-8 -c || true)
+"$wine" typeferry-demo.exe before.bmp | (iconv -f CP932 -t UTF-8 -c || true)
 echo
 echo "== with TypeFerry: wine64 typeferry-launch.exe typeferry-demo.exe (console lines of the library included)"
-xvfb-run -a "$wine" typeferry-launch.exe typeferry-demo.exe after.bmp 2> >(grep -v "^X connection" >&2) |
-  (iconv -f CP932 -t UTF-8 -c || true)
-/usr/lib/wine/wineserver -k || true
+"$wine" typeferry-launch.exe typeferry-demo.exe after.bmp | (iconv -f CP932 -t UTF-8 -c || true)
+"$wineserver" -k 2>/dev/null || true
 echo
-python3 "$root/demo/bmp_to_png.py" before.bmp after.bmp "$root/demo/out"
+python3 "$root/demo/bmp_to_png.py" before.bmp after.bmp "$out"
