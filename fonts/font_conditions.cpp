@@ -1,12 +1,12 @@
 #include "fonts/font_conditions.h"
 
 #include "settings/code_pages.h"
+#include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 
 namespace {
 
 const char kSection[] = "ConditCHANGEFONT";
-const char kIniFile[] = "hook.ini";
 
 struct NumberConditions {
   int32_t height, height2, height3, weight, width;
@@ -68,15 +68,13 @@ bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_
          NumbersPass(ReadNumbers(conditions), height, width, weight);
 }
 
-void LoadHookIni(IniSettings* settings) { settings->Load(kIniFile); }
-
 namespace {
 
 template <typename Char>
 ConditionVerdict CheckConditions(const IniSettings& settings, const SettingsLoader& loadConditions,
                                  int32_t height, int32_t width, int32_t weight, const Char* face,
                                  FontLog* log) {
-  if (settings.GetInt("FONT", "ConditCHANGEFONT", 0) != 1) return ConditionVerdict::NotAsked;
+  if (!SwitchOn(settings, "FONT", "ConditCHANGEFONT")) return ConditionVerdict::NotAsked;
   IniSettings conditions;
   loadConditions(&conditions);
   if (MatchesFontConditions(conditions, height, width, weight, face, log)) {
@@ -100,22 +98,4 @@ ConditionVerdict CheckFontConditions(const IniSettings& settings,
                                      int32_t width, int32_t weight, const char16_t* face,
                                      FontLog* log) {
   return CheckConditions(settings, loadConditions, height, width, weight, face, log);
-}
-
-bool MatchesFontConditions(int32_t height, int32_t width, int32_t weight, const char* face) {
-  IniSettings conditions;
-  LoadHookIni(&conditions);
-  FontLog log;
-  const bool matches = MatchesFontConditions(conditions, height, width, weight, face, &log);
-  WriteFontLog(log);
-  return matches;
-}
-
-bool MatchesFontConditions(int32_t height, int32_t width, int32_t weight, const char16_t* face) {
-  IniSettings conditions;
-  LoadHookIni(&conditions);
-  FontLog log;
-  const bool matches = MatchesFontConditions(conditions, height, width, weight, face, &log);
-  WriteFontLog(log);
-  return matches;
 }

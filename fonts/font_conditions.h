@@ -26,11 +26,8 @@ bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_
                            int32_t weight, const char16_t* face, FontLog* log);
 
 // Fills the table one match test reads. The hooks load hook.ini afresh for
-// every test (LoadHookIni); tests and tools hand in a table of their own.
+// every test; tests and tools hand in a table of their own.
 using SettingsLoader = std::function<void(IniSettings*)>;
-
-// Loads hook.ini from the executable's folder into `settings`.
-void LoadHookIni(IniSettings* settings);
 
 // The match step of both font decisions: NotAsked unless [FONT]
 // ConditCHANGEFONT is 1; otherwise loads the conditions, tests the request
@@ -43,8 +40,3 @@ ConditionVerdict CheckFontConditions(const IniSettings& settings,
                                      const SettingsLoader& loadConditions, int32_t height,
                                      int32_t width, int32_t weight, const char16_t* face,
                                      FontLog* log);
-
-// The forms the interceptions use: load hook.ini for this test alone, decide,
-// and write the log line to standard output.
-bool MatchesFontConditions(int32_t height, int32_t width, int32_t weight, const char* face);
-bool MatchesFontConditions(int32_t height, int32_t width, int32_t weight, const char16_t* face);

@@ -6,13 +6,12 @@
 
 #include "fonts/font_fields.h"
 #include "fonts/font_hook_guard.h"
-#include "fonts/font_request.h"
-#include "fonts/log_font.h"
+#include "fonts/parameter_request.h"
+#include "fonts/record_request.h"
 #include "fonts/private_font.h"
+#include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
-#include "startup/log.h"
-#include "startup/process_tables.h"
-#include "startup/saved_entries_win.h"
+#include "core/log.h"
 
 // The shell around the font decisions: take the call, load the settings, ask
 // the decision, write its lines, call the saved entry with the caller's
@@ -64,6 +63,10 @@ void LogCreatedFace(HFONT font) {
 
 }  // namespace
 
+// The saved entries: the system function until its hook is attached, then
+// the trampoline that runs it unchanged.
+decltype(&CreateFontA) TrueCreateFontA = CreateFontA;
+
 HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation,
                              int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
@@ -95,6 +98,8 @@ HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrie
   LogCreatedFace(font);
   return font;
 }
+
+decltype(&CreateFontW) TrueCreateFontW = CreateFontW;
 
 HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation,
                              int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
@@ -128,6 +133,17 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
   return font;
 }
 
+// Each record hook keeps a lasting settings table, loaded at every call under
+// its own lock so the hook's overlapping calls never see a half-loaded table.
+namespace {
+std::mutex IndirectFontLockA;
+IniSettings IndirectFontSettingsA;
+std::mutex IndirectFontLockW;
+IniSettings IndirectFontSettingsW;
+}  // namespace
+
+decltype(&CreateFontIndirectA) TrueCreateFontIndirectA = CreateFontIndirectA;
+
 HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
   FontHookGuard guard;
   if (!lplf || !guard.Outermost()) return TrueCreateFontIndirectA(lplf);
@@ -142,6 +158,8 @@ HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
   std::memcpy(&copy, &d.record, sizeof copy);
   return TrueCreateFontIndirectA(&copy);
 }
+
+decltype(&CreateFontIndirectW) TrueCreateFontIndirectW = CreateFontIndirectW;
 
 HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
   FontHookGuard guard;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "settings/code_pages.h"
-#include "startup/log.h"
+#include "core/log.h"
 
 void AppendNarrow(FontLog* log, const std::string& bytes) {
   FontLogPiece piece;
@@ -38,6 +38,14 @@ std::string FontLogBytes(const FontLog& log, unsigned wideCodePage) {
   }
   return bytes;
 }
+
+namespace {
+
+// UTF-16 text as the C library's "%ls" takes it (wchar_t is 16 bits on
+// Windows, 32 elsewhere).
+std::wstring AsWchar(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+}  // namespace
 
 // As few writes as the pieces allow: each output call flushes the stream.
 void WriteFontLog(const FontLog& log) {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "startup/log.h"
+#include "core/log.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "relaunch/locale_record.h"
-#include "startup/log.h"
+#include "core/log.h"
 
 namespace {
 

@@ -1,7 +1,13 @@
 #include <windows.h>
 
-#include "startup/process_tables.h"
+#include "settings/ini_settings.h"
 #include "startup/startup_platform_win.h"
+
+namespace {
+// Filled at attach; its GLOBAL/TIMER decides at detach whether the counter
+// was started and must be stopped.
+IniSettings StartupSettings;
+}  // namespace
 
 // The library's one export: no arguments, no result, no effect.
 void stratmessage() {}

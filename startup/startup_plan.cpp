@@ -1,7 +1,10 @@
 #include "startup/startup_plan.h"
 
 #include <initializer_list>
+#include <vector>
 
+#include "fonts/font_modes.h"
+#include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 
 namespace {
@@ -10,18 +13,24 @@ const char kGlobal[] = "GLOBAL";
 constexpr unsigned kJapaneseCodePage = 932;
 constexpr int32_t kDefaultTimeSplit = 10;
 
-bool SwitchIs(const IniSettings& settings, const char* key, int32_t value) {
-  return settings.GetInt(kGlobal, key, 0) == value;
+HookId HookOf(FontFunction function) {
+  switch (function) {
+    case FontFunction::CreateFontA: return HookId::CreateFontA;
+    case FontFunction::CreateFontW: return HookId::CreateFontW;
+    case FontFunction::CreateFontIndirectA: return HookId::CreateFontIndirectA;
+    case FontFunction::CreateFontIndirectW: return HookId::CreateFontIndirectW;
+  }
+  return HookId::CreateFontA;
 }
 
 // One transaction per font hook, so a hook the kit cannot attach leaves the
 // others in place.
-void AttachFontHooks(StartupPlatform& platform, std::initializer_list<HookId> hooks) {
+void AttachFontHooks(StartupPlatform& platform, const std::vector<FontFunction>& functions) {
   platform.LoadPrivateFont();
-  for (HookId hook : hooks) {
+  for (FontFunction function : functions) {
     platform.TransactionBegin();
     platform.UpdateThread();
-    platform.Attach(hook);
+    platform.Attach(HookOf(function));
     platform.TransactionCommit();
   }
 }
@@ -58,21 +67,17 @@ InstallOutcome InstallHooks(StartupPlatform& platform) {
   IniSettings settings;
   platform.LoadSettings(&settings);
 
-  if (SwitchIs(settings, "DEBUG", 1) && platform.AllocConsole()) platform.AttachStdoutToConsole();
-
-  if (SwitchIs(settings, "MODE", 1)) {
-    AttachFontHooks(platform, {HookId::CreateFontA, HookId::CreateFontW});
-  } else if (SwitchIs(settings, "MODE", 2)) {
-    AttachFontHooks(platform, {HookId::CreateFontIndirectA, HookId::CreateFontIndirectW});
-  } else if (SwitchIs(settings, "MODE", 3)) {
-    // Three, not four: CreateFontIndirectW stays with the system.
-    AttachFontHooks(platform,
-                    {HookId::CreateFontA, HookId::CreateFontW, HookId::CreateFontIndirectA});
+  if (SwitchOn(settings, kGlobal, "DEBUG") && platform.AllocConsole()) {
+    platform.AttachStdoutToConsole();
   }
 
-  if (SwitchIs(settings, "CHANGEWINDOW", 1)) AttachWindowHooks(platform);
+  // MODE 1, 2 or 3 hooks its font functions; any other value none.
+  const std::vector<FontFunction>& fonts = FontFunctionsOfMode(settings.GetInt(kGlobal, "MODE", 0));
+  if (!fonts.empty()) AttachFontHooks(platform, fonts);
 
-  if (SwitchIs(settings, "LE", 1)) {
+  if (SwitchOn(settings, kGlobal, "CHANGEWINDOW")) AttachWindowHooks(platform);
+
+  if (SwitchOn(settings, kGlobal, "LE")) {
     platform.SetJapaneseLocaleProfile();
     // A relaunch that did not start a new process leaves this one to run on
     // with its hooks and counter: ending it would leave the player with no game.
@@ -89,7 +94,7 @@ void RunAttachStep(StartupPlatform& platform, IniSettings& startupSettings) {
   if (InstallHooks(platform) == InstallOutcome::ProcessEnded) return;
 
   platform.LoadSettings(&startupSettings);
-  if (SwitchIs(startupSettings, "TIMER", 1)) {
+  if (SwitchOn(startupSettings, kGlobal, "TIMER")) {
     IniSettings timer;
     platform.LoadSettings(&timer);
     platform.StartCounter(timer.GetInt("TIMER", "TIMESPLIT", kDefaultTimeSplit));
@@ -100,5 +105,5 @@ void RunDetachStep(StartupPlatform& platform, const IniSettings& startupSettings
                    bool processExit) {
   // Not loaded again: the value read at attach decides, so the counter is
   // stopped exactly when it was started.
-  if (SwitchIs(startupSettings, "TIMER", 1)) platform.StopCounter(processExit);
+  if (SwitchOn(startupSettings, kGlobal, "TIMER")) platform.StopCounter(processExit);
 }

@@ -5,14 +5,13 @@
 #include <clocale>
 #include <cstdio>
 
+#include "core/log.h"
 #include "fonts/font_hooks_win.h"
 #include "hookkit/hookkit.h"
 #include "playtime/play_time_counter.h"
 #include "relaunch/relaunch_win.h"
-#include "settings/ini_settings.h"
+#include "settings/hook_ini.h"
 #include "startup/hook_pair.h"
-#include "startup/log.h"
-#include "startup/saved_entries_win.h"
 #include "window/window_hooks_win.h"
 
 namespace {
@@ -41,7 +40,7 @@ void WindowsStartupPlatform::PinLibrary() {
                      reinterpret_cast<LPCWSTR>(&PairFor), &self);
 }
 
-void WindowsStartupPlatform::LoadSettings(IniSettings* table) { table->Load("hook.ini"); }
+void WindowsStartupPlatform::LoadSettings(IniSettings* table) { LoadHookIni(table); }
 
 bool WindowsStartupPlatform::AllocConsole() { return ::AllocConsole() != FALSE; }
 

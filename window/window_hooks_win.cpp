@@ -1,13 +1,15 @@
 #include "window/window_hooks_win.h"
 
+#include "core/log.h"
+#include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
-#include "startup/log.h"
-#include "startup/saved_entries_win.h"
 #include "window/window_title.h"
 
 // The shell around the title decisions: take the call, load the settings, ask
 // the decision, write its lines, call the saved entry with the caller's
-// arguments (the title possibly replaced) and return what it returns.
+// arguments (the title possibly replaced) and return what it returns. A call
+// made while this thread is loading hook.ini comes from the missing-file box
+// and goes on untouched.
 
 namespace {
 
@@ -25,51 +27,65 @@ const char16_t* AsChar16(LPCWSTR text) { return reinterpret_cast<const char16_t*
 
 }  // namespace
 
+// The saved entries: the system function until its hook is attached, then
+// the trampoline that runs it unchanged.
+decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;
+
 BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
   LogPrintf("HOOK setWindowTextA sucess!\n\n");
+  if (InsideHookIniLoad()) return TrueSetWindowTextA(hWnd, lpString);
   IniSettings settings;
-  if (!LoadTitleSettings(&settings)) return TrueSetWindowTextA(hWnd, lpString);
+  LoadHookIni(&settings);
   const NarrowTitleDecision decision = DecideSetWindowTextA(settings, lpString, &AnsiCodePage);
   WriteLines(decision.lines);
   return TrueSetWindowTextA(hWnd, decision.replace ? decision.title.c_str() : lpString);
 }
 
+decltype(&SetWindowTextW) TrueSetWindowTextW = SetWindowTextW;
+
 BOOL WINAPI HookSetWindowTextW(HWND hWnd, LPCWSTR lpString) {
   LogPrintf("HOOK setWindowTextw sucess!\n\n");
+  if (InsideHookIniLoad()) return TrueSetWindowTextW(hWnd, lpString);
   IniSettings settings;
-  if (!LoadTitleSettings(&settings)) return TrueSetWindowTextW(hWnd, lpString);
+  LoadHookIni(&settings);
   const WideTitleDecision decision = DecideSetWindowTextW(settings, AsChar16(lpString));
   WriteLines(decision.lines);
   return TrueSetWindowTextW(hWnd, decision.replace ? AsLpcwstr(decision.title) : lpString);
 }
 
+decltype(&CreateWindowExA) TrueCreateWindowExA = CreateWindowExA;
+
 HWND WINAPI HookCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   LogPrintf("HOOK CreateWindowExA sucess!\n\n");
-  IniSettings settings;
-  LPCSTR name = lpWindowName;
-  NarrowTitleDecision decision;
-  if (LoadTitleSettings(&settings)) {
-    decision = DecideCreateWindowExA(settings, lpWindowName, &AnsiCodePage);
-    WriteLines(decision.lines);
-    if (decision.replace) name = decision.title.c_str();
+  if (InsideHookIniLoad()) {
+    return TrueCreateWindowExA(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth,
+                               nHeight, hWndParent, hMenu, hInstance, lpParam);
   }
+  IniSettings settings;
+  LoadHookIni(&settings);
+  const NarrowTitleDecision decision = DecideCreateWindowExA(settings, lpWindowName, &AnsiCodePage);
+  WriteLines(decision.lines);
+  const LPCSTR name = decision.replace ? decision.title.c_str() : lpWindowName;
   return TrueCreateWindowExA(dwExStyle, lpClassName, name, dwStyle, X, Y, nWidth, nHeight,
                              hWndParent, hMenu, hInstance, lpParam);
 }
+
+decltype(&CreateWindowExW) TrueCreateWindowExW = CreateWindowExW;
 
 HWND WINAPI HookCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   LogPrintf("HOOK CreateWindowExW sucess!\n\n");
-  IniSettings settings;
-  LPCWSTR name = lpWindowName;
-  WideTitleDecision decision;
-  if (LoadTitleSettings(&settings)) {
-    decision = DecideCreateWindowExW(settings, AsChar16(lpWindowName));
-    if (decision.replace) name = AsLpcwstr(decision.title);
+  if (InsideHookIniLoad()) {
+    return TrueCreateWindowExW(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth,
+                               nHeight, hWndParent, hMenu, hInstance, lpParam);
   }
+  IniSettings settings;
+  LoadHookIni(&settings);
+  const WideTitleDecision decision = DecideCreateWindowExW(settings, AsChar16(lpWindowName));
+  const LPCWSTR name = decision.replace ? AsLpcwstr(decision.title) : lpWindowName;
   return TrueCreateWindowExW(dwExStyle, lpClassName, name, dwStyle, X, Y, nWidth, nHeight,
                              hWndParent, hMenu, hInstance, lpParam);
 }

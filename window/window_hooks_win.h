@@ -1,7 +1,14 @@
 #pragma once
-// The four window-title hooks.
+// The four window-title hooks with their saved entries.
 
 #include <windows.h>
+
+// The only way a hook reaches the system function it replaces: its address
+// until the hook is attached, then a trampoline running it unchanged.
+extern decltype(&SetWindowTextA) TrueSetWindowTextA;
+extern decltype(&SetWindowTextW) TrueSetWindowTextW;
+extern decltype(&CreateWindowExA) TrueCreateWindowExA;
+extern decltype(&CreateWindowExW) TrueCreateWindowExW;
 
 BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString);
 BOOL WINAPI HookSetWindowTextW(HWND hWnd, LPCWSTR lpString);

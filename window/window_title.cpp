@@ -13,8 +13,6 @@ static_assert(sizeof kWideCreditMark / sizeof kWideCreditMark[0] - 1 == kWideCre
 
 namespace {
 
-const char kIniFile[] = "hook.ini";
-
 std::string KnownTitle(const IniSettings& settings) {
   return settings.GetString("WINDOW", "WINDOWNAME", "");
 }
@@ -32,8 +30,6 @@ std::string NoMatchLine(const std::string& incoming, const std::string& knownTit
 // A creation hook's buffers hold 199 characters and the NUL: anything longer
 // is left alone rather than cut or written past the end.
 bool FitsCreationBuffer(size_t length) { return length < kCreationBufferChars; }
-
-thread_local bool t_loadingSettings = false;
 
 }  // namespace
 
@@ -117,14 +113,4 @@ WideTitleDecision DecideCreateWindowExW(const IniSettings& settings,
       name != knownTitle && FitsCreationBuffer(title.size()) && FitsCreationBuffer(name.size());
   if (decision.replace) decision.title = title;
   return decision;
-}
-
-bool LoadTitleSettings(IniSettings* settings) {
-  if (t_loadingSettings) return false;
-  struct Flag {
-    Flag() { t_loadingSettings = true; }
-    ~Flag() { t_loadingSettings = false; }
-  } loading;
-  settings->Load(kIniFile);
-  return true;
 }

@@ -51,10 +51,3 @@ NarrowTitleDecision DecideCreateWindowExA(const IniSettings& settings, const cha
                                           AnsiCodePageSource ansiCodePage);
 WideTitleDecision DecideCreateWindowExW(const IniSettings& settings,
                                         const char16_t* windowName);
-
-// Loads hook.ini for a title hook. Returns false, without loading, when this
-// thread is already inside such a load: the missing-file box creates windows
-// and sets texts, which come back into the hooks, and another load would show
-// another box from inside the first one, without end. The caller then passes
-// its call on untouched.
-bool LoadTitleSettings(IniSettings* settings);

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include "settings/hook_ini.h"
+#include "settings/ini_settings.h"
+#include "settings/platform.h"
 
 TEST(FontHookGuard, OnlyTheOutermostHookOfAThreadRewrites) {
   {
@@ -24,4 +31,21 @@ TEST(FontHookGuard, OnlyTheOutermostHookOfAThreadRewrites) {
   }
   FontHookGuard next;
   EXPECT_TRUE(next.Outermost());
+}
+
+namespace {
+std::vector<bool> g_boxFontOutermost;
+// Stands in for the missing-file box, which makes fonts of its own. The load
+// may come from a title hook, with no font hook running on the thread.
+void BoxMakingAFont(const std::string&) { g_boxFontOutermost.push_back(FontHookGuard().Outermost()); }
+}  // namespace
+
+TEST(FontHookGuard, TheMissingFileBoxsFontsPassThrough) {
+  std::remove(SettingsPath(ExecutablePath(), kHookIniFileName, kPathSeparator).c_str());
+  const MissingFileNotifier previous = SetMissingFileNotifier(&BoxMakingAFont);
+  IniSettings settings;
+  LoadHookIni(&settings);
+  SetMissingFileNotifier(previous);
+  EXPECT_EQ(g_boxFontOutermost, std::vector<bool>{false});
+  EXPECT_TRUE(FontHookGuard().Outermost());  // the game's next request is rewritten
 }

@@ -6,8 +6,9 @@
 #include "fonts/font_conditions.h"
 #include "fonts/font_fields.h"
 #include "fonts/font_log.h"
-#include "fonts/font_request.h"
-#include "fonts/log_font.h"
+#include "fonts/font_modes.h"
+#include "fonts/parameter_request.h"
+#include "fonts/record_request.h"
 #include "settings/code_pages.h"
 #include "settings/ini_settings.h"
 #include "tools/checker/hook_ini_check.h"
@@ -63,11 +64,26 @@ struct Passed {
   std::string face;  // UTF-8, as the system reads it
 };
 
-std::string Describe(const char* hook, const char* modes, bool hooked, const Passed& asked,
+// "1, 3": the MODE values that hook `function`.
+std::string ModesHooking(FontFunction function) {
+  std::string modes;
+  for (int32_t mode = 1; mode <= 3; ++mode) {
+    if (!HookedUnderMode(mode, function)) continue;
+    if (!modes.empty()) modes += ", ";
+    modes += std::to_string(mode);
+  }
+  return modes;
+}
+
+std::string Describe(FontFunction function, int32_t mode, const Passed& asked,
                      const Passed& passed, ConditionVerdict verdict, const FontLog& log,
                      unsigned codePage) {
-  std::string out = std::string(hook) + " (MODE " + modes + ")" +
-                    (hooked ? "" : ": not hooked under this file's MODE; if it were:") + "\n";
+  std::string out = std::string(FontFunctionName(function)) + " (MODE " +
+                    ModesHooking(function) + ")" +
+                    (HookedUnderMode(mode, function)
+                         ? ""
+                         : ": not hooked under this file's MODE; if it were:") +
+                    "\n";
   out += "    " + std::string(Verdict(verdict)) + "\n";
   out += "    height " + Change(asked.height, passed.height) + ", width " +
          Change(asked.width, passed.width) + ", weight " + Change(asked.weight, passed.weight) +
@@ -111,7 +127,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     const FontDecision d = RewriteFontRequest(request, settings, loadConditions);
     const FontRequest& p = d.changed ? d.request : request;
     const std::string face = d.changed && d.Face() ? d.Face() : narrowFace;
-    out += Describe("CreateFontA", "1, 3", mode == 1 || mode == 3, asked,
+    out += Describe(FontFunction::CreateFontA, mode, asked,
                     {p.cHeight, p.cWidth, p.cEscapement, p.cWeight, p.iCharSet, Shown(face, cp)},
                     d.condition, d.log, cp);
   }
@@ -123,7 +139,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     const FontDecisionW d = RewriteFontRequest(request, settings, loadConditions);
     const FontRequestW& p = d.changed ? d.request : request;
     const std::u16string face = d.changed && d.Face() ? d.Face() : wideFace;
-    out += Describe("CreateFontW", "1, 3", mode == 1 || mode == 3,
+    out += Describe(FontFunction::CreateFontW, mode,
                     {asked.height, asked.width, 0, asked.weight, asked.charSet, r.faceUtf8},
                     {p.cHeight, p.cWidth, p.cEscapement, p.cWeight, p.iCharSet, WideToUtf8(face)},
                     d.condition, d.log, cp);
@@ -135,7 +151,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     CopyFace(record.lfFaceName, narrowFace);
     const LogFontDecisionA d = RewriteLogFont(record, settings, loadConditions);
     const LogFontA& p = d.changed ? d.record : record;
-    out += Describe("CreateFontIndirectA", "2, 3", mode == 2 || mode == 3, asked,
+    out += Describe(FontFunction::CreateFontIndirectA, mode, asked,
                     {p.lfHeight, p.lfWidth, p.lfEscapement, p.lfWeight, p.lfCharSet,
                      Shown(FaceFieldText(p.lfFaceName, kFaceFieldSize), cp)},
                     d.condition, d.log, cp);
@@ -147,7 +163,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     CopyFace(record.lfFaceName, wideFace);
     const LogFontDecisionW d = RewriteLogFont(record, settings, loadConditions);
     const LogFontW& p = d.changed ? d.record : record;
-    out += Describe("CreateFontIndirectW", "2", mode == 2,
+    out += Describe(FontFunction::CreateFontIndirectW, mode,
                     {asked.height, asked.width, 0, asked.weight, asked.charSet, r.faceUtf8},
                     {p.lfHeight, p.lfWidth, p.lfEscapement, p.lfWeight, p.lfCharSet,
                      WideToUtf8(FaceFieldText(p.lfFaceName, kFaceFieldSize))},

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
+#include "fonts/font_modes.h"
 #include "settings/code_pages.h"
 #include "settings/ini_settings.h"
 
@@ -184,10 +186,25 @@ struct ModeHooks {
 
 ModeHooks HooksOfMode(int32_t mode) {
   ModeHooks h;
-  h.parameterHooks = mode == 1 || mode == 3;
-  h.recordNarrow = mode == 2 || mode == 3;
-  h.recordWide = mode == 2;
+  h.parameterHooks = HookedUnderMode(mode, FontFunction::CreateFontA) ||
+                     HookedUnderMode(mode, FontFunction::CreateFontW);
+  h.recordNarrow = HookedUnderMode(mode, FontFunction::CreateFontIndirectA);
+  h.recordWide = HookedUnderMode(mode, FontFunction::CreateFontIndirectW);
   return h;
+}
+
+// "CreateFontA and CreateFontW", naming a record function left out when its
+// twin is hooked.
+std::string HookedFunctionsText(int32_t mode) {
+  const std::vector<FontFunction>& hooked = FontFunctionsOfMode(mode);
+  std::string text;
+  for (size_t i = 0; i < hooked.size(); ++i) {
+    if (i > 0) text += i + 1 == hooked.size() ? " and " : ", ";
+    text += FontFunctionName(hooked[i]);
+  }
+  const ModeHooks h = HooksOfMode(mode);
+  if (h.recordNarrow && !h.recordWide) text += " (not CreateFontIndirectW)";
+  return text;
 }
 
 class Checker {
@@ -484,12 +501,9 @@ class Checker {
       off("DEBUG");
     }
     const int32_t mode = Int("GLOBAL", "MODE", 0);
-    static const char* const kModeHooks[] = {
-        "", "CreateFontA and CreateFontW", "CreateFontIndirectA and CreateFontIndirectW",
-        "CreateFontA, CreateFontW and CreateFontIndirectA (not CreateFontIndirectW)"};
     if (HooksOfMode(mode).any()) {
       on("MODE=" + std::to_string(mode) + ": registers FONT/FONTFILENAME for the game, then hooks " +
-         kModeHooks[mode] + ".");
+         HookedFunctionsText(mode) + ".");
       DescribeFontSwitches(HooksOfMode(mode));
     } else {
       off("MODE");

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "settings/ini_settings.h"
-#include "settings/platform.h"
 
 namespace {
 
@@ -260,42 +257,4 @@ TEST(DecideCreateWindowExW, ComposedTitleOf200UnitsIsNotPassedOn) {
     EXPECT_EQ(d.replace, n + 4 < 200);
     EXPECT_EQ(d.title.size(), n + 4 < 200 ? n + 4 : 0u);
   }
-}
-
-namespace {
-
-int g_notified = 0;
-std::vector<bool> g_innerLoads;
-
-// Stands in for the missing-file box, which creates windows and sets texts
-// that come back into the hooks.
-void ReenteringNotifier(const std::string&) {
-  ++g_notified;
-  if (g_notified > 1) return;
-  IniSettings inner;
-  g_innerLoads.push_back(LoadTitleSettings(&inner));
-  // Another thread is not held back by this one's load.
-  bool otherThread = false;
-  std::thread([&] {
-    IniSettings other;
-    otherThread = LoadTitleSettings(&other);
-  }).join();
-  g_innerLoads.push_back(otherThread);
-}
-
-}  // namespace
-
-TEST(LoadTitleSettings, ALoadEnteredAgainFromTheMissingFileBoxDoesNotRecurse) {
-  std::remove(SettingsPath(ExecutablePath(), "hook.ini", kPathSeparator).c_str());
-  const MissingFileNotifier previous = SetMissingFileNotifier(&ReenteringNotifier);
-  IniSettings settings;
-  EXPECT_TRUE(LoadTitleSettings(&settings));
-  EXPECT_EQ(g_innerLoads, (std::vector<bool>{false, true}));
-  EXPECT_EQ(g_notified, 2);  // the outer load and the other thread's
-
-  g_notified = 0;
-  g_innerLoads.clear();
-  EXPECT_TRUE(LoadTitleSettings(&settings));  // the guard is down again
-  EXPECT_EQ(g_innerLoads, (std::vector<bool>{false, true}));
-  SetMissingFileNotifier(previous);
 }

@@ -1,4 +1,4 @@
-#include "fonts/log_font.h"
+#include "fonts/record_request.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 
 #include <unistd.h>
 
-#include "fonts/font_request.h"
 #include "settings/code_pages.h"
 
 namespace {

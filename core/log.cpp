@@ -1,4 +1,4 @@
-#include "startup/log.h"
+#include "core/log.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -18,8 +18,4 @@ void LogLine(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
-}
-
-std::wstring AsWchar(const std::u16string& text) {
-  return std::wstring(text.begin(), text.end());
 }

@@ -56,16 +56,11 @@ LogFontDecisionA RewriteLogFont(const LogFontA& record, const IniSettings& setti
 LogFontDecisionW RewriteLogFont(const LogFontW& record, const IniSettings& settings,
                                 const SettingsLoader& loadConditions);
 
-// The locks that keep each record hook's overlapping calls apart while they
-// load and read its lasting table (IndirectFontSettingsA / W, with the
-// entry's table in startup/process_tables.h). The two hooks need not exclude
-// each other.
-extern std::mutex IndirectFontLockA;
-extern std::mutex IndirectFontLockW;
-
 // One call of a record hook short of the creation: under `lock`, load the
 // hook's lasting `table` with `loadTable`, then decide. The lock keeps the
-// hook's overlapping calls apart from the load to the last read.
+// hook's overlapping calls apart from the load to the last read; each record
+// hook has a table and a lock of its own (font_hooks_win.cpp), and the two
+// hooks need not exclude each other.
 LogFontDecisionA DecideCreateFontIndirect(std::mutex* lock, IniSettings* table,
                                           const LogFontA& record, const SettingsLoader& loadTable,
                                           const SettingsLoader& loadConditions);

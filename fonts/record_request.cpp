@@ -1,22 +1,15 @@
-#include "fonts/log_font.h"
+#include "fonts/record_request.h"
 
 #include <algorithm>
 
 #include "fonts/font_fields.h"
-#include "fonts/font_request.h"
 #include "settings/code_pages.h"
-
-std::mutex IndirectFontLockA;
-std::mutex IndirectFontLockW;
+#include "settings/hook_ini.h"
 
 namespace {
 
 const char kFont[] = "FONT";
 constexpr size_t kRecordFaceMax = kFaceFieldSize - 1;
-
-bool SwitchOn(const IniSettings& settings, const char* key) {
-  return settings.GetInt(kFont, key, 0) == 1;
-}
 
 template <class Char>
 void StoreFace(const std::basic_string<Char>& face, Char (&field)[kFaceFieldSize]) {
@@ -59,7 +52,7 @@ BasicLogFontDecision<Char> Rewrite(const BasicLogFont<Char>& record, const IniSe
   FontLog* log = &decision.log;
   // The caller may fill all 32 units without a zero.
   const std::basic_string<Char> face = FaceFieldText(record.lfFaceName, kFaceFieldSize);
-  if (SwitchOn(settings, "PRINTINFO")) LogRequest(record, face, log);
+  if (SwitchOn(settings, kFont, "PRINTINFO")) LogRequest(record, face, log);
 
   decision.condition = CheckFontConditions(settings, loadConditions, record.lfHeight,
                                            record.lfWidth, record.lfWeight, face.c_str(), log);
@@ -67,10 +60,10 @@ BasicLogFontDecision<Char> Rewrite(const BasicLogFont<Char>& record, const IniSe
 
   decision.changed = true;
   BasicLogFont<Char>& copy = decision.record;
-  if (SwitchOn(settings, "CHANGEFONT")) {
+  if (SwitchOn(settings, kFont, "CHANGEFONT")) {
     ReplaceFace(settings.GetString(kFont, "FONTNAME", ""), &copy, log);
   }
-  if (SwitchOn(settings, "CHANGECHARSET")) {
+  if (SwitchOn(settings, kFont, "CHANGECHARSET")) {
     copy.lfCharSet = static_cast<uint8_t>(kGbkCharSet);
     AppendNarrow(log, "Change Charset sucess!\n");
   }

@@ -1,7 +1,8 @@
-#include "fonts/font_request.h"
+#include "fonts/parameter_request.h"
 
 #include "fonts/font_fields.h"
 #include "settings/code_pages.h"
+#include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 
 namespace {
@@ -10,10 +11,6 @@ const char kFont[] = "FONT";
 // How an absent face shows in the request log (the C library's "%s" of a
 // null pointer is not defined).
 const char kNoFace[] = "(null)";
-
-bool SwitchOn(const IniSettings& settings, const char* key) {
-  return settings.GetInt(kFont, key, 0) == 1;
-}
 
 void LogRequest(const FontRequest& r, FontLog* log) {
   AppendFormat(log, "Create font info:\ncHeight: %d\ncWidth: %d\ncWeight: %d\npszFaceName: ",
@@ -57,7 +54,7 @@ BasicFontDecision<Char> Rewrite(const BasicFontRequest<Char>& request,
   BasicFontDecision<Char> decision;
   decision.request = request;
   FontLog* log = &decision.log;
-  if (SwitchOn(settings, "PRINTINFO")) LogRequest(request, log);
+  if (SwitchOn(settings, kFont, "PRINTINFO")) LogRequest(request, log);
 
   decision.condition = CheckFontConditions(settings, loadConditions, request.cHeight,
                                            request.cWidth, request.cWeight, request.pszFaceName,
@@ -66,11 +63,11 @@ BasicFontDecision<Char> Rewrite(const BasicFontRequest<Char>& request,
 
   decision.changed = true;
   BasicFontRequest<Char>& out = decision.request;
-  if (SwitchOn(settings, "CHANGEFONT")) {
+  if (SwitchOn(settings, kFont, "CHANGEFONT")) {
     decision.replacedFace =
         ReplaceFace(settings.GetString(kFont, "FONTNAME", ""), log, request.pszFaceName);
   }
-  if (SwitchOn(settings, "CHANGECHARSET")) {
+  if (SwitchOn(settings, kFont, "CHANGECHARSET")) {
     out.iCharSet = kGbkCharSet;
     AppendNarrow(log, "Change Charset sucess!\n");
   }

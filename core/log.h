@@ -11,7 +11,3 @@ int LogPrintf(const char* format, ...)
 
 // A stream line: the text, one newline, then a flush.
 void LogLine(const std::string& text);
-
-// UTF-16 text as the C library's "%ls" takes it (wchar_t is 16 bits on
-// Windows, 32 elsewhere).
-std::wstring AsWchar(const std::u16string& text);

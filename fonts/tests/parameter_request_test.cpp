@@ -1,4 +1,4 @@
-#include "fonts/font_request.h"
+#include "fonts/parameter_request.h"
 
 #include <gtest/gtest.h>
 

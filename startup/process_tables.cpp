@@ -1,5 +1,0 @@
-#include "startup/process_tables.h"
-
-IniSettings StartupSettings;
-IniSettings IndirectFontSettingsA;
-IniSettings IndirectFontSettingsW;
