@@ -6,16 +6,30 @@
 int LogPrintf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const int n = std::vfprintf(stdout, format, args);
+  va_list again;
+  va_copy(again, args);
+  char small[512];
+  const int n = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
-  // Flushed at once so lines survive an ExitProcess and keep their order
-  // with the game's own output.
-  std::fflush(stdout);
+  if (n < 0) {
+    va_end(again);
+    return n;
+  }
+  std::string text;
+  if (static_cast<size_t>(n) < sizeof small) {
+    text.assign(small, static_cast<size_t>(n));
+  } else {
+    text.resize(static_cast<size_t>(n) + 1);
+    std::vsnprintf(&text[0], text.size(), format, again);
+    text.resize(static_cast<size_t>(n));
+  }
+  va_end(again);
+  WriteToStandardOutput(text);
   return n;
 }
 
-void LogLine(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+void LogText(const std::string& text) {
+  if (!text.empty()) WriteToStandardOutput(text);
 }
+
+void LogLine(const std::string& text) { WriteToStandardOutput(text + "\n"); }

@@ -50,7 +50,7 @@ bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_
                            int32_t weight, const char* face, FontLog* log) {
   const std::string wanted = ShiftJisFace(conditions, "FONTNAME");
   const std::string excluded = ShiftJisFace(conditions, "NFONTNAME");
-  AppendNarrow(log, wanted);
+  AppendText(log, wanted, kCodePageShiftJis);
   const std::string requested = face ? face : "";
   return FacesPass<std::string>(requested, wanted, excluded, "-1") &&
          NumbersPass(ReadNumbers(conditions), height, width, weight);
@@ -71,31 +71,30 @@ bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_
 namespace {
 
 template <typename Char>
-ConditionVerdict CheckConditions(const IniSettings& settings, const SettingsLoader& loadConditions,
+ConditionVerdict CheckConditions(const IniSettings& settings, const SettingsSource& readConditions,
                                  int32_t height, int32_t width, int32_t weight, const Char* face,
                                  FontLog* log) {
   if (!SwitchOn(settings, "FONT", "ConditCHANGEFONT")) return ConditionVerdict::NotAsked;
-  IniSettings conditions;
-  loadConditions(&conditions);
-  if (MatchesFontConditions(conditions, height, width, weight, face, log)) {
+  const HookIniSnapshot conditions = readConditions();
+  if (MatchesFontConditions(SettingsOf(conditions), height, width, weight, face, log)) {
     return ConditionVerdict::Matched;
   }
-  AppendNarrow(log, "FONT NOT CHANGE!\n\n");
+  *log += "FONT NOT CHANGE!\n\n";
   return ConditionVerdict::NotMatched;
 }
 
 }  // namespace
 
 ConditionVerdict CheckFontConditions(const IniSettings& settings,
-                                     const SettingsLoader& loadConditions, int32_t height,
+                                     const SettingsSource& readConditions, int32_t height,
                                      int32_t width, int32_t weight, const char* face,
                                      FontLog* log) {
-  return CheckConditions(settings, loadConditions, height, width, weight, face, log);
+  return CheckConditions(settings, readConditions, height, width, weight, face, log);
 }
 
 ConditionVerdict CheckFontConditions(const IniSettings& settings,
-                                     const SettingsLoader& loadConditions, int32_t height,
+                                     const SettingsSource& readConditions, int32_t height,
                                      int32_t width, int32_t weight, const char16_t* face,
                                      FontLog* log) {
-  return CheckConditions(settings, loadConditions, height, width, weight, face, log);
+  return CheckConditions(settings, readConditions, height, width, weight, face, log);
 }

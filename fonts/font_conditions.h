@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fonts/font_log.h"
+#include "settings/hook_ini.h"
 
 class IniSettings;
 
@@ -25,18 +26,18 @@ bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_
 bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
                            int32_t weight, const char16_t* face, FontLog* log);
 
-// Fills the table one match test reads. The hooks load hook.ini afresh for
-// every test; tests and tools hand in a table of their own.
-using SettingsLoader = std::function<void(IniSettings*)>;
+// The settings one match test reads: the hooks read hook.ini (ReadHookIni),
+// tests and tools hand in a table of their own. Null reads as empty.
+using SettingsSource = std::function<HookIniSnapshot()>;
 
 // The match step of both font decisions: NotAsked unless [FONT]
 // ConditCHANGEFONT is 1; otherwise loads the conditions, tests the request
 // and, when it fails, appends "FONT NOT CHANGE!" and a blank line to `log`.
 ConditionVerdict CheckFontConditions(const IniSettings& settings,
-                                     const SettingsLoader& loadConditions, int32_t height,
+                                     const SettingsSource& readConditions, int32_t height,
                                      int32_t width, int32_t weight, const char* face,
                                      FontLog* log);
 ConditionVerdict CheckFontConditions(const IniSettings& settings,
-                                     const SettingsLoader& loadConditions, int32_t height,
+                                     const SettingsSource& readConditions, int32_t height,
                                      int32_t width, int32_t weight, const char16_t* face,
                                      FontLog* log);

@@ -77,13 +77,12 @@ HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrie
                            bUnderline, bStrikeOut, iCharSet, iOutPrecision, iClipPrecision,
                            iQuality, iPitchAndFamily, pszFaceName);
   }
-  IniSettings settings;
-  LoadHookIni(&settings);
+  const HookIniSnapshot settings = ReadHookIni();
   const FontDecision d = RewriteFontRequest(
       MakeRequest(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
                   bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality, iPitchAndFamily,
                   pszFaceName),
-      settings, LoadHookIni);
+      SettingsOf(settings), [&settings] { return settings; }, GetACP());
   WriteFontLog(d.log);
   if (!d.changed) {
     return TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
@@ -111,13 +110,12 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
                            bUnderline, bStrikeOut, iCharSet, iOutPrecision, iClipPrecision,
                            iQuality, iPitchAndFamily, pszFaceName);
   }
-  IniSettings settings;
-  LoadHookIni(&settings);
+  const HookIniSnapshot settings = ReadHookIni();
   const FontDecisionW d = RewriteFontRequest(
       MakeRequest(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
                   bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality, iPitchAndFamily,
                   AsChar16(pszFaceName)),
-      settings, LoadHookIni);
+      SettingsOf(settings), [&settings] { return settings; });
   WriteFontLog(d.log);
   if (!d.changed) {
     return TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
@@ -133,13 +131,10 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
   return font;
 }
 
-// Each record hook keeps a lasting settings table, loaded at every call under
-// its own lock so the hook's overlapping calls never see a half-loaded table.
+// Each record hook's lasting settings table, with the lock that guards it.
 namespace {
-std::mutex IndirectFontLockA;
-IniSettings IndirectFontSettingsA;
-std::mutex IndirectFontLockW;
-IniSettings IndirectFontSettingsW;
+RecordHookTable IndirectFontSettingsA;
+RecordHookTable IndirectFontSettingsW;
 }  // namespace
 
 decltype(&CreateFontIndirectA) TrueCreateFontIndirectA = CreateFontIndirectA;
@@ -150,8 +145,7 @@ HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
   LogFontA record;
   std::memcpy(&record, lplf, sizeof record);
   const LogFontDecisionA d =
-      DecideCreateFontIndirect(&IndirectFontLockA, &IndirectFontSettingsA, record,
-                               LoadHookIni, LoadHookIni);
+      DecideCreateFontIndirect(&IndirectFontSettingsA, record, ReadHookIni, GetACP());
   WriteFontLog(d.log);
   if (!d.changed) return TrueCreateFontIndirectA(lplf);
   LOGFONTA copy;
@@ -167,8 +161,7 @@ HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
   LogFontW record;
   std::memcpy(&record, lplf, sizeof record);
   const LogFontDecisionW d =
-      DecideCreateFontIndirect(&IndirectFontLockW, &IndirectFontSettingsW, record,
-                               LoadHookIni, LoadHookIni);
+      DecideCreateFontIndirect(&IndirectFontSettingsW, record, ReadHookIni);
   WriteFontLog(d.log);
   if (!d.changed) return TrueCreateFontIndirectW(lplf);
   LOGFONTW copy;
@@ -177,9 +170,7 @@ HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
 }
 
 void LoadPrivateFont() {
-  IniSettings settings;
-  LoadHookIni(&settings);
-  const std::string fileName = PrivateFontFileName(settings);
+  const std::string fileName = PrivateFontFileName(SettingsOf(ReadHookIni()));
   const int added = AddFontResourceExA(fileName.c_str(), FR_PRIVATE, nullptr);
-  LogPrintf("%s", PrivateFontLogLine(fileName, added).c_str());
+  LogText(PrivateFontLogLines(fileName, added));
 }

@@ -1,31 +1,22 @@
 #pragma once
-// The diagnostic text a font decision produces, kept apart from writing it:
-// narrow pieces are bytes written as they are, wide pieces are UTF-16 text
-// that the hooks hand to the C library's "%ls".
+// The console text a font decision produces, kept apart from writing it. It
+// is UTF-8, like every console line (core/log.h): names are converted from
+// the code page they come in, so a console shows them as they are.
 
 #include <string>
-#include <vector>
 
-struct FontLogPiece {
-  bool wide = false;
-  std::string narrow;    // without `wide`
-  std::u16string text;   // with `wide`
-};
+using FontLog = std::string;
 
-using FontLog = std::vector<FontLogPiece>;
-
-void AppendNarrow(FontLog* log, const std::string& bytes);
+// Bytes in `codePage`: a game's narrow face (its ANSI code page), settings
+// text (GBK), a face made for a Shift-JIS game (932).
+void AppendText(FontLog* log, const std::string& bytes, unsigned codePage);
 void AppendWide(FontLog* log, const std::u16string& text);
-// printf-style narrow text.
+// printf-style ASCII text.
 void AppendFormat(FontLog* log, const char* format, ...)
 #if defined(__GNUC__) && !defined(_WIN32)
     __attribute__((format(printf, 2, 3)))
 #endif
     ;
 
-// The whole log as bytes, wide pieces converted to `wideCodePage` (tests and
-// tools; the hooks write the pieces themselves).
-std::string FontLogBytes(const FontLog& log, unsigned wideCodePage);
-
-// Writes every piece to standard output through LogPrintf, in order.
+// Writes the whole log to standard output in one write.
 void WriteFontLog(const FontLog& log);

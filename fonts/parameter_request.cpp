@@ -12,21 +12,26 @@ const char kFont[] = "FONT";
 // null pointer is not defined).
 const char kNoFace[] = "(null)";
 
-void LogRequest(const FontRequest& r, FontLog* log) {
+// The game's narrow face is in its ANSI code page.
+void LogRequest(const FontRequest& r, unsigned ansiCodePage, FontLog* log) {
   AppendFormat(log, "Create font info:\ncHeight: %d\ncWidth: %d\ncWeight: %d\npszFaceName: ",
                r.cHeight, r.cWidth, r.cWeight);
-  AppendNarrow(log, r.pszFaceName ? r.pszFaceName : kNoFace);
+  if (r.pszFaceName) {
+    AppendText(log, r.pszFaceName, ansiCodePage);
+  } else {
+    *log += kNoFace;
+  }
   AppendFormat(log, "\niOutPrecision: %d\niPitchAndFamily: %d\n\n",
                static_cast<int32_t>(r.iOutPrecision), static_cast<int32_t>(r.iPitchAndFamily));
 }
 
-void LogRequest(const FontRequestW& r, FontLog* log) {
+void LogRequest(const FontRequestW& r, unsigned, FontLog* log) {
   AppendFormat(log, "CreateFontW info:\ncHeight: %d\ncWidth: %d\ncWeight: %d\npszFaceName: ",
                r.cHeight, r.cWidth, r.cWeight);
   if (r.pszFaceName) {
     AppendWide(log, r.pszFaceName);
   } else {
-    AppendNarrow(log, kNoFace);
+    *log += kNoFace;
   }
   AppendFormat(log, "\niOutPrecision: %d\niPitchAndFamily: %d\n\n",
                static_cast<int32_t>(r.iOutPrecision), static_cast<int32_t>(r.iPitchAndFamily));
@@ -34,29 +39,31 @@ void LogRequest(const FontRequestW& r, FontLog* log) {
 
 // The narrow hook passes the GBK bytes as they are.
 std::string ReplaceFace(const std::string& value, FontLog* log, const char*) {
-  AppendNarrow(log, "Try to use font " + value + ".\n");
+  *log += "Try to use font ";
+  AppendText(log, value, kCodePageGbk);
+  *log += ".\n";
   return FitNarrowFace(value, kRequestFaceMax);
 }
 
 // The wide hook reads the same bytes as Shift-JIS.
 std::u16string ReplaceFace(const std::string& value, FontLog* log, const char16_t*) {
   const std::u16string face = ShiftJisToWide(value.data(), value.size());
-  AppendNarrow(log, "Try to use font ");
+  *log += "Try to use font ";
   AppendWide(log, face);
-  AppendNarrow(log, ".\n");
+  *log += ".\n";
   return FitWideFace(face, kRequestFaceMax);
 }
 
 template <class Char>
 BasicFontDecision<Char> Rewrite(const BasicFontRequest<Char>& request,
                                 const IniSettings& settings,
-                                const SettingsLoader& loadConditions) {
+                                const SettingsSource& readConditions, unsigned ansiCodePage) {
   BasicFontDecision<Char> decision;
   decision.request = request;
   FontLog* log = &decision.log;
-  if (SwitchOn(settings, kFont, "PRINTINFO")) LogRequest(request, log);
+  if (SwitchOn(settings, kFont, "PRINTINFO")) LogRequest(request, ansiCodePage, log);
 
-  decision.condition = CheckFontConditions(settings, loadConditions, request.cHeight,
+  decision.condition = CheckFontConditions(settings, readConditions, request.cHeight,
                                            request.cWidth, request.cWeight, request.pszFaceName,
                                            log);
   if (decision.condition == ConditionVerdict::NotMatched) return decision;
@@ -69,9 +76,9 @@ BasicFontDecision<Char> Rewrite(const BasicFontRequest<Char>& request,
   }
   if (SwitchOn(settings, kFont, "CHANGECHARSET")) {
     out.iCharSet = kGbkCharSet;
-    AppendNarrow(log, "Change Charset sucess!\n");
+    *log += "Change Charset sucess!\n";
   }
-  AppendNarrow(log, "Change Font: Sucessful!\n\n");
+  *log += "Change Font: Sucessful!\n\n";
 
   const int32_t heightScale = settings.GetInt(kFont, "HeightScaleFactor", 100);
   const int32_t widthScale = settings.GetInt(kFont, "WidthScaleFactor", 100);
@@ -86,17 +93,17 @@ BasicFontDecision<Char> Rewrite(const BasicFontRequest<Char>& request,
 }  // namespace
 
 FontDecision RewriteFontRequest(const FontRequest& request, const IniSettings& settings,
-                                const SettingsLoader& loadConditions) {
-  return Rewrite(request, settings, loadConditions);
+                                const SettingsSource& readConditions, unsigned ansiCodePage) {
+  return Rewrite(request, settings, readConditions, ansiCodePage);
 }
 
 FontDecisionW RewriteFontRequest(const FontRequestW& request, const IniSettings& settings,
-                                 const SettingsLoader& loadConditions) {
-  return Rewrite(request, settings, loadConditions);
+                                 const SettingsSource& readConditions) {
+  return Rewrite(request, settings, readConditions, 0);
 }
 
 void AppendCreatedFace(FontLog* log, const std::u16string& face) {
-  AppendNarrow(log, "The font is ");
+  *log += "The font is ";
   AppendWide(log, face);
-  AppendNarrow(log, " now.\n\n");
+  *log += " now.\n\n";
 }

@@ -63,12 +63,13 @@ struct BasicFontDecision {
 using FontDecision = BasicFontDecision<char>;
 using FontDecisionW = BasicFontDecision<char16_t>;
 
-// `settings` is the hook's own table of this call; `loadConditions` fills the
+// `settings` is the hook's own table of this call; `readConditions` fills the
 // table of the match test and is called only when FONT/ConditCHANGEFONT is 1.
+// `ansiCodePage`: the game's, which its narrow face is written in (the log shows it).
 FontDecision RewriteFontRequest(const FontRequest& request, const IniSettings& settings,
-                                const SettingsLoader& loadConditions);
+                                const SettingsSource& readConditions, unsigned ansiCodePage);
 FontDecisionW RewriteFontRequest(const FontRequestW& request, const IniSettings& settings,
-                                 const SettingsLoader& loadConditions);
+                                 const SettingsSource& readConditions);
 
 // The line logged after creation with the face GDI reports.
 void AppendCreatedFace(FontLog* log, const std::u16string& face);

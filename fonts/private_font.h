@@ -1,5 +1,5 @@
 #pragma once
-// The font file that comes with the patch: which file, and the line logged
+// The font file that comes with the patch: which file, and the lines logged
 // after registering it.
 
 #include <string>
@@ -9,5 +9,7 @@ class IniSettings;
 // FONT/FONTFILENAME as the settings hold it (GBK, no folder added), or empty.
 std::string PrivateFontFileName(const IniSettings& settings);
 
-// The line for `fontsAdded` fonts registered from `fileName` (0: failure).
-std::string PrivateFontLogLine(const std::string& fileName, int fontsAdded);
+// The console lines (UTF-8) for `fontsAdded` fonts registered from
+// `fileName` (GBK). On failure, "Fail to Load Font!" names no file, so a
+// second line says what happened.
+std::string PrivateFontLogLines(const std::string& fileName, int fontsAdded);

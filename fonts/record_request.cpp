@@ -17,25 +17,28 @@ void StoreFace(const std::basic_string<Char>& face, Char (&field)[kFaceFieldSize
   std::copy(face.begin(), face.end(), field);
 }
 
-void LogRequest(const LogFontA& r, const std::string& face, FontLog* log) {
+// The game's narrow face is in its ANSI code page.
+void LogRequest(const LogFontA& r, const std::string& face, unsigned ansiCodePage, FontLog* log) {
   AppendFormat(log, "CreateFontIndirectA info:\ncHeight: %d\ncWidth: %d\ncWeight: %d\npszFaceName: ",
                r.lfHeight, r.lfWidth, r.lfWeight);
-  AppendNarrow(log, face);
+  AppendText(log, face, ansiCodePage);
   AppendFormat(log, "\niOutPrecision: %d\n\n", r.lfOutPrecision);
 }
 
-void LogRequest(const LogFontW& r, const std::u16string& face, FontLog* log) {
+void LogRequest(const LogFontW& r, const std::u16string& face, unsigned, FontLog* log) {
   AppendFormat(log, "CreateIndirectFontW info:\ncHeight: %d\ncWidth: %d\ncWeight: %d\npszFaceName: ",
                r.lfHeight, r.lfWidth, r.lfWeight);
   AppendWide(log, face);
-  AppendNarrow(log, "\n\n\n");
+  *log += "\n\n\n";
 }
 
 // Narrow: the GBK bytes as they are, then the stream line with the new face.
 void ReplaceFace(const std::string& value, LogFontA* copy, FontLog* log) {
   const std::string face = FitNarrowFace(value, kRecordFaceMax);
   StoreFace(face, copy->lfFaceName);
-  AppendNarrow(log, "Try to Change Font to" + face + "\n");
+  *log += "Try to Change Font to";
+  AppendText(log, face, kCodePageGbk);
+  *log += "\n";
 }
 
 // Wide: the bytes read as Shift-JIS, silently.
@@ -46,15 +49,15 @@ void ReplaceFace(const std::string& value, LogFontW* copy, FontLog*) {
 
 template <class Char>
 BasicLogFontDecision<Char> Rewrite(const BasicLogFont<Char>& record, const IniSettings& settings,
-                                   const SettingsLoader& loadConditions) {
+                                   const SettingsSource& readConditions, unsigned ansiCodePage) {
   BasicLogFontDecision<Char> decision;
   decision.record = record;
   FontLog* log = &decision.log;
   // The caller may fill all 32 units without a zero.
   const std::basic_string<Char> face = FaceFieldText(record.lfFaceName, kFaceFieldSize);
-  if (SwitchOn(settings, kFont, "PRINTINFO")) LogRequest(record, face, log);
+  if (SwitchOn(settings, kFont, "PRINTINFO")) LogRequest(record, face, ansiCodePage, log);
 
-  decision.condition = CheckFontConditions(settings, loadConditions, record.lfHeight,
+  decision.condition = CheckFontConditions(settings, readConditions, record.lfHeight,
                                            record.lfWidth, record.lfWeight, face.c_str(), log);
   if (decision.condition == ConditionVerdict::NotMatched) return decision;
 
@@ -65,45 +68,45 @@ BasicLogFontDecision<Char> Rewrite(const BasicLogFont<Char>& record, const IniSe
   }
   if (SwitchOn(settings, kFont, "CHANGECHARSET")) {
     copy.lfCharSet = static_cast<uint8_t>(kGbkCharSet);
-    AppendNarrow(log, "Change Charset sucess!\n");
+    *log += "Change Charset sucess!\n";
   }
   const int32_t scale = settings.GetInt(kFont, "ScaleFactor", 10);
   copy.lfHeight = ScaleFontValue(record.lfHeight, scale, 10);
   copy.lfWidth = ScaleFontValue(record.lfWidth, scale, 10);
-  AppendNarrow(log, "Change Font: Sucessful!\n\n");
+  *log += "Change Font: Sucessful!\n\n";
   return decision;
 }
 
 template <class Char>
-BasicLogFontDecision<Char> DecideLocked(std::mutex* lock, IniSettings* table,
-                                        const BasicLogFont<Char>& record,
-                                        const SettingsLoader& loadTable,
-                                        const SettingsLoader& loadConditions) {
-  std::lock_guard<std::mutex> hold(*lock);
-  loadTable(table);
-  return Rewrite(record, *table, loadConditions);
+BasicLogFontDecision<Char> DecideLocked(RecordHookTable* hookTable, const BasicLogFont<Char>& record,
+                                        const SettingsSource& read, unsigned ansiCodePage) {
+  std::lock_guard<std::mutex> hold(hookTable->lock);
+  const HookIniSnapshot latest = read();
+  if (latest && latest != hookTable->merged) {
+    hookTable->table.MergeFrom(*latest);
+    hookTable->merged = latest;
+  }
+  return Rewrite(record, hookTable->table, [&latest] { return latest; }, ansiCodePage);
 }
 
 }  // namespace
 
 LogFontDecisionA RewriteLogFont(const LogFontA& record, const IniSettings& settings,
-                                const SettingsLoader& loadConditions) {
-  return Rewrite(record, settings, loadConditions);
+                                const SettingsSource& readConditions, unsigned ansiCodePage) {
+  return Rewrite(record, settings, readConditions, ansiCodePage);
 }
 
 LogFontDecisionW RewriteLogFont(const LogFontW& record, const IniSettings& settings,
-                                const SettingsLoader& loadConditions) {
-  return Rewrite(record, settings, loadConditions);
+                                const SettingsSource& readConditions) {
+  return Rewrite(record, settings, readConditions, 0);
 }
 
-LogFontDecisionA DecideCreateFontIndirect(std::mutex* lock, IniSettings* table,
-                                          const LogFontA& record, const SettingsLoader& loadTable,
-                                          const SettingsLoader& loadConditions) {
-  return DecideLocked(lock, table, record, loadTable, loadConditions);
+LogFontDecisionA DecideCreateFontIndirect(RecordHookTable* table, const LogFontA& record,
+                                          const SettingsSource& read, unsigned ansiCodePage) {
+  return DecideLocked(table, record, read, ansiCodePage);
 }
 
-LogFontDecisionW DecideCreateFontIndirect(std::mutex* lock, IniSettings* table,
-                                          const LogFontW& record, const SettingsLoader& loadTable,
-                                          const SettingsLoader& loadConditions) {
-  return DecideLocked(lock, table, record, loadTable, loadConditions);
+LogFontDecisionW DecideCreateFontIndirect(RecordHookTable* table, const LogFontW& record,
+                                          const SettingsSource& read) {
+  return DecideLocked(table, record, read, 0);
 }

@@ -48,22 +48,31 @@ struct BasicLogFontDecision {
 using LogFontDecisionA = BasicLogFontDecision<char>;
 using LogFontDecisionW = BasicLogFontDecision<char16_t>;
 
-// `settings` is the hook's table as loaded for this call; `loadConditions`
+// `settings` is the hook's table as loaded for this call; `readConditions`
 // fills the match test's own table, only when FONT/ConditCHANGEFONT is 1.
 // The caller's record is only read, and only up to its face field's end.
+// `ansiCodePage`: the game's, which its narrow face is written in (the log shows it).
 LogFontDecisionA RewriteLogFont(const LogFontA& record, const IniSettings& settings,
-                                const SettingsLoader& loadConditions);
+                                const SettingsSource& readConditions, unsigned ansiCodePage);
 LogFontDecisionW RewriteLogFont(const LogFontW& record, const IniSettings& settings,
-                                const SettingsLoader& loadConditions);
+                                const SettingsSource& readConditions);
 
-// One call of a record hook short of the creation: under `lock`, load the
-// hook's lasting `table` with `loadTable`, then decide. The lock keeps the
-// hook's overlapping calls apart from the load to the last read; each record
-// hook has a table and a lock of its own (font_hooks_win.cpp), and the two
-// hooks need not exclude each other.
-LogFontDecisionA DecideCreateFontIndirect(std::mutex* lock, IniSettings* table,
-                                          const LogFontA& record, const SettingsLoader& loadTable,
-                                          const SettingsLoader& loadConditions);
-LogFontDecisionW DecideCreateFontIndirect(std::mutex* lock, IniSettings* table,
-                                          const LogFontW& record, const SettingsLoader& loadTable,
-                                          const SettingsLoader& loadConditions);
+// A record hook's lasting settings table: every call loads hook.ini into it
+// (each section the file names replaces the table's), so sections the file
+// no longer names keep their last values. The lock keeps the hook's
+// overlapping calls apart from the load to the last read. Each record hook
+// has one of its own (font_hooks_win.cpp); the two need not exclude each other.
+struct RecordHookTable {
+  std::mutex lock;
+  IniSettings table;
+  HookIniSnapshot merged;  // the snapshot last loaded into `table`
+};
+
+// One call of a record hook short of the creation: under the table's lock,
+// read the settings once, load them into the lasting table (a snapshot
+// already loaded is not loaded again: that would change nothing), and decide;
+// the match test reads the same snapshot (an empty table when it is missing).
+LogFontDecisionA DecideCreateFontIndirect(RecordHookTable* table, const LogFontA& record,
+                                          const SettingsSource& read, unsigned ansiCodePage);
+LogFontDecisionW DecideCreateFontIndirect(RecordHookTable* table, const LogFontW& record,
+                                          const SettingsSource& read);

@@ -12,6 +12,7 @@
 namespace {
 
 const char kFileName[] = "runtime.txt";
+const char kNewFileName[] = "runtime.txt.new";
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -148,9 +149,16 @@ void PlayTimeCounter::Tick() {
     }
   }
   total += interval;
-  // Binary, so the line end is CR LF on every platform and never doubled.
-  std::ofstream file(kFileName, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!file.is_open()) return;
-  file << FormatPlayTime(total) << "\r\n";
-  file.flush();
+  {
+    // Binary, so the line end is CR LF on every platform and never doubled.
+    std::ofstream file(kNewFileName, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!file.is_open()) return;
+    file << FormatPlayTime(total) << "\r\n";
+    file.close();
+    if (!file) {
+      std::remove(kNewFileName);
+      return;
+    }
+  }
+  if (!ReplaceFileWith(kNewFileName, kFileName)) std::remove(kNewFileName);
 }

@@ -26,6 +26,12 @@ class ProcessCounter : public PlayTimeCounter {
 
 }  // namespace
 
+// MoveFileEx replaces an existing file in one step (a rename on the same
+// volume); a read-only runtime.txt is refused and left as it is.
+bool ReplaceFileWith(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
 PlayTimeCounter& ProcessPlayTimeCounter() {
   static PlayTimeCounter& counter = *new ProcessCounter;
   return counter;

@@ -1,5 +1,6 @@
 #include "settings/code_pages.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -25,6 +26,14 @@ bool IsAscii(const char* text) {
   return true;
 }
 
+template <typename Text>
+bool AllAscii(const Text& text) {
+  for (auto c : text) {
+    if (static_cast<uint32_t>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string GbkToCodePage(const char* gbk, unsigned codePage) {
@@ -44,4 +53,14 @@ std::string Utf8ToGbk(const char* utf8) {
   // and every one of them passes through here.
   if (IsAscii(utf8)) return utf8;
   return ZeroTerminatedConversion(utf8, kCodePageUtf8, kCodePageGbk);
+}
+
+std::string CodePageToUtf8(const std::string& text, unsigned codePage) {
+  if (AllAscii(text) || codePage == kCodePageUtf8) return text;
+  return WideToCodePage(CodePageToWide(text.data(), text.size(), codePage), kCodePageUtf8);
+}
+
+std::string WideToUtf8(const std::u16string& text) {
+  if (AllAscii(text)) return std::string(text.begin(), text.end());
+  return WideToCodePage(text, kCodePageUtf8);
 }

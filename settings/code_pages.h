@@ -19,6 +19,11 @@ std::u16string ShiftJisToWide(const char* shiftJis, size_t length);
 // UTF-8 text up to its first zero byte, as GBK.
 std::string Utf8ToGbk(const char* utf8);
 
+// For the console lines, which are UTF-8: text in `codePage`, or UTF-16, as
+// UTF-8. ASCII comes back as it is.
+std::string CodePageToUtf8(const std::string& text, unsigned codePage);
+std::string WideToUtf8(const std::u16string& text);
+
 // The building blocks, shared by the tools that need other pairs.
 std::u16string CodePageToWide(const char* text, size_t length, unsigned codePage);
 std::string WideToCodePage(const std::u16string& text, unsigned codePage);

@@ -130,6 +130,10 @@ void IniSettings::LoadFromText(const std::string& bytes) {
   }
 }
 
+void IniSettings::MergeFrom(const IniSettings& other) {
+  for (const auto& section : other.sections_) sections_[section.first] = section.second;
+}
+
 bool IniSettings::LoadFromPath(const std::string& fullPath) {
   std::string bytes;
   if (!ReadWholeFile(fullPath, &bytes)) {

@@ -28,6 +28,9 @@ class IniSettings {
   bool LoadFromPath(const std::string& fullPath);
   // Fills the table from the bytes of a whole file.
   void LoadFromText(const std::string& fileBytes);
+  // What loading the file `other` was read from would do here: every section
+  // it holds replaces this table's section of that name.
+  void MergeFrom(const IniSettings& other);
 
   std::string GetString(const std::string& section, const std::string& key,
                         const std::string& defaultValue) const;

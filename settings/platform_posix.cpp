@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +26,28 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
   while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->append(chunk, n);
   std::fclose(file);
   return true;
+}
+
+namespace {
+int64_t Nanoseconds(const timespec& t) {
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+}  // namespace
+
+bool StampFile(const std::string& path, FileStamp* stamp) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return false;
+  stamp->size = static_cast<uint64_t>(info.st_size);
+  stamp->lastWrite = Nanoseconds(info.st_mtim);
+  stamp->created = Nanoseconds(info.st_ctim);
+  stamp->identity = static_cast<uint64_t>(info.st_ino);
+  return true;
+}
+
+int64_t FileClockNow() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
 }
 
 void ShowMissingFileMessage(const std::string& gbkMessage) {

@@ -12,15 +12,47 @@ std::string ExecutablePath() {
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes) {
-  // Binary read with our own line splitting: a Ctrl-Z in the file must not end it early.
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  char chunk[65536];
-  size_t n;
+  // Raw bytes with our own line splitting: a Ctrl-Z in the file must not end
+  // it early. The system's own calls, not the C library's stream: a stream
+  // open costs several times the read of a small file. Shared for reading,
+  // writing and deleting, so an editor saving meanwhile is never refused.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
   bytes->clear();
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->append(chunk, n);
-  std::fclose(file);
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 31)) {
+    bytes->reserve(static_cast<size_t>(size.QuadPart));
+  }
+  char chunk[65536];
+  DWORD n = 0;
+  // The loop reads whatever is there, also when the size changed meanwhile.
+  while (ReadFile(file, chunk, sizeof chunk, &n, nullptr) && n > 0) bytes->append(chunk, n);
+  CloseHandle(file);
   return true;
+}
+
+namespace {
+int64_t Ticks(const FILETIME& t) {
+  return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+}
+}  // namespace
+
+bool StampFile(const std::string& path, FileStamp* stamp) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return false;
+  stamp->size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  stamp->lastWrite = Ticks(info.ftLastWriteTime);
+  stamp->created = Ticks(info.ftCreationTime);
+  stamp->identity = 0;
+  return true;
+}
+
+int64_t FileClockNow() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return Ticks(now);
 }
 
 void ShowMissingFileMessage(const std::string& gbkMessage) {

@@ -47,6 +47,7 @@ bool WindowsStartupPlatform::AllocConsole() { return ::AllocConsole() != FALSE; 
 void WindowsStartupPlatform::AttachStdoutToConsole() {
   FILE* console = nullptr;
   freopen_s(&console, "CONOUT$", "w", stdout);
+  StandardOutputReopened();
   std::setlocale(LC_CTYPE, "zh-ch");
   SetConsoleOutputCP(932);
 }

@@ -34,9 +34,9 @@ decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;
 BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
   LogPrintf("HOOK setWindowTextA sucess!\n\n");
   if (InsideHookIniLoad()) return TrueSetWindowTextA(hWnd, lpString);
-  IniSettings settings;
-  LoadHookIni(&settings);
-  const NarrowTitleDecision decision = DecideSetWindowTextA(settings, lpString, &AnsiCodePage);
+  const HookIniSnapshot settings = ReadHookIni();
+  const NarrowTitleDecision decision =
+      DecideSetWindowTextA(SettingsOf(settings), lpString, &AnsiCodePage);
   WriteLines(decision.lines);
   return TrueSetWindowTextA(hWnd, decision.replace ? decision.title.c_str() : lpString);
 }
@@ -46,9 +46,8 @@ decltype(&SetWindowTextW) TrueSetWindowTextW = SetWindowTextW;
 BOOL WINAPI HookSetWindowTextW(HWND hWnd, LPCWSTR lpString) {
   LogPrintf("HOOK setWindowTextw sucess!\n\n");
   if (InsideHookIniLoad()) return TrueSetWindowTextW(hWnd, lpString);
-  IniSettings settings;
-  LoadHookIni(&settings);
-  const WideTitleDecision decision = DecideSetWindowTextW(settings, AsChar16(lpString));
+  const HookIniSnapshot settings = ReadHookIni();
+  const WideTitleDecision decision = DecideSetWindowTextW(SettingsOf(settings), AsChar16(lpString));
   WriteLines(decision.lines);
   return TrueSetWindowTextW(hWnd, decision.replace ? AsLpcwstr(decision.title) : lpString);
 }
@@ -59,13 +58,13 @@ HWND WINAPI HookCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWi
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   LogPrintf("HOOK CreateWindowExA sucess!\n\n");
-  if (InsideHookIniLoad()) {
+  if (InsideHookIniLoad() || !CreationMayTag(dwStyle, lpWindowName)) {
     return TrueCreateWindowExA(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth,
                                nHeight, hWndParent, hMenu, hInstance, lpParam);
   }
-  IniSettings settings;
-  LoadHookIni(&settings);
-  const NarrowTitleDecision decision = DecideCreateWindowExA(settings, lpWindowName, &AnsiCodePage);
+  const HookIniSnapshot settings = ReadHookIni();
+  const NarrowTitleDecision decision =
+      DecideCreateWindowExA(SettingsOf(settings), lpWindowName, &AnsiCodePage);
   WriteLines(decision.lines);
   const LPCSTR name = decision.replace ? decision.title.c_str() : lpWindowName;
   return TrueCreateWindowExA(dwExStyle, lpClassName, name, dwStyle, X, Y, nWidth, nHeight,
@@ -78,13 +77,13 @@ HWND WINAPI HookCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lp
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   LogPrintf("HOOK CreateWindowExW sucess!\n\n");
-  if (InsideHookIniLoad()) {
+  if (InsideHookIniLoad() || !CreationMayTag(dwStyle, AsChar16(lpWindowName))) {
     return TrueCreateWindowExW(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth,
                                nHeight, hWndParent, hMenu, hInstance, lpParam);
   }
-  IniSettings settings;
-  LoadHookIni(&settings);
-  const WideTitleDecision decision = DecideCreateWindowExW(settings, AsChar16(lpWindowName));
+  const HookIniSnapshot settings = ReadHookIni();
+  const WideTitleDecision decision =
+      DecideCreateWindowExW(SettingsOf(settings), AsChar16(lpWindowName));
   const LPCWSTR name = decision.replace ? AsLpcwstr(decision.title) : lpWindowName;
   return TrueCreateWindowExW(dwExStyle, lpClassName, name, dwStyle, X, Y, nWidth, nHeight,
                              hWndParent, hMenu, hInstance, lpParam);

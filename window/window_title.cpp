@@ -23,8 +23,10 @@ std::string ModelLabel(const IniSettings& settings) {
 
 std::u16string Wide(const std::string& gbk) { return GbkToWide(gbk.data(), gbk.size()); }
 
+// `incoming` already UTF-8; the known title is GBK.
 std::string NoMatchLine(const std::string& incoming, const std::string& knownTitle) {
-  return "ori window name is " + incoming + ", not " + knownTitle + ". Not change!";
+  return "ori window name is " + incoming + ", not " + CodePageToUtf8(knownTitle, kCodePageGbk) +
+         ". Not change!";
 }
 
 // A creation hook's buffers hold 199 characters and the NUL: anything longer
@@ -54,14 +56,25 @@ std::u16string ComposeTaggedTitleW(const std::u16string& knownTitle,
   return title;
 }
 
+bool CreationMayTag(uint32_t style, const char* windowName) {
+  if (style & kChildWindowStyle) return false;
+  return windowName == nullptr || static_cast<unsigned char>(windowName[0]) != 0xFF;
+}
+
+bool CreationMayTag(uint32_t style, const char16_t* windowName) {
+  if (style & kChildWindowStyle) return false;
+  return windowName == nullptr || windowName[0] != 0xFFFF;
+}
+
 NarrowTitleDecision DecideSetWindowTextA(const IniSettings& settings, const char* text,
                                          AnsiCodePageSource ansiCodePage) {
   NarrowTitleDecision decision;
   if (text == nullptr) return decision;
   const std::string knownTitle = KnownTitle(settings);
   const std::string trimmed = TrimBlanks(text);
-  if (trimmed != GbkToCodePage(knownTitle.c_str(), ansiCodePage())) {
-    decision.lines.push_back(NoMatchLine(trimmed, knownTitle));
+  const unsigned codePage = ansiCodePage();
+  if (trimmed != GbkToCodePage(knownTitle.c_str(), codePage)) {
+    decision.lines.push_back(NoMatchLine(CodePageToUtf8(trimmed, codePage), knownTitle));
     return decision;
   }
   const std::string composed = ComposeTaggedTitle(knownTitle, ModelLabel(settings));
@@ -76,8 +89,7 @@ WideTitleDecision DecideSetWindowTextW(const IniSettings& settings, const char16
   const std::string knownTitle = KnownTitle(settings);
   const std::u16string incoming(text);
   if (incoming != Wide(knownTitle)) {
-    // Shown in GBK, like the known title beside it, so the two read alike.
-    decision.lines.push_back(NoMatchLine(WideToCodePage(incoming, kCodePageGbk), knownTitle));
+    decision.lines.push_back(NoMatchLine(WideToUtf8(incoming), knownTitle));
     return decision;
   }
   decision.replace = true;
@@ -90,15 +102,17 @@ NarrowTitleDecision DecideCreateWindowExA(const IniSettings& settings, const cha
   NarrowTitleDecision decision;
   const std::string knownTitle = KnownTitle(settings);
   const std::string modelLabel = ModelLabel(settings);
+  const unsigned codePage = ansiCodePage();
   const std::string title =
-      GbkToCodePage(ComposeTaggedTitle(knownTitle, modelLabel).c_str(), ansiCodePage());
+      GbkToCodePage(ComposeTaggedTitle(knownTitle, modelLabel).c_str(), codePage);
   if (windowName == nullptr) return decision;
   const std::string name(windowName);
   // Reversed test: every name but the known title (its GBK bytes) is replaced.
   decision.replace =
       name != knownTitle && FitsCreationBuffer(title.size()) && FitsCreationBuffer(name.size());
   if (decision.replace) decision.title = title;
-  decision.lines.push_back("change to " + (decision.replace ? title : name));
+  decision.lines.push_back("change to " +
+                           CodePageToUtf8(decision.replace ? title : name, codePage));
   return decision;
 }
 

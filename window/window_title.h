@@ -3,6 +3,7 @@
 // decision each of the four title hooks takes on one call.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ std::string ComposeTaggedTitle(const std::string& knownTitle, const std::string&
 std::u16string ComposeTaggedTitleW(const std::u16string& knownTitle,
                                    const std::u16string& modelLabel);
 
-// What a hook passes on and which stream lines it writes (each without its newline).
+// What a hook passes on and which stream lines it writes (each UTF-8, without
+// its newline: names show as the characters they are).
 struct NarrowTitleDecision {
   bool replace = false;  // false: the caller's own text goes on untouched
   std::string title;     // with replace: the text to pass on, NUL-free
@@ -41,6 +43,15 @@ struct WideTitleDecision {
 
 // Asked once for every conversion into the ANSI code page (GetACP on Windows).
 using AnsiCodePageSource = unsigned (*)();
+
+// Whether a creation hook may give the window it creates the tagged title:
+// only a top-level window whose name is text. A child window (a dialog's
+// buttons, a document window inside the main one) and a name that is a
+// resource number (0xFF then the number in the narrow form, 0xFFFF in the
+// wide one: a dialog's icon) keep what the game gave, untouched.
+constexpr uint32_t kChildWindowStyle = 0x40000000;  // WS_CHILD
+bool CreationMayTag(uint32_t style, const char* windowName);
+bool CreationMayTag(uint32_t style, const char16_t* windowName);
 
 // Each takes the settings loaded for this call and the caller's text, null or
 // NUL-terminated.

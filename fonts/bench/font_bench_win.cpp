@@ -1,8 +1,10 @@
-// Time per CreateFontA call: unhooked, hooked without and with the match
-// conditions, and the floor of reading hook.ini once (open, read, close) the
-// way the settings reader does. Run from a folder holding TYPEFERRY.dll; it
-// writes hook.ini there. Results go to standard error, the library's lines to
-// standard output.
+// Time per CreateFontA call: unhooked; hooked with an unchanged hook.ini and
+// with the first call after an edit, each without and with the match
+// conditions; and the floors: one file-status query, reading hook.ini once
+// (open, read, close) the way the settings reader does, parsing it, and the
+// console lines a hooked call writes. Run from a folder holding TYPEFERRY.dll;
+// it writes hook.ini there. Results go to standard error, the library's lines
+// to standard output.
 
 #include <windows.h>
 
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/log.h"
 #include "settings/ini_settings.h"
 #include "settings/platform.h"
 
@@ -39,6 +42,22 @@ std::string HookIni(int condit) {
 }
 
 void WriteIni(const std::string& text) { std::ofstream("hook.ini", std::ios::binary) << text; }
+
+// As if the translator had saved the file an hour ago: the settings reader
+// reuses what it read of a file whose last write is safely in the past.
+void MakeOld() {
+  HANDLE file = CreateFileA("hook.ini", FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t;
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  t.QuadPart -= 3600ULL * 10000000ULL;
+  const FILETIME old = {t.LowPart, t.HighPart};
+  SetFileTime(file, nullptr, nullptr, &old);
+  CloseHandle(file);
+}
 
 double Now() {
   LARGE_INTEGER f, c;
@@ -74,6 +93,10 @@ int main() {
     IniSettings settings;
     settings.Load("hook.ini");
   };
+  auto statOnce = [&] {
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info);
+  };
   double unhooked = 1e300;
   for (int round = 0; round < kRounds; ++round) unhooked = std::min(unhooked, PerCall(CreateOne));
   if (!LoadLibraryA("TYPEFERRY.dll")) {
@@ -83,32 +106,54 @@ int main() {
   // The rest in turns, so a busy moment of the machine weighs on all alike;
   // each figure is its best round.
   auto writeLines = [] {
-    // What a hooked call writes without PRINTINFO, in its two flushed writes.
-    std::printf("Try to use font SimSun.\nChange Charset sucess!\nChange Font: Sucessful!\n\n");
-    std::fflush(stdout);
-    std::printf("The font is SimSun now.\n\n");
-    std::fflush(stdout);
+    // What a hooked call writes without PRINTINFO, through the library's
+    // own writer, in its two writes.
+    LogPrintf("Try to use font SimSun.\nChange Charset sucess!\nChange Font: Sucessful!\n\n");
+    LogPrintf("The font is SimSun now.\n\n");
   };
-  double floor = 1e300, load = 1e300, lines = 1e300, hooked = 1e300, hookedCondit = 1e300;
+  // The first call after an edit: the file is saved again before each call,
+  // outside the timed part.
+  auto afterEdit = [](int condit) {
+    double total = 0;
+    for (int i = 0; i < kCalls; ++i) {
+      WriteIni(HookIni(condit));
+      const double start = Now();
+      CreateOne();
+      total += Now() - start;
+    }
+    return total * 1e6 / kCalls;
+  };
+  double stat = 1e300, floor = 1e300, load = 1e300, lines = 1e300;
+  double hooked = 1e300, hookedCondit = 1e300, edited = 1e300, editedCondit = 1e300;
   for (int round = 0; round < kRounds; ++round) {
+    stat = std::min(stat, PerCall(statOnce));
     floor = std::min(floor, PerCall(readOnce));
     load = std::min(load, PerCall(loadOnce));
     lines = std::min(lines, PerCall(writeLines));
     WriteIni(HookIni(0));
+    MakeOld();
     hooked = std::min(hooked, PerCall(CreateOne));
     WriteIni(HookIni(1));
+    MakeOld();
     hookedCondit = std::min(hookedCondit, PerCall(CreateOne));
+    edited = std::min(edited, afterEdit(0));
+    editedCondit = std::min(editedCondit, afterEdit(1));
   }
 
   std::fprintf(stderr, "CreateFontA, microseconds per call (best of %d rounds of %d calls):\n",
                kRounds, kCalls);
-  std::fprintf(stderr, "  unhooked                          %8.2f\n", unhooked);
-  std::fprintf(stderr, "  floor: read 60-line hook.ini once %8.2f\n", floor);
-  std::fprintf(stderr, "  (load and parse it: IniSettings)  %8.2f\n", load);
-  std::fprintf(stderr, "  (its lines on standard output)    %8.2f\n", lines);
-  std::fprintf(stderr, "  hooked                            %8.2f  ratio %.2f (1 load)\n", hooked,
-               hooked / (unhooked + floor));
-  std::fprintf(stderr, "  hooked, ConditCHANGEFONT=1        %8.2f  ratio %.2f (2 loads)\n",
-               hookedCondit, hookedCondit / (unhooked + 2 * floor));
+  const double goalFloor = unhooked + stat + lines;
+  std::fprintf(stderr, "  unhooked                                  %8.2f\n", unhooked);
+  std::fprintf(stderr, "  one file-status query of hook.ini         %8.2f\n", stat);
+  std::fprintf(stderr, "  reading the 60-line hook.ini once         %8.2f\n", floor);
+  std::fprintf(stderr, "  loading and parsing it (IniSettings)      %8.2f\n", load);
+  std::fprintf(stderr, "  the call's console lines                  %8.2f\n", lines);
+  std::fprintf(stderr, "  hooked, unchanged file                    %8.2f  ratio %.2f\n", hooked,
+               hooked / goalFloor);
+  std::fprintf(stderr, "  hooked, unchanged file, ConditCHANGEFONT  %8.2f  ratio %.2f\n",
+               hookedCondit, hookedCondit / goalFloor);
+  std::fprintf(stderr, "  hooked, first call after an edit          %8.2f\n", edited);
+  std::fprintf(stderr, "  the same, ConditCHANGEFONT=1              %8.2f\n", editedCondit);
+  std::fprintf(stderr, "  (ratio: per call / (unhooked + status query + console lines), goal 1.2)\n");
   return 0;
 }

@@ -81,11 +81,7 @@ TEST(MatchesFontConditions, LogsTheConvertedConditionFaceWithoutLineEnd) {
   FontLog log;
   MatchesFontConditions(Conditions(""), 1, 1, 1, "x", &log);
   MatchesFontConditions(Conditions(""), 1, 1, 1, u"x", &log);
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_FALSE(log[0].wide);
-  EXPECT_EQ(log[0].narrow, "-1");
-  EXPECT_TRUE(log[1].wide);
-  EXPECT_EQ(log[1].text, u"-1");
+  EXPECT_EQ(log, "-1-1");
 
   // 游ゴシック: the narrow form logs and compares its Shift-JIS bytes.
   log.clear();
@@ -95,9 +91,9 @@ TEST(MatchesFontConditions, LogsTheConvertedConditionFaceWithoutLineEnd) {
   EXPECT_TRUE(MatchesFontConditions(yu, 1, 1, 1, sjis, &log));
   EXPECT_TRUE(MatchesFontConditions(yu, 1, 1, 1, wide, &log));
   EXPECT_FALSE(MatchesFontConditions(yu, 1, 1, 1, "\xD3\xCE\xA5\xB4\xA5\xB7\xA5\xC3\xA5\xAF", &log));
-  ASSERT_EQ(log.size(), 3u);
-  EXPECT_EQ(log[0].narrow, sjis);
-  EXPECT_EQ(log[1].text, wide);
+  // Both show the face as the characters it is, three times.
+  const std::string utf8 = "\xE6\xB8\xB8\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
+  EXPECT_EQ(log, utf8 + utf8 + utf8);
 }
 
 TEST(MatchesFontConditions, AbsentFaceIsTestedAsTheEmptyName) {

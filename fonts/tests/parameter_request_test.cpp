@@ -16,8 +16,20 @@ IniSettings Settings(const std::string& ini) {
 }
 
 // The match test reads the same text, like a second load of the same file.
-SettingsLoader SameText(const std::string& ini) {
-  return [ini](IniSettings* s) { s->LoadFromText(ini); };
+SettingsSource SameText(const std::string& ini) {
+  auto table = std::make_shared<IniSettings>();
+  table->LoadFromText(ini);
+  return [table] { return HookIniSnapshot(table); };
+}
+
+// A Japanese game: narrow faces are in code page 932.
+constexpr unsigned kGameCodePage = kCodePageShiftJis;
+
+FontDecision Rewrite(const FontRequest& r, const IniSettings& s, const SettingsSource& read) {
+  return RewriteFontRequest(r, s, read, kGameCodePage);
+}
+FontDecisionW Rewrite(const FontRequestW& r, const IniSettings& s, const SettingsSource& read) {
+  return RewriteFontRequest(r, s, read);
 }
 
 template <class Char>
@@ -117,12 +129,13 @@ void CheckCase(const Case& c, const Char* face, const std::string& expectedLog) 
   const BasicFontRequest<Char> request = Request(face);
   int loads = 0;
   const std::string ini = c.ini;
-  const auto decision = RewriteFontRequest(request, Settings(ini), [&](IniSettings* s) {
+  const SettingsSource read = SameText(ini);
+  const auto decision = Rewrite(request, Settings(ini), [&] {
     ++loads;
-    s->LoadFromText(ini);
+    return read();
   });
   EXPECT_EQ(decision.changed, c.changed) << c.what;
-  EXPECT_EQ(FontLogBytes(decision.log, kCodePageUtf8), expectedLog) << c.what;
+  EXPECT_EQ(decision.log, expectedLog) << c.what;
   EXPECT_EQ(loads, Settings(ini).GetInt("FONT", "ConditCHANGEFONT", 0) == 1 ? 1 : 0) << c.what;
   if (!c.changed) {
     EXPECT_EQ(decision.condition, ConditionVerdict::NotMatched) << c.what;
@@ -164,7 +177,7 @@ TEST(RewriteFontRequest, ScalingFollowsTheSignOfEachValue) {
     FontRequest r = Request<char>("F");
     r.cHeight = c.height;
     r.cWidth = c.width;
-    const FontDecision d = RewriteFontRequest(r, settings, SameText(""));
+    const FontDecision d = Rewrite(r, settings, SameText(""));
     EXPECT_EQ(d.request.cHeight, c.expectedHeight);
     EXPECT_EQ(d.request.cWidth, c.expectedWidth);
   }
@@ -173,17 +186,14 @@ TEST(RewriteFontRequest, ScalingFollowsTheSignOfEachValue) {
 TEST(RewriteFontRequest, WideFormReadsTheGbkNameAsShiftJis) {
   // 啊 is B0 A1 in GBK: two half-width katakana when read as Shift-JIS.
   const IniSettings settings = Settings("[FONT]\nCHANGEFONT=1\nFONTNAME=\xE5\x95\x8A\n");
-  const FontDecisionW wide = RewriteFontRequest(Request<char16_t>(u"F"), settings, SameText(""));
+  const FontDecisionW wide = Rewrite(Request<char16_t>(u"F"), settings, SameText(""));
   ASSERT_TRUE(wide.replacedFace);
   EXPECT_EQ(*wide.replacedFace, u"\uFF70\uFF61");
-  ASSERT_EQ(wide.log.size(), 4u);
-  EXPECT_TRUE(wide.log[1].wide);
-  EXPECT_EQ(wide.log[1].text, u"\uFF70\uFF61");
-  // The narrow form passes the GBK bytes on as they are.
-  const FontDecision narrow = RewriteFontRequest(Request<char>("F"), settings, SameText(""));
+  EXPECT_EQ(wide.log, std::string("Try to use font \xEF\xBD\xB0\xEF\xBD\xA1.\n") + kDone);
+  // The narrow form passes the GBK bytes on as they are; the console shows 啊.
+  const FontDecision narrow = Rewrite(Request<char>("F"), settings, SameText(""));
   EXPECT_EQ(*narrow.replacedFace, "\xB0\xA1");
-  EXPECT_EQ(FontLogBytes(narrow.log, kCodePageUtf8),
-            std::string("Try to use font \xB0\xA1.\n") + kDone);
+  EXPECT_EQ(narrow.log, std::string("Try to use font \xE5\x95\x8A.\n") + kDone);
 }
 
 TEST(RewriteFontRequest, OverLongNamesFitTheFaceBuffer) {
@@ -194,12 +204,11 @@ TEST(RewriteFontRequest, OverLongNamesFitTheFaceBuffer) {
     gbk += "\xB0\xA1";
   }
   const IniSettings settings = Settings("[FONT]\nCHANGEFONT=1\nFONTNAME=" + utf8 + "\n");
-  const FontDecision narrow = RewriteFontRequest(Request<char>("F"), settings, SameText(""));
+  const FontDecision narrow = Rewrite(Request<char>("F"), settings, SameText(""));
   EXPECT_EQ(*narrow.replacedFace, gbk.substr(0, 49));
   // The log shows the name as configured.
-  EXPECT_EQ(FontLogBytes(narrow.log, kCodePageUtf8),
-            "Try to use font " + gbk + ".\n" + kDone);
-  const FontDecisionW wide = RewriteFontRequest(Request<char16_t>(u"F"), settings, SameText(""));
+  EXPECT_EQ(narrow.log, "Try to use font " + utf8 + ".\n" + kDone);
+  const FontDecisionW wide = Rewrite(Request<char16_t>(u"F"), settings, SameText(""));
   EXPECT_EQ(wide.replacedFace->size(), 49u);
   EXPECT_EQ(wide.replacedFace->substr(0, 3), u"a\uFF70\uFF61");
 }
@@ -207,17 +216,17 @@ TEST(RewriteFontRequest, OverLongNamesFitTheFaceBuffer) {
 TEST(RewriteFontRequest, AbsentFaceIsLoggedAndTestedDefinedly) {
   const std::string ini = "[FONT]\nPRINTINFO=1\nConditCHANGEFONT=1\n[ConditCHANGEFONT]\nFONTNAME=\n";
   const FontDecision narrow =
-      RewriteFontRequest(Request<char>(nullptr), Settings(ini), SameText(ini));
+      Rewrite(Request<char>(nullptr), Settings(ini), SameText(ini));
   EXPECT_TRUE(narrow.changed);
   EXPECT_EQ(narrow.Face(), nullptr);
-  EXPECT_EQ(FontLogBytes(narrow.log, kCodePageUtf8),
+  EXPECT_EQ(narrow.log,
             "Create font info:\ncHeight: -13\ncWidth: 7\ncWeight: 400\npszFaceName: (null)\n"
             "iOutPrecision: 4\niPitchAndFamily: 49\n\n" + std::string(kDone));
   const FontDecisionW wide =
-      RewriteFontRequest(Request<char16_t>(nullptr), Settings(ini), SameText(ini));
+      Rewrite(Request<char16_t>(nullptr), Settings(ini), SameText(ini));
   EXPECT_TRUE(wide.changed);
   EXPECT_EQ(wide.Face(), nullptr);
-  EXPECT_EQ(FontLogBytes(wide.log, kCodePageUtf8),
+  EXPECT_EQ(wide.log,
             "CreateFontW info:\ncHeight: -13\ncWidth: 7\ncWeight: 400\npszFaceName: (null)\n"
             "iOutPrecision: 4\niPitchAndFamily: 49\n\n" + std::string(kDone));
 }
@@ -225,5 +234,23 @@ TEST(RewriteFontRequest, AbsentFaceIsLoggedAndTestedDefinedly) {
 TEST(AppendCreatedFace, TheLineAfterCreation) {
   FontLog log;
   AppendCreatedFace(&log, u"SimSun");
-  EXPECT_EQ(FontLogBytes(log, kCodePageUtf8), "The font is SimSun now.\n\n");
+  EXPECT_EQ(log, "The font is SimSun now.\n\n");
+  // Any face shows as the characters it is: 微软雅黑, ＭＳ ゴシック.
+  log.clear();
+  AppendCreatedFace(&log, u"\u5FAE\u8F6F\u96C5\u9ED1");
+  AppendCreatedFace(&log, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
+  EXPECT_EQ(log,
+            "The font is \xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91 now.\n\n"
+            "The font is \xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
+            "\xE3\x82\xAF now.\n\n");
+}
+
+TEST(RewriteFontRequest, TheGamesNarrowFaceShowsAsTheCharactersItIs) {
+  // ＭＳ ゴシック in Shift-JIS, as a Japanese game passes it to CreateFontA.
+  const char sjis[] = "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";
+  const FontDecision d = Rewrite(Request<char>(sjis), Settings("[FONT]\nPRINTINFO=1\n"), SameText(""));
+  EXPECT_NE(d.log.find("pszFaceName: \xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7"
+                       "\xE3\x83\x83\xE3\x82\xAF\n"),
+            std::string::npos)
+      << d.log;
 }

@@ -22,8 +22,10 @@ IniSettings Settings(const std::string& ini) {
   return settings;
 }
 
-SettingsLoader SameText(const std::string& ini) {
-  return [ini](IniSettings* s) { s->LoadFromText(ini); };
+SettingsSource SameText(const std::string& ini) {
+  auto table = std::make_shared<IniSettings>();
+  table->LoadFromText(ini);
+  return [table] { return HookIniSnapshot(table); };
 }
 
 template <class Char>
@@ -86,16 +88,24 @@ const Case kCases[] = {
                  "pszFaceName: MS Mincho\n\n\nMS MinchoChange Charset sucess!\n") + kDone},
 };
 
+// A Japanese game: narrow faces are in code page 932.
+LogFontDecisionA Rewrite(const LogFontA& r, const IniSettings& s, const SettingsSource& read) {
+  return RewriteLogFont(r, s, read, kCodePageShiftJis);
+}
+LogFontDecisionW Rewrite(const LogFontW& r, const IniSettings& s, const SettingsSource& read) {
+  return RewriteLogFont(r, s, read);
+}
+
 template <class Char>
 void CheckCase(const Case& c, const std::string& expectedLog) {
   const std::string ascii = "MS Mincho";
   const BasicLogFont<Char> record = Record(std::basic_string<Char>(ascii.begin(), ascii.end()));
   BasicLogFont<Char> before;
   std::memcpy(&before, &record, sizeof record);
-  const auto d = RewriteLogFont(record, Settings(c.ini), SameText(c.ini));
+  const auto d = Rewrite(record, Settings(c.ini), SameText(c.ini));
   EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0) << c.what;
   EXPECT_EQ(d.changed, c.changed) << c.what;
-  EXPECT_EQ(FontLogBytes(d.log, kCodePageUtf8), expectedLog) << c.what;
+  EXPECT_EQ(d.log, expectedLog) << c.what;
   if (!c.changed) return;
   BasicLogFont<Char> expected;
   std::memcpy(&expected, &record, sizeof record);
@@ -123,7 +133,7 @@ TEST(RewriteLogFont, ScalesTruncateTowardZero) {
   LogFontA r = Record<char>("F");
   r.lfHeight = 13;
   r.lfWidth = -7;
-  const LogFontDecisionA d = RewriteLogFont(r, Settings("[FONT]\nScaleFactor=15\n"), SameText(""));
+  const LogFontDecisionA d = Rewrite(r, Settings("[FONT]\nScaleFactor=15\n"), SameText(""));
   EXPECT_EQ(d.record.lfHeight, 19);
   EXPECT_EQ(d.record.lfWidth, -10);
 }
@@ -136,17 +146,17 @@ TEST(RewriteLogFont, OverLongNamesFitTheFaceField) {
     gbk += "\xB0\xA1";
   }
   const std::string ini = "[FONT]\nCHANGEFONT=1\nFONTNAME=" + utf8 + "\n";
-  const LogFontDecisionA a = RewriteLogFont(Record<char>("F"), Settings(ini), SameText(""));
+  const LogFontDecisionA a = Rewrite(Record<char>("F"), Settings(ini), SameText(""));
   EXPECT_EQ(std::string(a.record.lfFaceName), gbk.substr(0, 31));
-  EXPECT_EQ(FontLogBytes(a.log, kCodePageUtf8),
-            "Try to Change Font to" + gbk.substr(0, 31) + "\n" + kDone);
+  // The cut name, as the characters it is: "a" and 15 of the 20 啊.
+  EXPECT_EQ(a.log, "Try to Change Font to" + utf8.substr(0, 1 + 15 * 3) + "\n" + kDone);
 
   const std::string shifted = "a" + utf8;  // cut would fall inside a character
-  const LogFontDecisionA b = RewriteLogFont(
+  const LogFontDecisionA b = Rewrite(
       Record<char>("F"), Settings("[FONT]\nCHANGEFONT=1\nFONTNAME=" + shifted + "\n"), SameText(""));
   EXPECT_EQ(std::string(b.record.lfFaceName), ("a" + gbk).substr(0, 30));
 
-  const LogFontDecisionW w = RewriteLogFont(Record<char16_t>(u"F"), Settings(ini), SameText(""));
+  const LogFontDecisionW w = Rewrite(Record<char16_t>(u"F"), Settings(ini), SameText(""));
   EXPECT_EQ(std::u16string(w.record.lfFaceName).size(), 31u);
   EXPECT_EQ(w.record.lfFaceName[31], u'\0');
 }
@@ -154,20 +164,22 @@ TEST(RewriteLogFont, OverLongNamesFitTheFaceField) {
 TEST(RewriteLogFont, FaceFieldWithoutZeroIsReadWithinTheField) {
   LogFontA r = Record<char>("");
   std::memset(r.lfFaceName, 'Q', sizeof r.lfFaceName);
-  const LogFontDecisionA d = RewriteLogFont(r, Settings("[FONT]\nPRINTINFO=1\n"), SameText(""));
-  EXPECT_NE(FontLogBytes(d.log, kCodePageUtf8).find("pszFaceName: " + std::string(32, 'Q') + "\n"),
+  const LogFontDecisionA d = Rewrite(r, Settings("[FONT]\nPRINTINFO=1\n"), SameText(""));
+  EXPECT_NE(d.log.find("pszFaceName: " + std::string(32, 'Q') + "\n"),
             std::string::npos);
 }
 
 TEST(DecideCreateFontIndirect, TableKeepsSectionsTheFileNoLongerNames) {
-  std::mutex lock;
-  IniSettings table;
-  DecideCreateFontIndirect(&lock, &table, Record<char>("F"), SameText("[FONT]\nScaleFactor=20\n"),
-                           SameText(""));
+  RecordHookTable table;
+  DecideCreateFontIndirect(&table, Record<char>("F"), SameText("[FONT]\nScaleFactor=20\n"), 932);
   // A later file without FONT still scales with the earlier load's section.
-  const LogFontDecisionA d = DecideCreateFontIndirect(&lock, &table, Record<char>("F"),
-                                                      SameText("[OTHER]\nX=1\n"), SameText(""));
+  const LogFontDecisionA d =
+      DecideCreateFontIndirect(&table, Record<char>("F"), SameText("[OTHER]\nX=1\n"), 932);
   EXPECT_EQ(d.record.lfHeight, -32);
+  // So does a missing file, which loads nothing.
+  const LogFontDecisionA missing =
+      DecideCreateFontIndirect(&table, Record<char>("F"), [] { return HookIniSnapshot(); }, 932);
+  EXPECT_EQ(missing.record.lfHeight, -32);
 }
 
 // Overlapping calls while the file keeps changing: each call sees one whole
@@ -187,18 +199,17 @@ TEST(DecideCreateFontIndirect, OverlappingCallsSeeWholeLoads) {
     std::rename(tmp.c_str(), path.c_str());
   };
   write(a);
-  std::mutex lock;
-  IniSettings table;
+  RecordHookTable table;
   std::atomic<bool> stop{false};
   std::atomic<int> bad{0};
   std::atomic<int> calls{0};
-  const SettingsLoader loadFile = [&](IniSettings* s) { s->LoadFromPath(path); };
+  const SettingsSource readFile = [&] { return ReadSettingsFile(path); };
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&] {
       while (!stop) {
         const LogFontDecisionA d =
-            DecideCreateFontIndirect(&lock, &table, Record<char>("F"), loadFile, SameText(""));
+            DecideCreateFontIndirect(&table, Record<char>("F"), readFile, 932);
         const std::string face = d.record.lfFaceName;
         const bool ok = (d.record.lfHeight == -32 && face == "SimSun") ||
                         (d.record.lfHeight == -48 && face == "SimHei");

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "playtime/play_time_counter.h"
 
@@ -222,3 +225,38 @@ TEST_F(PlayTimeFileTest, ThreadThatCannotBeCreatedLeavesTheCounterStopped) {
 }
 
 }  // namespace
+
+// A game killed at any moment, also in the middle of a tick, leaves a
+// runtime.txt that holds the last total or the one before, never less.
+TEST_F(PlayTimeFileTest, AKillAtAnyMomentNeverLosesTheTotal) {
+  std::srand(12345);
+  int64_t last = 0;
+  int kills = 0;
+  for (int round = 0; round < 200; ++round) {
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+      // No pause between ticks: most of the time is spent inside a tick.
+      PlayTimeCounter counter{0ms};
+      counter.interval = 1;
+      for (;;) counter.Tick();
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + std::rand() % 3000));
+    kill(game, SIGKILL);
+    int status = 0;
+    waitpid(game, &status, 0);
+    ++kills;
+    if (!fs::exists("runtime.txt")) {
+      EXPECT_EQ(last, 0) << "runtime.txt lost after round " << round;
+      continue;
+    }
+    const std::string bytes = Read();
+    ASSERT_TRUE(bytes.size() > 2 && bytes.substr(bytes.size() - 2) == "\r\n")
+        << "round " << round << ": \"" << bytes << "\"";
+    const int64_t total = ParsePlayTime(bytes.substr(0, bytes.size() - 2));
+    EXPECT_GE(total, last) << "round " << round;
+    last = total;
+  }
+  EXPECT_EQ(kills, 200);
+  EXPECT_GT(last, 0);
+}

@@ -120,8 +120,8 @@ def parse_case(path):
         seen.add(key)
         single = " ".join(b["lines"]).strip()
         if kind == "program":
-            if single not in ("linked", "loadlib"):
-                raise CaseError(f"{path}: program is linked or loadlib, not {single!r}")
+            if single not in ("linked", "loadlib", "gui"):
+                raise CaseError(f"{path}: program is linked, loadlib or gui, not {single!r}")
             case["program"] = single
         elif kind == "arch":
             case["arch"] = single.split()

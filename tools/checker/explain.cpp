@@ -44,9 +44,8 @@ const char* Verdict(ConditionVerdict v) {
   return "no condition test (FONT/ConditCHANGEFONT is not 1)";
 }
 
-// The console lines of one decision, as a console with code page 932 shows them.
-std::string LogLines(const FontLog& log, unsigned codePage) {
-  const std::string text = Shown(FontLogBytes(log, codePage), codePage);
+// The console lines of one decision, as the console shows them.
+std::string LogLines(const FontLog& text) {
   std::string out;
   size_t start = 0;
   while (start < text.size()) {
@@ -76,8 +75,7 @@ std::string ModesHooking(FontFunction function) {
 }
 
 std::string Describe(FontFunction function, int32_t mode, const Passed& asked,
-                     const Passed& passed, ConditionVerdict verdict, const FontLog& log,
-                     unsigned codePage) {
+                     const Passed& passed, ConditionVerdict verdict, const FontLog& log) {
   std::string out = std::string(FontFunctionName(function)) + " (MODE " +
                     ModesHooking(function) + ")" +
                     (HookedUnderMode(mode, function)
@@ -90,7 +88,7 @@ std::string Describe(FontFunction function, int32_t mode, const Passed& asked,
          ", escapement " + Change(asked.escapement, passed.escapement) + ", charset " +
          Change(asked.charSet, passed.charSet) + "\n";
   out += "    face " + Change(asked.face, passed.face) + "\n";
-  if (!log.empty()) out += "    console:\n" + LogLines(log, codePage);
+  if (!log.empty()) out += "    console:\n" + LogLines(log);
   return out + "\n";
 }
 
@@ -106,7 +104,8 @@ void CopyFace(Char (&field)[kFaceFieldSize], const std::basic_string<Char>& face
 std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r) {
   IniSettings settings;
   settings.LoadFromText(bytes);
-  const SettingsLoader loadConditions = [&bytes](IniSettings* table) { table->LoadFromText(bytes); };
+  const HookIniSnapshot table = std::make_shared<IniSettings>(settings);
+  const SettingsSource readConditions = [&table] { return table; };
   const int32_t mode = settings.GetInt("GLOBAL", "MODE", 0);
   const unsigned cp = r.gameCodePage;
   const std::u16string wideFace = FromUtf8(r.faceUtf8);
@@ -124,50 +123,50 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     request.cHeight = r.height, request.cWidth = r.width, request.cWeight = r.weight;
     request.iCharSet = r.charSet;
     request.pszFaceName = narrowFace.c_str();
-    const FontDecision d = RewriteFontRequest(request, settings, loadConditions);
+    const FontDecision d = RewriteFontRequest(request, settings, readConditions, cp);
     const FontRequest& p = d.changed ? d.request : request;
     const std::string face = d.changed && d.Face() ? d.Face() : narrowFace;
     out += Describe(FontFunction::CreateFontA, mode, asked,
                     {p.cHeight, p.cWidth, p.cEscapement, p.cWeight, p.iCharSet, Shown(face, cp)},
-                    d.condition, d.log, cp);
+                    d.condition, d.log);
   }
   {
     FontRequestW request;
     request.cHeight = r.height, request.cWidth = r.width, request.cWeight = r.weight;
     request.iCharSet = r.charSet;
     request.pszFaceName = wideFace.c_str();
-    const FontDecisionW d = RewriteFontRequest(request, settings, loadConditions);
+    const FontDecisionW d = RewriteFontRequest(request, settings, readConditions);
     const FontRequestW& p = d.changed ? d.request : request;
     const std::u16string face = d.changed && d.Face() ? d.Face() : wideFace;
     out += Describe(FontFunction::CreateFontW, mode,
                     {asked.height, asked.width, 0, asked.weight, asked.charSet, r.faceUtf8},
                     {p.cHeight, p.cWidth, p.cEscapement, p.cWeight, p.iCharSet, WideToUtf8(face)},
-                    d.condition, d.log, cp);
+                    d.condition, d.log);
   }
   {
     LogFontA record = {};
     record.lfHeight = r.height, record.lfWidth = r.width, record.lfWeight = r.weight;
     record.lfCharSet = static_cast<uint8_t>(r.charSet);
     CopyFace(record.lfFaceName, narrowFace);
-    const LogFontDecisionA d = RewriteLogFont(record, settings, loadConditions);
+    const LogFontDecisionA d = RewriteLogFont(record, settings, readConditions, cp);
     const LogFontA& p = d.changed ? d.record : record;
     out += Describe(FontFunction::CreateFontIndirectA, mode, asked,
                     {p.lfHeight, p.lfWidth, p.lfEscapement, p.lfWeight, p.lfCharSet,
                      Shown(FaceFieldText(p.lfFaceName, kFaceFieldSize), cp)},
-                    d.condition, d.log, cp);
+                    d.condition, d.log);
   }
   {
     LogFontW record = {};
     record.lfHeight = r.height, record.lfWidth = r.width, record.lfWeight = r.weight;
     record.lfCharSet = static_cast<uint8_t>(r.charSet);
     CopyFace(record.lfFaceName, wideFace);
-    const LogFontDecisionW d = RewriteLogFont(record, settings, loadConditions);
+    const LogFontDecisionW d = RewriteLogFont(record, settings, readConditions);
     const LogFontW& p = d.changed ? d.record : record;
     out += Describe(FontFunction::CreateFontIndirectW, mode,
                     {asked.height, asked.width, 0, asked.weight, asked.charSet, r.faceUtf8},
                     {p.lfHeight, p.lfWidth, p.lfEscapement, p.lfWeight, p.lfCharSet,
                      WideToUtf8(FaceFieldText(p.lfFaceName, kFaceFieldSize))},
-                    d.condition, d.log, cp);
+                    d.condition, d.log);
   }
   return out;
 }

@@ -598,11 +598,7 @@ std::string WithLine(const CheckFinding& f) {
 
 }  // namespace
 
-std::string GbkToUtf8(const std::string& gbk) {
-  return WideToCodePage(GbkToWide(gbk.data(), gbk.size()), kCodePageUtf8);
-}
-
-std::string WideToUtf8(const std::u16string& wide) { return WideToCodePage(wide, kCodePageUtf8); }
+std::string GbkToUtf8(const std::string& gbk) { return CodePageToUtf8(gbk, kCodePageGbk); }
 
 CheckReport CheckHookIni(const std::string& fileBytes, const FontFileProbe& fontFileExists) {
   return Checker(fileBytes, fontFileExists).Run();

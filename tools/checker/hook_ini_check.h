@@ -29,4 +29,3 @@ std::string FormatReport(const CheckReport& report, const std::string& displayPa
 
 // GBK settings text as UTF-8, for showing it.
 std::string GbkToUtf8(const std::string& gbk);
-std::string WideToUtf8(const std::u16string& wide);

@@ -38,6 +38,10 @@ unsigned CountingCodePage() {
   return g_codePage;
 }
 
+// The console lines are UTF-8: every name shows as the characters it is.
+const std::string kChineseShown = "测试游戏";
+const std::string kSuffixShown = "机翻 by Orvan/tolmek5521";
+
 std::string NoMatch(const std::string& incoming, const std::string& known) {
   return "ori window name is " + incoming + ", not " + known + ". Not change!";
 }
@@ -92,7 +96,7 @@ TEST(DecideSetWindowTextA, TrimsThenComparesWithTheKnownTitleInTheAnsiCodePage) 
       {"leading space, trailing tab", kGameIni, 936, " Game\t", true, gameTitle, {}, 2},
       {"CR LF stays", kGameIni, 936, "Game\r\n", false, "", {NoMatch("Game\r\n", "Game")}, 1},
       {"full-width spaces stay", kGameIni, 936, "\xA1\xA1Game\xA1\xA1", false, "",
-       {NoMatch("\xA1\xA1Game\xA1\xA1", "Game")}, 1},
+       {NoMatch("　Game　", "Game")}, 1},
       {"case counts", kGameIni, 936, "GAME", false, "", {NoMatch("GAME", "Game")}, 1},
       {"trimmed text in the line", kGameIni, 936, "\t Other ", false, "",
        {NoMatch("Other", "Game")}, 1},
@@ -105,8 +109,9 @@ TEST(DecideSetWindowTextA, TrimsThenComparesWithTheKnownTitleInTheAnsiCodePage) 
        kChineseGbk + " M" + kSuffix, {}, 2},
       {"Chinese, 932, Shift-JIS bytes", kChineseIni, 932, kChineseSjis.c_str(), true,
        kChineseSjis + " M\x8A\xF7\x96|" + kSuffix.substr(4), {}, 2},
+      // GBK bytes from a game on code page 932 read as what that code page makes of them.
       {"Chinese, 932, GBK bytes", kChineseIni, 932, kChineseGbk.c_str(), false, "",
-       {NoMatch(kChineseGbk, kChineseGbk)}, 1},
+       {NoMatch("ｲ簗ﾔﾓﾎﾏｷ", kChineseShown)}, 1},
       {"Chinese, 1252, replaced", kChineseIni, 1252, "????", true,
        "???? M??" + kSuffix.substr(4), {}, 2},
   };
@@ -130,24 +135,26 @@ TEST(DecideCreateWindowExA, ReplacesEveryNameButTheKnownTitleInGbk) {
   const std::string name200(200, 'n');
   const std::vector<NarrowCase> cases = {
       {"known title kept", kGameIni, 936, "Game", false, "", {"change to Game"}, 1},
-      {"other name replaced", kGameIni, 936, "Other", true, gameTitle, {"change to " + gameTitle}, 1},
-      {"not trimmed", kGameIni, 936, " Game", true, gameTitle, {"change to " + gameTitle}, 1},
+      {"other name replaced", kGameIni, 936, "Other", true, gameTitle,
+       {"change to Game M" + kSuffixShown}, 1},
+      {"not trimmed", kGameIni, 936, " Game", true, gameTitle, {"change to Game M" + kSuffixShown}, 1},
       {"empty label", kEmptyLabelIni, 936, "x", true, "Game " + kSuffix,
-       {"change to Game " + kSuffix}, 1},
+       {"change to Game " + kSuffixShown}, 1},
       {"null", kGameIni, 936, kNull, false, "", {}, 1},
       {"default title, empty name kept", kDefaultsIni, 936, "", false, "", {"change to "}, 1},
       {"default title, blank name replaced", kDefaultsIni, 936, " ", true, defaultTitle,
-       {"change to " + defaultTitle}, 1},
+       {"change to  FerryMT" + kSuffixShown}, 1},
       {"default title, name replaced", kDefaultsIni, 936, "x", true, defaultTitle,
-       {"change to " + defaultTitle}, 1},
+       {"change to  FerryMT" + kSuffixShown}, 1},
       {"Chinese, 932, GBK bytes kept", kChineseIni, 932, kChineseGbk.c_str(), false, "",
-       {"change to " + kChineseGbk}, 1},
+       {"change to ｲ簗ﾔﾓﾎﾏｷ"}, 1},
+      // Code page 932 lacks 测, 试 and 戏 but has 游 and the credit mark.
       {"Chinese, 932, Shift-JIS bytes replaced", kChineseIni, 932, kChineseSjis.c_str(), true,
-       chineseTitle932, {"change to " + chineseTitle932}, 1},
+       chineseTitle932, {"change to ??游? M" + kSuffixShown}, 1},
       {"Chinese, 936, GBK bytes kept", kChineseIni, 936, kChineseGbk.c_str(), false, "",
-       {"change to " + kChineseGbk}, 1},
+       {"change to " + kChineseShown}, 1},
       {"name of 199 fits", kGameIni, 936, name199.c_str(), true, gameTitle,
-       {"change to " + gameTitle}, 1},
+       {"change to Game M" + kSuffixShown}, 1},
       {"name of 200 passed on as it is", kGameIni, 936, name200.c_str(), false, "",
        {"change to " + name200}, 1},
   };
@@ -176,7 +183,7 @@ TEST(DecideCreateWindowExA, ComposedTitleOf200BytesIsNotPassedOn) {
     const bool fits = n + 26 < 200;
     EXPECT_EQ(d.replace, fits);
     EXPECT_EQ(d.title, fits ? known + " M" + kSuffix : "");
-    EXPECT_EQ(d.lines, Lines{"change to " + (fits ? d.title : std::string("Other"))});
+    EXPECT_EQ(d.lines, Lines{"change to " + (fits ? known + " M" + kSuffixShown : "Other")});
   }
 }
 
@@ -198,17 +205,16 @@ TEST(DecideSetWindowTextW, ComparesUntrimmedWithTheKnownTitleInUtf16) {
       {"leading space, trailing tab", kGameIni, u" Game\t", false, u"",
        {NoMatch(" Game\t", "Game")}},
       {"CR LF", kGameIni, u"Game\r\n", false, u"", {NoMatch("Game\r\n", "Game")}},
-      {"full-width spaces, shown in GBK", kGameIni, u"\u3000Game\u3000", false, u"",
-       {NoMatch("\xA1\xA1Game\xA1\xA1", "Game")}},
+      {"full-width spaces", kGameIni, u"\u3000Game\u3000", false, u"", {NoMatch("　Game　", "Game")}},
       {"empty label", kEmptyLabelIni, u"Game", true, u"Game " + kMark, {}},
       {"default title, empty text", kDefaultsIni, u"", true, defaultTitle, {}},
       {"default title, blank text", kDefaultsIni, u" ", false, u"", {NoMatch(" ", "")}},
       {"null", kGameIni, nullptr, false, u"", {}},
       {"Chinese", kChineseIni, kChineseWide.c_str(), true, kChineseWide + u" M" + kMark, {}},
-      {"Chinese, other text shown in GBK", kChineseIni, u"\u6D4B\u8BD5", false, u"",
-       {NoMatch("\xB2\xE2\xCA\xD4", kChineseGbk)}},
-      {"Japanese kana shown in GBK", kChineseIni, u"\u30B2\u30FC\u30E0", false, u"",
-       {NoMatch("\xA5\xB2\xA9\x60\xA5\xE0", kChineseGbk)}},
+      {"Chinese, other text", kChineseIni, u"\u6D4B\u8BD5", false, u"",
+       {NoMatch("测试", kChineseShown)}},
+      {"Japanese kana", kChineseIni, u"\u30B2\u30FC\u30E0", false, u"",
+       {NoMatch("ゲーム", kChineseShown)}},
   };
   for (const WideCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,5 +262,32 @@ TEST(DecideCreateWindowExW, ComposedTitleOf200UnitsIsNotPassedOn) {
     const WideTitleDecision d = DecideCreateWindowExW(settings, u"Other");
     EXPECT_EQ(d.replace, n + 4 < 200);
     EXPECT_EQ(d.title.size(), n + 4 < 200 ? n + 4 : 0u);
+  }
+}
+
+TEST(CreationMayTag, TopLevelWindowsWithATextNameOnly) {
+  const uint32_t kOverlapped = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
+  const uint32_t kPopupDialog = 0x80C80000;  // WS_POPUP | WS_CAPTION | WS_SYSMENU
+  const uint32_t kButton = 0x50010000;       // WS_CHILD | WS_VISIBLE | WS_TABSTOP
+  const char iconNarrow[] = {'\xFF', 1, 0, 0};
+  const char16_t iconWide[] = {0xFFFF, 1, 0};
+  const struct {
+    const char* what;
+    uint32_t style;
+    const char* narrow;
+    const char16_t* wide;
+    bool tagged;
+  } cases[] = {
+      {"main window", kOverlapped, "Game", u"Game", true},
+      {"dialog or message box", kPopupDialog, "Save?", u"Save?", true},
+      {"unnamed top-level window", kOverlapped, nullptr, nullptr, true},
+      {"a button of a dialog", kButton, "Cancel", u"Cancel", false},
+      {"a child with no name", kButton, nullptr, nullptr, false},
+      {"an icon static by resource number", 0x50000003, iconNarrow, iconWide, false},
+      {"a resource number on a top-level window", kOverlapped, iconNarrow, iconWide, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CreationMayTag(c.style, c.narrow), c.tagged) << c.what;
+    EXPECT_EQ(CreationMayTag(c.style, c.wide), c.tagged) << c.what;
   }
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "game.h"
 
@@ -51,5 +52,110 @@ GAME_COMMAND(CmdSetTitleNull, "settitlenull",
   const BOOL ok = wide ? SetWindowTextW(window, nullptr) : SetWindowTextA(window, nullptr);
   game::PrintF("settitlenull: returned %s", ok ? "TRUE" : "FALSE");
   PrintTitle("settitlenull", window);
+  return true;
+}
+
+GAME_COMMAND(CmdChildWindow, "childwindow",
+             "childwindow A|W NAME  (a button inside the last window, and its text)") {
+  bool wide = false;
+  if (args.size() != 2 || !ParseForm(args[0], &wide)) return false;
+  HWND parent = game::CurrentWindow();
+  if (!parent) {
+    game::Print("childwindow: no window");
+    return true;
+  }
+  const DWORD style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
+  HWND child = wide ? CreateWindowExW(0, L"BUTTON", game::Wide(args[1]).c_str(), style, 0, 0, 80,
+                                      20, parent, nullptr, nullptr, nullptr)
+                    : CreateWindowExA(0, "BUTTON", args[1].c_str(), style, 0, 0, 80, 20, parent,
+                                      nullptr, nullptr, nullptr);
+  if (!child) {
+    game::PrintF("childwindow: NULL (error %lu)", GetLastError());
+    return true;
+  }
+  PrintTitle("childwindow", child);
+  return true;
+}
+
+namespace {
+
+// A dialog as a game's resources hold one: a caption, an icon static named by
+// resource number (0xFFFF, IDI_APPLICATION) and an OK button.
+std::vector<WORD> IconDialogTemplate() {
+  std::vector<WORD> t;
+  auto dword = [&t](DWORD v) {
+    t.push_back(LOWORD(v));
+    t.push_back(HIWORD(v));
+  };
+  auto text = [&t](const wchar_t* s) {
+    for (; *s; ++s) t.push_back(*s);
+    t.push_back(0);
+  };
+  auto align = [&t] {
+    if (t.size() % 2) t.push_back(0);
+  };
+  dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  dword(0);
+  t.push_back(2);  // controls
+  t.insert(t.end(), {0, 0, 120, 60});
+  t.push_back(0);  // no menu
+  t.push_back(0);  // default class
+  text(L"Notice");
+  align();
+  dword(WS_CHILD | WS_VISIBLE | SS_ICON);
+  dword(0);
+  t.insert(t.end(), {10, 10, 20, 20});
+  t.push_back(100);  // id
+  t.insert(t.end(), {0xFFFF, 0x0082});  // STATIC
+  t.insert(t.end(), {0xFFFF, 32512});   // the name: resource number IDI_APPLICATION
+  t.push_back(0);
+  align();
+  dword(WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON);
+  dword(0);
+  t.insert(t.end(), {60, 35, 50, 14});
+  t.push_back(IDOK);
+  t.insert(t.end(), {0xFFFF, 0x0080});  // BUTTON
+  text(L"OK");
+  t.push_back(0);
+  return t;
+}
+
+INT_PTR CALLBACK KeepDialog(HWND, UINT message, WPARAM, LPARAM) {
+  return message == WM_INITDIALOG;
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+  wchar_t className[64] = {};
+  GetClassNameW(control, className, 64);
+  // An icon static's name is its resource number, no text to show.
+  if (SendMessageW(control, STM_GETICON, 0, 0) != 0) {
+    game::PrintF("  control %d %s: shows an icon", GetDlgCtrlID(control),
+                 game::Utf8(className).c_str());
+    return TRUE;
+  }
+  wchar_t text[256] = {};
+  GetWindowTextW(control, text, 256);
+  game::PrintF("  control %d %s: \"%s\"", GetDlgCtrlID(control), game::Utf8(className).c_str(),
+               game::Utf8(text).c_str());
+  return TRUE;
+}
+
+}  // namespace
+
+GAME_COMMAND(CmdIconDialog, "icondialog",
+             "icondialog A|W  (a dialog with an icon static by resource number and an OK button)") {
+  bool wide = false;
+  if (args.size() != 1 || !ParseForm(args[0], &wide)) return false;
+  const std::vector<WORD> dialog = IconDialogTemplate();
+  const auto* templ = reinterpret_cast<const DLGTEMPLATE*>(dialog.data());
+  HWND box = wide ? CreateDialogIndirectParamW(nullptr, templ, nullptr, KeepDialog, 0)
+                  : CreateDialogIndirectParamA(nullptr, templ, nullptr, KeepDialog, 0);
+  if (!box) {
+    game::PrintF("icondialog: NULL (error %lu)", GetLastError());
+    return true;
+  }
+  PrintTitle("icondialog", box);
+  EnumChildWindows(box, PrintControl, 0);
+  DestroyWindow(box);
   return true;
 }

@@ -129,6 +129,14 @@ CommandRegistrar::CommandRegistrar(const char* name, const char* usage, Command 
 
 void Print(const std::string& line) {
   std::lock_guard<std::mutex> hold(OutputLock());
+  // On a console (the DEBUG one, or one of the game's own) as characters.
+  const HANDLE out = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+  if (out != INVALID_HANDLE_VALUE && GetFileType(out) == FILE_TYPE_CHAR) {
+    std::fflush(stdout);
+    const std::wstring wide = Wide(line + "\n");
+    DWORD written = 0;
+    if (WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) return;
+  }
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
