@@ -85,11 +85,19 @@ const char* KnownCapstoneBug(const std::vector<uint8_t>& bytes, const cs_insn& t
   static const uint8_t kLegacy[] = {0x66, 0x67, 0xF2, 0xF3, 0xF0, 0x2E,
                                     0x36, 0x3E, 0x26, 0x64, 0x65};
   const uint8_t* prefixes = bytes.data();
-  size_t legacy = 0;  // legacy prefixes
-  while (legacy < bytes.size() && std::memchr(kLegacy, bytes[legacy], sizeof kLegacy)) ++legacy;
-  size_t at = legacy;  // the opcode or the VEX/EVEX lead
+  // Legacy prefixes and REX bytes; only a REX right before the opcode counts.
+  size_t legacy = 0, at = 0;
   bool rexW = false;
-  if (kX64 && at < bytes.size() && (bytes[at] & 0xF0) == 0x40) rexW = (bytes[at++] & 0x08) != 0;
+  while (at < bytes.size()) {
+    if (std::memchr(kLegacy, bytes[at], sizeof kLegacy)) {
+      rexW = false;
+      legacy = ++at;
+    } else if (kX64 && (bytes[at] & 0xF0) == 0x40) {
+      rexW = (bytes[at++] & 0x08) != 0;
+    } else {
+      break;
+    }
+  }
   if (at + 2 > bytes.size()) return nullptr;
   const uint8_t* op = bytes.data() + at;
   auto has = [&](uint8_t prefix, size_t count) {
@@ -105,10 +113,9 @@ const char* KnownCapstoneBug(const std::vector<uint8_t>& bytes, const cs_insn& t
   if (op[0] == 0x0F && (op[1] == 0xFF || op[1] == 0xB9) && longer < 0) {
     return "ud0/ud1 without their ModRM";
   }
-  // EVEX.b on a register form selects rounding ({er}) or {sae}; Capstone 4
-  // then reads one byte too many.
-  if (op[0] == 0x62 && at + 6 <= bytes.size() && (op[3] & 0x10) && (op[5] >> 6) == 3 &&
-      longer == 1) {
+  // Where Capstone 4 finds rounding ({er}) or {sae} in an EVEX register form,
+  // it reads one byte too many.
+  if (op[0] == 0x62 && std::strstr(theirs.op_str, "sae") != nullptr && longer == 1) {
     return "EVEX {sae}/{er} length";
   }
   // 66/F2 select extrq/insertq wherever they stand among the prefixes;
