@@ -138,6 +138,11 @@ const char* KnownCapstoneBug(const std::vector<uint8_t>& bytes, const cs_insn& t
   if (rexW && op[0] == 0xC2 && has(0x66, legacy) && longer == 2) {
     return "ret imm16 after 66 and REX.W";
   }
+  // 3DNow! (0F 0F ModRM ... suffix) addresses memory like any ModRM form, RIP
+  // included; Capstone 4 reports no operands for it.
+  if (op[0] == 0x0F && op[1] == 0x0F && longer == 0 && theirs.detail->x86.op_count == 0) {
+    return "3DNow! without operands";
+  }
   return nullptr;
 }
 
