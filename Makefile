@@ -3,12 +3,14 @@
 # make demo  builds everything, runs the demo program without and with TypeFerry
 #            under wine64 and xvfb-run, writes demo/out/before-after.png
 # make test-x86  the 32-bit end-to-end cases in the test VM (builds its image once)
-# make fuzz  fuzzes the settings reader on one core for FUZZ_SECONDS (not part of make test)
+# make fuzz  fuzzes the settings reader, then the hookkit decoder against Capstone in 32-bit and
+#            64-bit mode, each on one core for FUZZ_SECONDS (not part of make test);
+#            make fuzz-settings and make fuzz-decoder run one part
 # make bench benchmarks the settings reader (optimised build, no sanitizers)
 JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build
 
-.PHONY: all deps dlls win32 win64 native test test-x86 demo fuzz bench clean
+.PHONY: all deps dlls win32 win64 native test test-x86 demo fuzz fuzz-settings fuzz-decoder bench clean
 
 all: dlls
 
@@ -28,12 +30,23 @@ test-x86: dlls native
 	ctest --test-dir build/native --output-on-failure -j $(JOBS) -L x86vm
 
 FUZZ_SECONDS ?= 600
-fuzz: deps
+fuzz: fuzz-settings fuzz-decoder
+
+fuzz-settings: deps
 	cmake --preset fuzz >/dev/null
 	$(CMAKE_BUILD) --preset fuzz -j $(JOBS) --target ini_settings_fuzz
 	mkdir -p build/fuzz/corpus build/fuzz/findings
 	cd build/fuzz && ./settings/ini_settings_fuzz -jobs=1 -workers=1 -max_total_time=$(FUZZ_SECONDS) \
 	  -artifact_prefix=findings/ corpus ../../settings/fuzz/seeds; status=$$?; tail -n 3 fuzz-0.log; exit $$status
+
+fuzz-decoder: deps
+	cmake --preset fuzz >/dev/null
+	$(CMAKE_BUILD) --preset fuzz -j $(JOBS) --target decoder_fuzz_x86 decoder_fuzz_x64
+	for mode in x86 x64; do \
+	  mkdir -p build/fuzz/decoder-$$mode/corpus build/fuzz/decoder-$$mode/findings && \
+	  (cd build/fuzz/decoder-$$mode && ../hookkit/decoder_fuzz_$$mode -max_len=24 -print_final_stats=1 \
+	    -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=findings/ corpus) || exit 1; \
+	done
 
 bench: deps
 	cmake --preset bench >/dev/null

@@ -22,6 +22,8 @@ const char* Describe(ErrorCode code) {
     case kProtectFailed: return "protection change failed";
     case kThreadFailed: return "thread could not be suspended";
     case kTransactionFailed: return "an attach of the transaction failed";
+    case kCallInPatch: return "call returning into the patched bytes";
+    case kWrongThread: return "transaction belongs to another thread";
   }
   return "unknown error";
 }

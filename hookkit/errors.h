@@ -16,13 +16,15 @@ enum ErrorCode : long {
   kUnreadable = 5,          // the function's bytes cannot be read
   kUnknownInstruction = 6,  // the length decoder does not know the instruction
   kFunctionTooShort = 7,    // a return, jump or int3 ends the function inside the patch
-  kCannotRelocate = 8,      // loop/jecxz, 16-bit branch or call to the next instruction
+  kCannotRelocate = 8,      // loop/jecxz, 16-bit branch, indirect or far call
   kOutOfRange = 9,          // a relocated displacement or jump does not fit in 32 bits
   kJumpIntoPatch = 10,      // some branch lands inside the bytes to be overwritten
   kNoMemoryNearTarget = 11, // no free memory within 2 GiB of the function
   kProtectFailed = 12,      // the function's page could not be made writable
   kThreadFailed = 13,       // an updated thread could not be suspended or read
   kTransactionFailed = 14,  // attach or update after an attach of the transaction failed
+  kCallInPatch = 15,        // a call inside the patch would return into the patched bytes
+  kWrongThread = 16,        // the open transaction belongs to another thread
 };
 
 struct Error {

@@ -8,7 +8,8 @@
 //   TransactionCommit();   // all attaches take effect, or none
 //
 // Each returns 0 on success, otherwise an ErrorCode (hookkit/errors.h);
-// LastError() tells where the last failure happened.
+// LastError() tells where the last failure happened. A transaction belongs
+// to the thread that began it: other threads get kWrongThread until it ends.
 
 #include "hookkit/errors.h"
 

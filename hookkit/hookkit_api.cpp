@@ -15,8 +15,9 @@ Error& Last() {
   return last;
 }
 
+// A call refused for coming from another thread leaves the owner's last error.
 long Report(Error error) {
-  if (error.code != kOk) Last() = error;
+  if (error.code != kOk && error.code != kWrongThread) Last() = error;
   return error.code;
 }
 

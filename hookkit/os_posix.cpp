@@ -73,7 +73,7 @@ class PosixOs : public OsLayer {
     }
     if (best == 0) return 0;
     void* got = mmap(reinterpret_cast<void*>(static_cast<uintptr_t>(best)), size,
-                     PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                     PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (got == MAP_FAILED) return 0;
     const uint64_t address = reinterpret_cast<uintptr_t>(got);
     if (address < low || address + size - 1 > high) {
@@ -110,6 +110,7 @@ class PosixOs : public OsLayer {
     __builtin___clear_cache(begin, begin + size);
   }
 
+  uint64_t CurrentThreadId() override { return static_cast<uint64_t>(pthread_self()); }
   bool IsCurrentThread(void* thread) override {
     return thread == reinterpret_cast<void*>(pthread_self());
   }

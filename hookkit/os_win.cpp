@@ -67,6 +67,7 @@ class WindowsOs : public OsLayer {
     FlushInstructionCache(GetCurrentProcess(), Pointer(address), size);
   }
 
+  uint64_t CurrentThreadId() override { return GetCurrentThreadId(); }
   bool IsCurrentThread(void* thread) override {
     return GetThreadId(static_cast<HANDLE>(thread)) == GetCurrentThreadId();
   }
@@ -105,7 +106,7 @@ class WindowsOs : public OsLayer {
 
   static uint64_t Allocate(uint64_t at, size_t size) {
     return Address(VirtualAlloc(Pointer(at), size, MEM_RESERVE | MEM_COMMIT,
-                                PAGE_EXECUTE_READWRITE));
+                                PAGE_EXECUTE_READ));
   }
 
   // Tries the highest granule of the free region at or below *cursor; moves

@@ -1,5 +1,6 @@
 #include "hookkit/trampoline.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace hookkit {
@@ -34,6 +35,33 @@ bool Rel32(uint64_t next, uint64_t to, Arch arch, int32_t* rel) {
 
 bool EndsFlow(Flow flow) {
   return flow == Flow::Jump || flow == Flow::Return || flow == Flow::IndirectJump;
+}
+
+// A copied call would push the trampoline's address, and its callee may read
+// it (a get-pc thunk) or, when the commit caught a thread inside it, return
+// there into the overwritten bytes. So the copy pushes the original return
+// address and jumps: the callee returns straight to the function.
+//   x86: push imm32; jmp rel32
+//   x64: push imm32 (low half, sign-extended); mov dword [rsp+4], imm32 (high half); jmp rel32
+size_t EmulatedCallSize(Arch arch) { return arch == Arch::X86 ? 10 : 18; }
+
+bool EncodeEmulatedCall(uint64_t at, uint64_t returnAddress, uint64_t callee, Arch arch,
+                        uint8_t* out) {
+  size_t n = 0;
+  out[n++] = 0x68;
+  WriteInt32(out + n, static_cast<int32_t>(static_cast<uint32_t>(returnAddress)));
+  n += 4;
+  if (arch == Arch::X64) {
+    const uint8_t movHigh[4] = {0xC7, 0x44, 0x24, 0x04};
+    std::memcpy(out + n, movHigh, 4);
+    WriteInt32(out + n + 4, static_cast<int32_t>(static_cast<uint32_t>(returnAddress >> 32)));
+    n += 8;
+  }
+  int32_t rel = 0;
+  if (!Rel32(Wrap(at + n + kJumpRel32Size, arch), callee, arch, &rel)) return false;
+  out[n] = 0xE9;
+  WriteInt32(out + n + 1, rel);
+  return true;
 }
 
 struct Copied {
@@ -71,9 +99,16 @@ Error BuildTrampoline(const uint8_t* code, size_t available, uint64_t codeAddres
     if (ins.length == 0) return {kUnknownInstruction, address};
     if (ins.flow == Flow::Breakpoint) return {kFunctionTooShort, address};
     if (ins.flow == Flow::LoopJump || ins.relSize == 2) return {kCannotRelocate, address};
-    // call $+5 reads its own address: the copy would see the trampoline's.
-    if (ins.flow == Flow::Call && ReadSigned(code + pos + ins.relOffset, ins.relSize) == 0) {
+    // 66 before a short branch cuts its target to 16 bits, and before the
+    // long form it was given, to a 16-bit operand.
+    if (ins.relSize == 1 && std::memchr(code + pos, 0x66, ins.opcodeOffset) != nullptr) {
       return {kCannotRelocate, address};
+    }
+    if (ins.flow == Flow::Call || ins.flow == Flow::IndirectCall) {
+      // A thread inside the callee during the commit would come back into the jump.
+      if (pos + ins.length < minLength) return {kCallInPatch, address};
+      // Only E8 is rebuilt so that the callee sees its true return address.
+      if (ins.flow == Flow::IndirectCall) return {kCannotRelocate, address};
     }
     items.push_back({pos, ins});
     pos += ins.length;
@@ -87,12 +122,16 @@ Error BuildTrampoline(const uint8_t* code, size_t available, uint64_t codeAddres
     item.newOffset = size;
     const Instruction& ins = item.decoded;
     item.newLength = ins.length;
-    if (ins.relSize == 1) {
+    if (ins.flow == Flow::Call) {
+      item.newLength = EmulatedCallSize(arch);
+    } else if (ins.relSize == 1) {
       item.newLength = ins.opcodeOffset + (ins.flow == Flow::CondJump ? 6u : 5u);
     }
     size += item.newLength;
   }
-  const bool jumpBack = !EndsFlow(items.back().decoded.flow);
+  // The callee of a last call returns to the original code by itself.
+  const Flow last = items.back().decoded.flow;
+  const bool jumpBack = !EndsFlow(last) && last != Flow::Call;
   if (jumpBack) size += kJumpRel32Size;
   if (size > kMaxTrampolineSize) return {kCannotRelocate, codeAddress};
 
@@ -115,6 +154,13 @@ Error BuildTrampoline(const uint8_t* code, size_t available, uint64_t codeAddres
           }
         }
         if (target == 0) return {kJumpIntoPatch, address};
+      }
+      if (ins.flow == Flow::Call) {
+        const uint64_t returnAddress = Wrap(address + ins.length, arch);
+        if (!EncodeEmulatedCall(newAddress, returnAddress, target, arch, dst)) {
+          return {kOutOfRange, address};
+        }
+        continue;
       }
       int32_t rel = 0;
       if (!Rel32(newNext, target, arch, &rel)) return {kOutOfRange, address};
@@ -168,15 +214,33 @@ uint64_t MapIntoTrampoline(const Trampoline& trampoline, uint64_t codeAddress,
   return 0;
 }
 
-Error FindJumpIntoPatch(const uint8_t* code, size_t available, uint64_t address, Arch arch,
-                        uint64_t patchStart, uint64_t patchEnd) {
+Error FindJumpIntoPatch(const uint8_t* code, size_t available, uint64_t address, size_t copied,
+                        size_t patched, Arch arch) {
+  // The function's body reaches at least its farthest forward branch target
+  // seen so far; it ends at a return or jump past that point. An int3 before
+  // that does not end it: compilers put one after calls that never return.
+  size_t farthest = 0;
   size_t pos = 0;
   while (pos < available) {
     const Instruction ins = DecodeInstruction(code + pos, available - pos, arch);
-    if (ins.length == 0 || ins.flow == Flow::Breakpoint) break;
-    const uint64_t target = BranchTarget(code + pos, ins, address + pos, arch);
-    if (target > patchStart && target < patchEnd) return {kJumpIntoPatch, address + pos};
+    if (ins.length == 0) {
+      if (pos > farthest) break;
+      ++pos;  // data or an instruction we do not know: resynchronise
+      continue;
+    }
+    const uint64_t at = address + pos;
+    const uint64_t target = BranchTarget(code + pos, ins, at, arch);
+    if (target != 0) {
+      if (pos >= copied && target > address && target < address + patched) {
+        return {kJumpIntoPatch, at};
+      }
+      if (target > at && target - address < available) {
+        farthest = std::max(farthest, static_cast<size_t>(target - address));
+      }
+    }
     pos += ins.length;
+    const bool ends = EndsFlow(ins.flow) || ins.flow == Flow::Breakpoint;
+    if (ends && pos > farthest) break;
   }
   return {};
 }

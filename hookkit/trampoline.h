@@ -38,11 +38,13 @@ uint64_t MapIntoTrampoline(const Trampoline& trampoline, uint64_t codeAddress,
 uint64_t BranchTarget(const uint8_t* instruction, const Instruction& decoded, uint64_t address,
                       Arch arch);
 
-// Looks through `available` bytes of code at `address` (the rest of the
-// function after the copied bytes) for a relative branch into the open
-// range (patchStart, patchEnd). Stops at int3 padding or undecodable bytes.
-Error FindJumpIntoPatch(const uint8_t* code, size_t available, uint64_t address, Arch arch,
-                        uint64_t patchStart, uint64_t patchEnd);
+// Looks through the function at `address` (`available` bytes of it, of which
+// the first `copied` move to the trampoline) for a relative branch into the
+// first `patched` bytes, other than to the entry itself. Reads on past int3
+// until a return or jump beyond every forward branch seen so far: the end of
+// the function's body.
+Error FindJumpIntoPatch(const uint8_t* code, size_t available, uint64_t address, size_t copied,
+                        size_t patched, Arch arch);
 
 // E9 rel32 from `from` to `to`; false if x64 and out of range.
 bool EncodeJumpRel32(uint64_t from, uint64_t to, Arch arch, uint8_t out[kJumpRel32Size]);

@@ -5,12 +5,10 @@
 namespace hookkit {
 namespace {
 
-constexpr size_t kSlotSize = 64;
 constexpr size_t kRelaySize = 16;  // FF 25 00000000 + 8-byte address, padded
-constexpr size_t kBlockSize = 64 * 1024;
-constexpr size_t kReadAhead = 256;  // bytes examined after the copied ones
-// Keeps every byte of a slot within rel32 reach of every byte of the function.
-constexpr uint64_t kNearReach = 0x7FF00000;
+// How much of a function the look for jumps back into its first bytes reads.
+// 99.87% of the 168,812 functions in Wine's 64-bit DLLs are no longer.
+constexpr size_t kLookAhead = 8192;
 constexpr int kMaxStubs = 8;
 
 uint64_t Read(const uint8_t* p, size_t size) {
@@ -18,8 +16,6 @@ uint64_t Read(const uint8_t* p, size_t size) {
   std::memcpy(&value, p, size);  // little endian
   return value;
 }
-
-bool IsPadding(uint8_t b) { return b == 0x90 || b == 0xCC; }
 
 // Stores 2 bytes in one access; x86 keeps it whole unless it crosses a cache line.
 void StoreTwoBytes(uint8_t* at, const uint8_t* bytes) {
@@ -45,6 +41,14 @@ bool StoreInOneWord(uint8_t* at, const uint8_t* bytes, size_t size) {
   return true;
 }
 
+// Copies code from memory the caller found readable; it may belong to a
+// mapping that AddressSanitizer keeps to itself, so the copy is not checked.
+__attribute__((no_sanitize("address"))) void ReadCode(uint8_t* out, uint64_t address, size_t n) {
+  const volatile uint8_t* from = reinterpret_cast<const volatile uint8_t*>(
+      static_cast<uintptr_t>(address));
+  for (size_t i = 0; i < n; ++i) out[i] = from[i];
+}
+
 }  // namespace
 
 uint64_t ResolveEntry(OsLayer& os, uint64_t entry, Arch arch) {
@@ -57,7 +61,13 @@ uint64_t ResolveEntry(OsLayer& os, uint64_t entry, Arch arch) {
     const Instruction ins = DecodeInstruction(code, n, arch);
     if (ins.length == 0) break;
     if (ins.flow == Flow::Jump) {
-      address = BranchTarget(code, ins, address, arch);
+      const uint64_t to = BranchTarget(code, ins, address, arch);
+      // A short jump is a stub only when it leads back before itself, clear
+      // of the bytes a patch there takes (another kit's hot patch: EB F9 to
+      // a jump in the padding). Forward, it skips the function's own code,
+      // such as a loop body, and the patch goes where it is.
+      if (ins.relSize == 1 && to + kJumpRel32Size > address) break;
+      address = to;
       continue;
     }
     // FF 25: jmp [abs32] (x86 import thunk) or jmp [rip+disp32] (x64)
@@ -82,14 +92,26 @@ uint64_t ResolveEntry(OsLayer& os, uint64_t entry, Arch arch) {
 }
 
 Error Transaction::Begin() {
-  if (open_) return {kTransactionOpen, 0};
-  Reset();
-  open_ = true;
+  const uint64_t me = os_.CurrentThreadId();
+  uint64_t owner = 0;
+  if (!owner_.compare_exchange_strong(owner, me)) {
+    return {owner == me ? kTransactionOpen : kWrongThread, 0};
+  }
+  failure_ = {};
+  pending_.clear();
+  threads_.clear();
+  return {};
+}
+
+Error Transaction::CheckOwner() {
+  const uint64_t owner = owner_.load();
+  if (owner == 0) return {kNoTransaction, 0};
+  if (owner != os_.CurrentThreadId()) return {kWrongThread, 0};
   return {};
 }
 
 Error Transaction::UpdateThread(void* thread) {
-  if (!open_) return {kNoTransaction, 0};
+  if (const Error error = CheckOwner(); error.code != kOk) return error;
   if (failure_.code != kOk) return {kTransactionFailed, failure_.address};
   if (thread == nullptr) return Fail({kNullArgument, 0});
   if (!os_.IsCurrentThread(thread)) threads_.push_back(thread);
@@ -97,7 +119,7 @@ Error Transaction::UpdateThread(void* thread) {
 }
 
 Error Transaction::Attach(void** savedEntry, void* hook) {
-  if (!open_) return {kNoTransaction, 0};
+  if (const Error error = CheckOwner(); error.code != kOk) return error;
   if (failure_.code != kOk) return {kTransactionFailed, failure_.address};
   if (savedEntry == nullptr || *savedEntry == nullptr || hook == nullptr) {
     return Fail({kNullArgument, 0});
@@ -105,11 +127,11 @@ Error Transaction::Attach(void** savedEntry, void* hook) {
   Pending pending;
   const Error error = Plan(savedEntry, reinterpret_cast<uintptr_t>(hook), &pending);
   if (error.code != kOk) {
-    if (pending.slot != 0) GiveBackSlot(pending.slot);
+    if (pending.slot != 0) slots_.GiveBack(pending.slot);
     return Fail(error);
   }
   if (!os_.MakeWritable(pending.writeAddress, pending.patchSize, &pending.oldProtection)) {
-    if (pending.slot != 0) GiveBackSlot(pending.slot);
+    if (pending.slot != 0) slots_.GiveBack(pending.slot);
     return Fail({kProtectFailed, pending.writeAddress});
   }
   pending_.push_back(std::move(pending));
@@ -123,74 +145,71 @@ Error Transaction::Plan(void** savedEntry, uint64_t hook, Pending* p) {
   for (const Pending& other : pending_) {
     if (other.target == p->target) return {kAlreadyAttached, p->target};
   }
-  uint8_t code[kMaxTrampolineSize + kReadAhead];
-  const size_t available = os_.ReadableBytes(p->target, sizeof code);
+  std::vector<uint8_t> code(kLookAhead);
+  const size_t available = os_.ReadableBytes(p->target, code.size());
   if (available < 2) return {kUnreadable, p->target};
-  std::memcpy(code, reinterpret_cast<const void*>(static_cast<uintptr_t>(p->target)), available);
+  ReadCode(code.data(), p->target, available);
 
-  // mov edi,edi after five bytes of padding: the prologue made for hot patching.
-  uint8_t before[kJumpRel32Size] = {};
-  bool hot = code[0] == 0x8B && code[1] == 0xFF &&
+  // x86: mov edi,edi after five int3 is the prologue made for hot patching.
+  // Only int3: no code runs on into it, while nops may be the live end of the
+  // function before. On x64 mov edi,edi clears the top of rdi, so it is copied.
+  bool hot = arch == Arch::X86 && code[0] == 0x8B && code[1] == 0xFF &&
              os_.ReadableBytes(p->target - kJumpRel32Size, kJumpRel32Size) == kJumpRel32Size;
   if (hot) {
-    std::memcpy(before, reinterpret_cast<const void*>(
-                            static_cast<uintptr_t>(p->target - kJumpRel32Size)),
-                kJumpRel32Size);
-    for (uint8_t b : before) hot = hot && IsPadding(b);
+    const uint8_t* before =
+        reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(p->target - kJumpRel32Size));
+    for (size_t i = 0; i < kJumpRel32Size; ++i) hot = hot && before[i] == 0xCC;
   }
-
-  // x64: the function jumps to a relay near it, which jumps anywhere.
-  uint64_t jumpTo = hook;
-  if (arch == Arch::X64 || !hot) {
-    p->slot = TakeSlot(p->target);
-    if (p->slot == 0) return {kNoMemoryNearTarget, p->target};
-    p->trampolineAddress = p->slot;
-  }
-  if (arch == Arch::X64) {
-    uint8_t relay[kRelaySize] = {0xFF, 0x25, 0, 0, 0, 0};  // FF 25 00000000: jmp [rip+0]
-    std::memcpy(relay + 6, &hook, 8);                      // the hook's address
-    std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(p->slot)), relay, kRelaySize);
-    jumpTo = p->slot;
-    p->trampolineAddress = p->slot + kRelaySize;
-  }
-
   if (hot) {
     // E9 rel32 in the padding, then EB F9 (jmp -7) over mov edi,edi.
     p->hotPatch = true;
     p->writeAddress = p->target - kJumpRel32Size;
-    if (!EncodeJumpRel32(p->writeAddress, jumpTo, arch, p->patch)) {
-      return {kOutOfRange, p->target};
-    }
+    if (!EncodeJumpRel32(p->writeAddress, hook, arch, p->patch)) return {kOutOfRange, p->target};
     p->patch[5] = 0xEB;
     p->patch[6] = 0xF9;
     p->patchSize = kJumpRel32Size + 2;
-    p->newEntry = p->target + 2;  // mov edi,edi does nothing: skip it
+    p->newEntry = p->target + 2;  // mov edi,edi does nothing in 32-bit code: skip it
     return {};
   }
 
-  Error error = BuildTrampoline(code, available, p->target, p->trampolineAddress, arch,
+  p->slot = slots_.Take(p->target);
+  if (p->slot == 0) return {kNoMemoryNearTarget, p->target};
+  uint8_t slotCode[CodeSlots::kSlotSize];
+  size_t used = 0;
+  uint64_t jumpTo = hook;
+  if (arch == Arch::X64) {
+    // The function jumps to this relay near it, which jumps anywhere.
+    const uint8_t relay[kRelaySize] = {0xFF, 0x25, 0, 0, 0, 0};  // FF 25 00000000: jmp [rip+0]
+    std::memcpy(slotCode, relay, kRelaySize);
+    std::memcpy(slotCode + 6, &hook, 8);                       // the hook's address
+    jumpTo = p->slot;
+    used = kRelaySize;
+  }
+  p->trampolineAddress = p->slot + used;
+
+  Error error = BuildTrampoline(code.data(), available, p->target, p->trampolineAddress, arch,
                                 kJumpRel32Size, &p->trampoline);
   if (error.code != kOk) return error;
-  const size_t copied = p->trampoline.copiedLength;
-  error = FindJumpIntoPatch(code + copied, available - copied, p->target + copied, arch,
-                            p->target, p->target + kJumpRel32Size);
+  error = FindJumpIntoPatch(code.data(), available, p->target, p->trampoline.copiedLength,
+                            kJumpRel32Size, arch);
   if (error.code != kOk) return error;
   p->writeAddress = p->target;
   // E9 rel32 at the function's entry: to the relay (x64) or the hook (x86)
   if (!EncodeJumpRel32(p->target, jumpTo, arch, p->patch)) return {kOutOfRange, p->target};
   p->patchSize = kJumpRel32Size;
-  std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(p->trampolineAddress)),
-              p->trampoline.code.data(), p->trampoline.code.size());
-  os_.FlushCode(p->slot, kSlotSize);
+  std::memcpy(slotCode + used, p->trampoline.code.data(), p->trampoline.code.size());
+  if (!slots_.Write(p->slot, slotCode, used + p->trampoline.code.size())) {
+    return {kProtectFailed, p->slot};
+  }
   p->newEntry = p->trampolineAddress;
   return {};
 }
 
 Error Transaction::Commit() {
-  if (!open_) return {kNoTransaction, 0};
+  if (const Error error = CheckOwner(); error.code != kOk) return error;
   if (failure_.code != kOk) {
     const Error failure = failure_;
-    Reset();
+    Close();
     return failure;
   }
   // Nothing below allocates: a suspended thread may hold the heap's lock.
@@ -200,9 +219,9 @@ Error Transaction::Commit() {
   }
   if (suspended < threads_.size()) {
     for (size_t i = 0; i < suspended; ++i) os_.ResumeThread(threads_[i]);
-    const Error error{kThreadFailed, 0};
-    Abort();
-    return error;
+    Undo();
+    Close();
+    return {kThreadFailed, 0};
   }
   // Saved entries first: a hook entered as soon as its jump is written must
   // already find its trampoline.
@@ -225,35 +244,39 @@ Error Transaction::Commit() {
                           pending_[i].oldProtection);
   }
   for (void* thread : threads_) os_.ResumeThread(thread);
-  Reset();
+  Close();
   return {};
 }
 
 Error Transaction::Abort() {
-  if (!open_) return {kNoTransaction, 0};
-  for (size_t i = pending_.size(); i-- > 0;) {
-    os_.RestoreProtection(pending_[i].writeAddress, pending_[i].patchSize,
-                          pending_[i].oldProtection);
-    if (pending_[i].slot != 0) GiveBackSlot(pending_[i].slot);
-  }
-  Reset();
+  if (const Error error = CheckOwner(); error.code != kOk) return error;
+  Undo();
+  Close();
   return {};
 }
 
-// Undoes what the attaches so far prepared; the transaction stays open so that
-// its commit reports the failure.
+// Undoes what the attaches so far prepared.
+void Transaction::Undo() {
+  for (size_t i = pending_.size(); i-- > 0;) {
+    os_.RestoreProtection(pending_[i].writeAddress, pending_[i].patchSize,
+                          pending_[i].oldProtection);
+    if (pending_[i].slot != 0) slots_.GiveBack(pending_[i].slot);
+  }
+  pending_.clear();
+}
+
+// The transaction stays open, and its own, so that its commit reports the failure.
 Error Transaction::Fail(Error error) {
-  Abort();
-  open_ = true;
+  Undo();
   failure_ = error;
   return error;
 }
 
-void Transaction::Reset() {
-  open_ = false;
+void Transaction::Close() {
   failure_ = {};
   pending_.clear();
   threads_.clear();
+  owner_.store(0);
 }
 
 void Transaction::WritePatch(const Pending& p) {
@@ -282,40 +305,6 @@ void Transaction::WritePatch(const Pending& p) {
   os_.FlushCode(p.writeAddress, p.patchSize);
   StoreTwoBytes(at, p.patch);
   os_.FlushCode(p.writeAddress, p.patchSize);
-}
-
-uint64_t Transaction::TakeSlot(uint64_t target) {
-  uint64_t low = 0x10000, high = UINT64_MAX;
-  if (kNativeArch == Arch::X64) {
-    low = target > kNearReach + low ? target - kNearReach : low;
-    high = target + kNearReach;
-  } else {
-    high = 0xFFFFFFFFu;
-  }
-  for (size_t i = 0; i < freeSlots_.size(); ++i) {
-    const uint64_t slot = freeSlots_[i];
-    if (slot >= low && slot + kSlotSize - 1 <= high) {
-      freeSlots_.erase(freeSlots_.begin() + static_cast<std::ptrdiff_t>(i));
-      return slot;
-    }
-  }
-  for (Block& block : blocks_) {
-    if (block.used + kSlotSize <= kBlockSize && block.base >= low &&
-        block.base + kBlockSize - 1 <= high) {
-      const uint64_t slot = block.base + block.used;
-      block.used += kSlotSize;
-      return slot;
-    }
-  }
-  const uint64_t base = os_.AllocateCode(target, low, high, kBlockSize);
-  if (base == 0) return 0;
-  blocks_.push_back({base, kSlotSize});
-  return base;
-}
-
-void Transaction::GiveBackSlot(uint64_t slot) {
-  std::memset(reinterpret_cast<void*>(static_cast<uintptr_t>(slot)), 0xCC, kSlotSize);
-  freeSlots_.push_back(slot);
 }
 
 }  // namespace hookkit

@@ -2,9 +2,11 @@
 // The transaction behind the kit's four calls, over an OsLayer so that it
 // runs on Windows and, for tests, on Linux.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
+#include "hookkit/code_slots.h"
 #include "hookkit/errors.h"
 #include "hookkit/os_layer.h"
 #include "hookkit/trampoline.h"
@@ -17,9 +19,11 @@ constexpr Arch kNativeArch = sizeof(void*) == 8 ? Arch::X64 : Arch::X86;
 // code they lead to.
 uint64_t ResolveEntry(OsLayer& os, uint64_t entry, Arch arch);
 
+// A transaction belongs to the thread that began it until its commit or
+// abort; calls from other threads meanwhile fail with kWrongThread.
 class Transaction {
  public:
-  explicit Transaction(OsLayer& os) : os_(os) {}
+  explicit Transaction(OsLayer& os) : os_(os), slots_(os, kNativeArch) {}
   Error Begin();
   Error UpdateThread(void* thread);
   Error Attach(void** savedEntry, void* hook);
@@ -36,30 +40,24 @@ class Transaction {
     size_t patchSize = 0;
     bool hotPatch = false;      // patch = jump in the padding + EB F9 at target
     uint32_t oldProtection = 0;
-    uint64_t slot = 0;          // our code block: relay (x64), then trampoline
+    uint64_t slot = 0;          // our code: relay (x64), then trampoline
     uint64_t trampolineAddress = 0;
     Trampoline trampoline;
   };
 
+  Error CheckOwner();
   Error Fail(Error error);
   Error Plan(void** savedEntry, uint64_t hook, Pending* pending);
-  uint64_t TakeSlot(uint64_t target);
-  void GiveBackSlot(uint64_t slot);
   void WritePatch(const Pending& pending);
-  void Reset();
+  void Undo();
+  void Close();
 
   OsLayer& os_;
-  bool open_ = false;
+  CodeSlots slots_;
+  std::atomic<uint64_t> owner_{0};  // thread id of the open transaction, 0 if none
   Error failure_;
   std::vector<Pending> pending_;
   std::vector<void*> threads_;
-  // Code blocks from the OS, carved into slots that live as long as the process.
-  struct Block {
-    uint64_t base;
-    size_t used;
-  };
-  std::vector<Block> blocks_;
-  std::vector<uint64_t> freeSlots_;
 };
 
 }  // namespace hookkit

@@ -193,7 +193,7 @@ Instruction DecodeInstruction(const uint8_t* code, size_t available, Arch arch) 
   Instruction out;
   Reader r{code, available};
   const bool x64 = arch == Arch::X64;
-  bool operand16 = false, address16 = false;
+  bool operand16 = false, address16 = false, repne = false;
   uint8_t rex = 0;
 
   uint8_t op = 0;
@@ -206,6 +206,7 @@ Instruction DecodeInstruction(const uint8_t* code, size_t available, Arch arch) 
     if (legacy) {
       if (op == 0x66) operand16 = true;
       if (op == 0x67) address16 = true;
+      if (op == 0xF2) repne = true;
       rex = 0;  // a REX counts only directly before the opcode
       continue;
     }
@@ -251,6 +252,7 @@ Instruction DecodeInstruction(const uint8_t* code, size_t available, Arch arch) 
       shape = TwoByteShape(op2);
       if (shape == kInvalid) return Instruction{};
       if (op2 >= 0x80 && op2 <= 0x8F) {
+        if (x64 && operand16) return Instruction{};  // rel16 on AMD, rel32 on Intel
         out.flow = Flow::CondJump;
         out.conditionCode = op2 & 0x0F;
         out.relOffset = static_cast<uint8_t>(r.pos);
@@ -260,6 +262,9 @@ Instruction DecodeInstruction(const uint8_t* code, size_t available, Arch arch) 
         // mov to/from control and debug registers ignore mod: always a register
         ReadModRm(r, modrm16, arch, out, &modrm, op2 >= 0x20 && op2 <= 0x23);
         if (shape == kMB) r.Skip(1);
+        // 66/F2 0F 78 on registers are SSE4a EXTRQ/INSERTQ with two imm8;
+        // otherwise vmread.
+        if (op2 == 0x78 && (operand16 || repne) && (modrm >> 6) == 3) r.Skip(2);
       }
     }
     if (!r.ok) return Instruction{};
@@ -282,6 +287,7 @@ Instruction DecodeInstruction(const uint8_t* code, size_t available, Arch arch) 
       break;
     case kZ:
       if (op == 0xE8 || op == 0xE9) {
+        if (x64 && operand16) return Instruction{};  // rel16 on AMD, rel32 on Intel
         out.relOffset = static_cast<uint8_t>(r.pos);
         out.relSize = static_cast<uint8_t>(x64 ? 4 : sizeZ);
         r.Skip(out.relSize);
@@ -307,7 +313,13 @@ Instruction DecodeInstruction(const uint8_t* code, size_t available, Arch arch) 
     case kMGroup3:
       ReadModRm(r, modrm16, arch, out, &modrm);
       if (shape == kMB) r.Skip(1);
-      if (shape == kMZ) r.Skip(sizeZ);
+      if (shape == kMZ) {
+        if (op == 0xC7 && modrm == 0xF8) {  // xbegin: the immediate is the abort target
+          out.relOffset = static_cast<uint8_t>(r.pos);
+          out.relSize = static_cast<uint8_t>(sizeZ);
+        }
+        r.Skip(sizeZ);
+      }
       if (shape == kMGroup3 && ((modrm >> 3) & 7) < 2) r.Skip(op == 0xF6 ? 1 : sizeZ);
       break;
   }
@@ -328,6 +340,8 @@ Instruction DecodeInstruction(const uint8_t* code, size_t available, Arch arch) 
     out.flow = Flow::Breakpoint;
   } else if (op == 0xFF && (((modrm >> 3) & 7) == 4 || ((modrm >> 3) & 7) == 5)) {
     out.flow = Flow::IndirectJump;
+  } else if ((op == 0xFF && (((modrm >> 3) & 7) == 2 || ((modrm >> 3) & 7) == 3)) || op == 0x9A) {
+    out.flow = Flow::IndirectCall;
   }
   if ((op >= 0x70 && op <= 0x7F) || op == 0xEB || (op >= 0xE0 && op <= 0xE3)) {
     out.relOffset = static_cast<uint8_t>(r.pos - 1);

@@ -15,6 +15,7 @@ enum class Flow : uint8_t {
   Jump,          // EB rel8, E9 rel32
   CondJump,      // 70-7F rel8, 0F 80-8F rel32
   Call,          // E8 rel32
+  IndirectCall,  // FF /2, FF /3, 9A: a call with no relative operand
   LoopJump,      // E0-E3 loop/loopz/loopnz/jecxz: no long form exists
   Return,        // C2, C3, CA, CB, CF
   IndirectJump,  // FF /4, FF /5
@@ -26,7 +27,7 @@ struct Instruction {
   Flow flow = Flow::Plain;
   uint8_t opcodeOffset = 0;   // first opcode byte, after prefixes
   uint8_t relOffset = 0;      // relative branch operand, when relSize != 0
-  uint8_t relSize = 0;        // 1, 2 or 4
+  uint8_t relSize = 0;        // 1, 2 or 4 (also XBEGIN's abort target)
   uint8_t ripDispOffset = 0;  // disp32 of a RIP-relative operand, when ripRelative
   bool ripRelative = false;
   uint8_t conditionCode = 0;  // for CondJump: the low nibble of the opcode

@@ -2,13 +2,19 @@
 // written in assembly so that each one has the shape under test. Built twice:
 // 64-bit natively and 32-bit (gcc -m32) run under qemu-i386-static.
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "hookkit/hookkit.h"
+#include "hookkit/trampoline.h"
 
 #if defined(__i386__)
 #define TF_ABI __attribute__((regparm(3)))  // the argument arrives in eax
@@ -432,6 +438,284 @@ void TestThreadStartedBefore() {
   CHECK(sawTrampoline > 0);
 }
 
+// "rw-p" for the mapping that holds `address`; "" if none.
+std::string Protection(uintptr_t address) {
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  char line[512];
+  std::string found;
+  while (maps && std::fgets(line, sizeof line, maps)) {
+    unsigned long long start = 0, end = 0;
+    char perms[8] = {};
+    if (std::sscanf(line, "%llx-%llx %7s", &start, &end, perms) == 3 && start <= address &&
+        address < end) {
+      found = perms;
+    }
+  }
+  if (maps) std::fclose(maps);
+  return found;
+}
+
+// No mapping of the process is both writable and executable.
+bool NoWritableCode() {
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  char line[512];
+  bool none = maps != nullptr;
+  while (maps && std::fgets(line, sizeof line, maps)) {
+    char perms[8] = {};
+    if (std::sscanf(line, "%*x-%*x %7s", perms) == 1 && perms[1] == 'w' && perms[2] == 'x') {
+      std::printf("  writable code: %s", line);
+      none = false;
+    }
+  }
+  if (maps) std::fclose(maps);
+  return none;
+}
+
+// The prologues that other kits' test suites exercise, as bytes: each row is
+// laid into a page of its own, which is then made read+execute, attached and
+// run. Arguments arrive in edi (x64) or eax (x86), results leave in eax.
+using RowFn = TF_ABI uintptr_t (*)(uintptr_t);
+
+template <size_t N>
+struct RowHook {
+  static RowFn saved;
+  static TF_ABI uintptr_t Run(uintptr_t x) {
+    ++hits;
+    return saved(x) + kHookDelta;
+  }
+};
+template <size_t N>
+RowFn RowHook<N>::saved = nullptr;
+
+struct HookSlot {
+  RowFn* saved;
+  RowFn hook;
+};
+template <size_t... I>
+std::vector<HookSlot> MakeHookSlots(std::index_sequence<I...>) {
+  return {{&RowHook<I>::saved, &RowHook<I>::Run}...};
+}
+
+enum class Form { Normal, HotPatch };
+// Whether a row's function is called: the CPU (or qemu) may lack an
+// instruction, and a refused call-through-rsi has nothing to call.
+enum class Runs { Always, WithSse4a, Never };
+
+struct Row {
+  const char* name;
+  // Hex bytes, "|" before the entry (what comes before it is padding or the
+  // function before), "90*300" for 300 nops.
+  const char* bytes;
+  long verdict;  // 0, or the error that refuses the attach
+  uintptr_t argument;
+  uint32_t expected;  // the unhooked result; hooked it is kHookDelta more
+  Runs runs = Runs::Always;
+  Form form = Form::Normal;
+  size_t copied = 0;  // nonzero: the trampoline's copy of that many bytes is checked
+};
+
+std::vector<uint8_t> RowBytes(const char* text, size_t* entry) {
+  std::vector<uint8_t> bytes;
+  *entry = 0;
+  for (const char* p = text; *p;) {
+    if (*p == ' ') {
+      ++p;
+    } else if (*p == '|') {
+      *entry = bytes.size();
+      ++p;
+    } else {
+      char* end = nullptr;
+      const auto byte = static_cast<uint8_t>(std::strtoul(p, &end, 16));
+      unsigned long count = 1;
+      if (*end == '*') count = std::strtoul(end + 1, &end, 10);
+      bytes.insert(bytes.end(), count, byte);
+      p = end;
+    }
+  }
+  return bytes;
+}
+
+const uint8_t* At(uintptr_t address) { return reinterpret_cast<const uint8_t*>(address); }
+
+// The trampoline holds the first `copied` bytes of the function (`original`
+// at `entry`) instruction by instruction, relative targets unchanged, then
+// jumps back to the rest.
+bool CopyIsFaithful(const uint8_t* original, uintptr_t entry, uintptr_t trampoline,
+                    size_t copied) {
+  const hookkit::Arch arch = sizeof(void*) == 8 ? hookkit::Arch::X64 : hookkit::Arch::X86;
+  size_t pos = 0;
+  while (pos < copied) {
+    const auto a = hookkit::DecodeInstruction(original + pos, 15, arch);
+    const auto b = hookkit::DecodeInstruction(At(trampoline + pos), 15, arch);
+    if (a.length == 0 || a.length != b.length) return false;
+    if (hookkit::BranchTarget(original + pos, a, entry + pos, arch) !=
+        hookkit::BranchTarget(At(trampoline + pos), b, trampoline + pos, arch)) {
+      return false;
+    }
+    if (a.relSize == 0 && std::memcmp(original + pos, At(trampoline + pos), a.length) != 0) {
+      return false;
+    }
+    pos += a.length;
+  }
+  const auto back = hookkit::DecodeInstruction(At(trampoline + pos), 15, arch);
+  return pos == copied && At(trampoline + pos)[0] == 0xE9 &&
+         hookkit::BranchTarget(At(trampoline + pos), back, trampoline + pos, arch) ==
+             entry + copied;
+}
+
+#if defined(__i386__)
+const Row kRows[] = {
+    {"jump back into the patch from past an int3",
+     "31 C9 83 C1 01 39 C1 7D 05 EB 01 CC EB F4 89 C8 C3", hookkit::kJumpIntoPatch, 5, 5},
+    {"jump back into the patch from 300 bytes on",
+     "31 C9 83 C1 01 39 C1 0F 8D 34 01 00 00 EB 01 CC 90*300 E9 C1 FE FF FF 89 C8 C3",
+     hookkit::kJumpIntoPatch, 5, 5},
+    {"mov edi,edi after int3 padding: hot patch",
+     "CC CC CC CC CC | 8B FF 55 8B EC 8D 40 0A 5D C3", 0, 1, 11, Runs::Always, Form::HotPatch},
+    {"mov edi,edi after nops the function before runs into",
+     "B8 90 90 90 90 90 | 8B FF 55 8B EC 8D 40 0A 5D C3", 0, 1, 11},
+    {"call to a thunk that reads its return address",
+     "E8 0B 00 00 00 05 1B 00 00 00 8B 00 C3 CC CC CC 8B 04 24 C3 CC*12 28 00 00 00", 0, 0, 40},
+    {"call returning into the patch", "FF D6 8D 40 01 C3", hookkit::kCallInPatch, 0, 0, Runs::Never},
+    {"short jump at the entry over a loop body", "EB 02 48 90 85 C0 7F FA 83 C0 07 C3",
+     hookkit::kFunctionTooShort, 3, 7},
+    {"another kit's hot patch: EB F9 back to its jump",
+     "E9 10 00 00 00 | EB F9 55 8B EC 8D 40 0A 5D C3 CC*6 83 C0 03 E9 EA FF FF FF", 0, 1, 14},
+    {"extrq with two immediates", "66 0F 78 C0 08 00 8D 40 05 C3", 0, 1, 6, Runs::WithSse4a,
+     Form::Normal, 6},
+    {"insertq with two immediates", "F2 0F 78 C1 08 00 8D 40 05 C3", 0, 1, 6,
+     Runs::WithSse4a, Form::Normal, 6},
+    {"xbegin and its abort target", "C7 F8 0A 00 00 00 8D 40 05 C3 CC*6 C3", 0, 1, 6, Runs::Never,
+     Form::Normal, 6},
+};
+#else
+const Row kRows[] = {
+    {"jump back into the patch from past an int3", "31 C0 83 C0 01 39 F8 7D 05 EB 01 CC EB F4 C3",
+     hookkit::kJumpIntoPatch, 5, 5},
+    {"jump back into the patch from 300 bytes on",
+     "31 C0 83 C0 01 39 F8 0F 8D 34 01 00 00 EB 01 CC 90*300 E9 C1 FE FF FF C3",
+     hookkit::kJumpIntoPatch, 5, 5},
+    {"mov edi,edi after int3 padding clears the top of rdi: copied",
+     "CC CC CC CC CC | 8B FF 48 8D 05 07 00 00 00 8B 04 B8 C3 CC CC CC 0B 00 00 00 16 00 00 00",
+     0, 0xABCD000000000001, 22},
+    {"mov edi,edi after nops the function before runs into",
+     "B8 90 90 90 90 90 | 8B FF 8D 47 0A C3", 0, 1, 11},
+    {"call to a thunk that reads its return address",
+     "E8 0B 00 00 00 48 05 1B 00 00 00 8B 00 C3 CC CC 48 8B 04 24 C3 CC*11 28 00 00 00", 0, 0,
+     40},
+    {"call returning into the patch", "FF D6 8D 47 01 C3", hookkit::kCallInPatch, 0, 0, Runs::Never},
+    {"short jump at the entry over a loop body", "EB 02 FF CF 85 FF 7F FA 8D 47 07 C3",
+     hookkit::kFunctionTooShort, 3, 7},
+    {"another kit's hot patch: EB F9 back to its jump",
+     "E9 10 00 00 00 | EB F9 55 48 89 E5 8D 47 0A 5D C3 CC*5 83 C7 03 E9 EA FF FF FF", 0, 1, 14},
+    {"extrq with two immediates", "66 0F 78 C0 08 00 8D 47 05 C3", 0, 1, 6, Runs::WithSse4a,
+     Form::Normal, 6},
+    {"insertq with two immediates", "F2 0F 78 C1 08 00 8D 47 05 C3", 0, 1, 6,
+     Runs::WithSse4a, Form::Normal, 6},
+    {"xbegin and its abort target", "C7 F8 0A 00 00 00 8D 47 05 C3 CC*6 C3", 0, 1, 6, Runs::Never,
+     Form::Normal, 6},
+};
+#endif
+
+bool HasSse4a() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("sse4a");
+#else
+  return false;
+#endif
+}
+
+void TestPrologueTable() {
+  const std::vector<HookSlot> hooks =
+      MakeHookSlots(std::make_index_sequence<sizeof kRows / sizeof kRows[0]>());
+  const long page = sysconf(_SC_PAGESIZE);
+  std::printf("extrq/insertq rows run: %s\n", HasSse4a() ? "yes (sse4a)" : "no (no sse4a)");
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    const Row& row = kRows[i];
+    std::printf("row: %s\n", row.name);
+    size_t entryOffset = 0;
+    const std::vector<uint8_t> bytes = RowBytes(row.bytes, &entryOffset);
+    void* mem = mmap(nullptr, static_cast<size_t>(page), PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mem == MAP_FAILED) {
+      CHECK(false);
+      continue;
+    }
+    uint8_t* base = static_cast<uint8_t*>(mem) + 64;
+    std::memset(mem, 0xCC, static_cast<size_t>(page));
+    std::memcpy(base, bytes.data(), bytes.size());
+    mprotect(mem, static_cast<size_t>(page), PROT_READ | PROT_EXEC);
+    const uintptr_t entry = reinterpret_cast<uintptr_t>(base + entryOffset);
+    const RowFn function = reinterpret_cast<RowFn>(entry);
+    const bool run =
+        row.runs == Runs::Always || (row.runs == Runs::WithSse4a && HasSse4a());
+    if (run) CHECK(static_cast<uint32_t>(function(row.argument)) == row.expected);
+
+    *hooks[i].saved = function;
+    const long rc = AttachAlone(reinterpret_cast<void**>(hooks[i].saved),
+                                reinterpret_cast<void*>(hooks[i].hook));
+    CHECK(rc == row.verdict);
+    if (rc != row.verdict) {
+      std::printf("  attach: %ld, %s\n", rc, hookkit::FormatError(hookkit::LastError()).c_str());
+    }
+    const uintptr_t trampoline = reinterpret_cast<uintptr_t>(*hooks[i].saved);
+    if (row.verdict != 0) {
+      CHECK(trampoline == entry);
+      CHECK(std::memcmp(base, bytes.data(), bytes.size()) == 0);  // nothing written
+      // (after a wrong attach the call would crash and hide the rows after it)
+      if (run && rc == row.verdict) {
+        CHECK(static_cast<uint32_t>(function(row.argument)) == row.expected);
+      }
+      munmap(mem, static_cast<size_t>(page));
+      continue;
+    }
+    if (rc != 0) continue;
+    // Where the patch went, and no writable code left behind.
+    if (row.form == Form::HotPatch) {
+      CHECK(trampoline == entry + 2);
+    } else {
+      CHECK(std::memcmp(base, bytes.data(), entryOffset) == 0);  // the bytes before: untouched
+      CHECK(trampoline != entry + 2);
+    }
+    CHECK(Protection(entry).substr(0, 3) == "r-x");
+    CHECK(Protection(trampoline).substr(0, 3) == "r-x");
+    CHECK(NoWritableCode());  // nor the relay, on x64 in the same slot
+    if (row.copied != 0) {
+      CHECK(CopyIsFaithful(bytes.data() + entryOffset, entry, trampoline, row.copied));
+    }
+    if (!run) continue;
+    const int before = hits;
+    CHECK(static_cast<uint32_t>(function(row.argument)) == row.expected + kHookDelta);
+    CHECK(hits == before + 1);
+    CHECK(static_cast<uint32_t>((*hooks[i].saved)(row.argument)) == row.expected);
+    CHECK(hits == before + 1);
+  }
+}
+
+// While one thread's transaction is open, another thread's calls are refused
+// and change nothing in it.
+void TestTransactionBelongsToItsThread() {
+  std::printf("case: a transaction belongs to the thread that began it\n");
+  Hook<50>::saved = tf_good;
+  CHECK(hookkit::TransactionBegin() == 0);
+  CHECK(hookkit::Attach(reinterpret_cast<void**>(&Hook<50>::saved), Entry(&Hook<50>::Run)) == 0);
+  long begin = -1, attach = -1, commit = -1, abort = -1;
+  Fn other = tf_counted;
+  std::thread intruder([&] {
+    begin = hookkit::TransactionBegin();
+    attach = hookkit::Attach(reinterpret_cast<void**>(&other), Entry(&Hook<51>::Run));
+    commit = hookkit::TransactionCommit();
+    abort = hookkit::TransactionAbort();
+  });
+  intruder.join();
+  CHECK(begin == hookkit::kWrongThread && attach == hookkit::kWrongThread);
+  CHECK(commit == hookkit::kWrongThread && abort == hookkit::kWrongThread);
+  CHECK(other == tf_counted);
+  CHECK(hookkit::TransactionCommit() == 0);
+  CHECK(tf_good(1) == 5 + kHookDelta);
+  CHECK(Hook<50>::saved(1) == 5);
+}
+
 }  // namespace
 
 int main() {
@@ -443,6 +727,8 @@ int main() {
   TestRefusals();
   TestOneImpossibleAttachAppliesNone();
   TestThreadStartedBefore();
+  TestPrologueTable();
+  TestTransactionBelongsToItsThread();
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }

@@ -71,9 +71,7 @@ TEST(TrampolineTest, RelocatesRelativeOperands) {
   EXPECT_EQ(t.code, Join({Hex("85 C0 0F 88"), Rel32(0x401009 - (0x10000 + 8)),
                           Hex("05 E8 03 00 00 E9"), Rel32(0x401009 - (0x10000 + 18))}));
 
-  // call rel32 and jmp rel8: both to their original targets; nothing after the jmp.
-  t = Build(Hex("E8 F0 0F 00 00 EB 20"), 0x401000, 0x10000, Arch::X86);
-  EXPECT_EQ(t.copiedLength, 5u);
+  // jmp rel8 to its original target; nothing after the jmp.
   t = Build(Hex("90 90 90 90 EB 20"), 0x401000, 0x10000, Arch::X86);
   EXPECT_EQ(t.code, Join({Hex("90 90 90 90 E9"), Rel32(0x401026 - (0x10000 + 9))}));
 
@@ -86,6 +84,26 @@ TEST(TrampolineTest, RelocatesRelativeOperands) {
   t = Build(Hex("55 8B EC 83 EC 10"), 0xFFFFF000, 0x1000, Arch::X86);
   EXPECT_EQ(t.code, Join({Hex("55 8B EC 83 EC 10 E9"),
                           Rel32(static_cast<int32_t>(0xFFFFF006u - 0x100Bu))}));
+}
+
+// A call ending the copied bytes pushes the original return address and
+// jumps: the callee sees where it was called from and returns there.
+TEST(TrampolineTest, RebuildsACallWithItsOriginalReturnAddress) {
+  // x86: push imm32; jmp rel32, nothing after it (also for call $+5)
+  Trampoline t = Build(Hex("E8 F0 0F 00 00 EB 20"), 0x401000, 0x10000, Arch::X86);
+  EXPECT_EQ(t.copiedLength, 5u);
+  EXPECT_EQ(t.code, Join({Hex("68 05 10 40 00 E9"), Rel32(0x401FF5 - (0x10000 + 10))}));
+  t = Build(Hex("E8 00 00 00 00 58"), 0x401000, 0x10000, Arch::X86);
+  EXPECT_EQ(t.code, Join({Hex("68 05 10 40 00 E9"), Rel32(0x401005 - (0x10000 + 10))}));
+  // after other instructions; prefixes of the call are dropped
+  t = Build(Hex("55 F2 E8 F0 0F 00 00"), 0x401000, 0x10000, Arch::X86);
+  EXPECT_EQ(t.copiedLength, 7u);
+  EXPECT_EQ(t.code, Join({Hex("55 68 07 10 40 00 E9"), Rel32(0x401FF7 - (0x10000 + 11))}));
+  // x64: the high half of the return address goes in with a second store
+  const uint64_t code = 0x7FF6A0001000, tramp = 0x7FF6A0000040;
+  t = Build(Hex("48 83 EC 28 E8 00 01 00 00"), code, tramp, Arch::X64);
+  EXPECT_EQ(t.code, Join({Hex("48 83 EC 28 68 09 10 00 A0 C7 44 24 04 F6 7F 00 00 E9"),
+                          Rel32((code + 9 + 0x100) - (tramp + 4 + 18))}));
 }
 
 TEST(TrampolineTest, MapsStoppedThreadsIntoTheCopy) {
@@ -114,8 +132,13 @@ TEST(TrampolineTest, RefusesWhatCannotMove) {
       {"loop", "E2 FE 90 90 90", Arch::X86, 0x401000, 0x10000, kCannotRelocate, 0},
       {"jecxz", "89 C1 E3 03 83 C0 05", Arch::X86, 0x401000, 0x10000, kCannotRelocate, 2},
       {"16-bit jump", "66 E9 00 10 90", Arch::X86, 0x401000, 0x10000, kCannotRelocate, 0},
-      {"call to the next instruction", "E8 00 00 00 00 58", Arch::X86, 0x401000, 0x10000,
-       kCannotRelocate, 0},
+      {"call returning into the patch", "FF D6 8D 47 01 C3", Arch::X64, far, far - 0x10000,
+       kCallInPatch, 0},
+      {"indirect call ending the patch", "55 89 E5 FF D0 C3", Arch::X86, 0x401000, 0x10000,
+       kCannotRelocate, 3},
+      {"short jump with an operand-size prefix", "90 66 EB 10 90 90", Arch::X86, 0x401000,
+       0x10000, kCannotRelocate, 1},
+      {"16-bit xbegin", "66 C7 F8 00 10 C3", Arch::X86, 0x401000, 0x10000, kCannotRelocate, 0},
       {"undecodable", "90 0F 04 90 90 90", Arch::X86, 0x401000, 0x10000, kUnknownInstruction, 1},
       {"cut off", "90 90 90", Arch::X64, far, far - 0x10000, kUnknownInstruction, 3},
       {"branch into the middle of a copied instruction", "74 02 B8 01 00 00 00", Arch::X86,
@@ -138,20 +161,48 @@ TEST(TrampolineTest, RefusesWhatCannotMove) {
   }
 }
 
+TEST(TrampolineTest, XbeginKeepsItsAbortTarget) {
+  const Trampoline t = Build(Hex("C7 F8 00 01 00 00 C3"), 0x401000, 0x10000, Arch::X86);
+  EXPECT_EQ(t.code, Join({Hex("C7 F8"), Rel32(0x401106 - (0x10000 + 6)), {0xE9},
+                          Rel32(0x401006 - (0x10000 + 11))}));
+}
+
+// Each function starts at 0x401000 and has its first 5 bytes patched.
 TEST(TrampolineTest, FindsLaterJumpsIntoThePatchedBytes) {
-  // after the copied bytes at 0x401005: inc; jne back to 0x401002
-  const std::vector<uint8_t> rest = Hex("41 75 FA C3");
-  Error error = FindJumpIntoPatch(rest.data(), rest.size(), 0x401005, Arch::X86, 0x401000, 0x401005);
-  EXPECT_EQ(error.code, kJumpIntoPatch);
-  EXPECT_EQ(error.address, 0x401006u);
-  // a jump to the entry itself is fine: it enters the hook like any call
-  const std::vector<uint8_t> toEntry = Hex("EB F9 C3");
-  error = FindJumpIntoPatch(toEntry.data(), toEntry.size(), 0x401005, Arch::X86, 0x401000, 0x401005);
-  EXPECT_EQ(error.code, kOk);
-  // the look stops at int3 padding: what follows is another function
-  const std::vector<uint8_t> padded = Hex("C3 CC 75 F6");
-  error = FindJumpIntoPatch(padded.data(), padded.size(), 0x401005, Arch::X86, 0x401000, 0x401005);
-  EXPECT_EQ(error.code, kOk);
+  std::vector<uint8_t> longLoop = Hex("31 C0 83 C0 01 39 F8 0F 8D 34 01 00 00 EB 01 CC");
+  longLoop.resize(longLoop.size() + 300, 0x90);  // more of the loop's body
+  const size_t back = longLoop.size();
+  for (uint8_t b : Join({{0xE9}, Rel32(2 - static_cast<int64_t>(back + 5)), {0xC3}})) {
+    longLoop.push_back(b);
+  }
+  const struct {
+    const char* name;
+    std::vector<uint8_t> code;
+    size_t copied;
+    ErrorCode error;
+    size_t at;
+  } cases[] = {
+      {"loop back to the second instruction", Hex("55 89 E5 83 C0 01 75 F9 C3"), 6, kJumpIntoPatch,
+       6},
+      {"past an int3 after a call that never returns",
+       Hex("31 C0 83 C0 01 39 F8 7D 05 EB 01 CC EB F4 C3"), 5, kJumpIntoPatch, 12},
+      {"from 300 bytes further on", longLoop, 5, kJumpIntoPatch, back},
+      {"to the entry itself: it enters the hook like any call", Hex("55 89 E5 41 EB FA C3"), 5,
+       kOk, 0},
+      {"after the function's end: another function", Hex("55 89 E5 83 C0 01 C3 CC 75 F8"), 6,
+       kOk, 0},
+      {"after a return that a forward branch passes", Hex("55 89 E5 74 01 C3 75 FA C3"), 5,
+       kJumpIntoPatch, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Error error =
+        FindJumpIntoPatch(c.code.data(), c.code.size(), 0x401000, c.copied, 5, Arch::X86);
+    EXPECT_EQ(error.code, c.error);
+    if (c.error != kOk) {
+      EXPECT_EQ(error.address, 0x401000 + c.at);
+    }
+  }
 }
 
 }  // namespace

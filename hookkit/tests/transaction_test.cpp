@@ -36,6 +36,7 @@ class ScriptedOs : public OsLayer {
     real.RestoreProtection(address, size, old);
   }
   void FlushCode(uint64_t address, size_t size) override { real.FlushCode(address, size); }
+  uint64_t CurrentThreadId() override { return threadId; }
   bool IsCurrentThread(void* thread) override { return thread == nullptr; }
   bool SuspendThread(void*) override { return suspendWorks && ++suspended; }
   void ResumeThread(void*) override { --suspended; }
@@ -52,6 +53,7 @@ class ScriptedOs : public OsLayer {
   bool giveMemory = true, suspendWorks = true;
   int protectCalls = 0, failProtectAt = -1, writable = 0, suspended = 0;
   uint64_t threadIp = kFakeThreadIp;
+  uint64_t threadId = 1;  // the thread calling the transaction
 };
 
 class TransactionTest : public ::testing::Test {
@@ -166,6 +168,28 @@ TEST_F(TransactionTest, ReportsWhereAnAttachFailed) {
   EXPECT_EQ(transaction.Attach(&entryA, hook).code, kTransactionFailed);
   EXPECT_EQ(transaction.Commit().code, kOutOfRange);
   EXPECT_EQ(transaction.Commit().code, kNoTransaction);
+}
+
+TEST_F(TransactionTest, BelongsToTheThreadThatBeganIt) {
+  ASSERT_EQ(transaction.Begin().code, kOk);
+  os.threadId = 2;
+  EXPECT_EQ(transaction.Begin().code, kWrongThread);
+  EXPECT_EQ(transaction.UpdateThread(reinterpret_cast<void*>(1)).code, kWrongThread);
+  EXPECT_EQ(transaction.Attach(&entryA, hook).code, kWrongThread);
+  EXPECT_EQ(transaction.Commit().code, kWrongThread);
+  EXPECT_EQ(transaction.Abort().code, kWrongThread);
+  EXPECT_TRUE(Unchanged());
+  EXPECT_EQ(entryA, Code(0));
+  // the owner's transaction is intact: its attach and commit go through
+  os.threadId = 1;
+  ASSERT_EQ(transaction.Attach(&entryA, hook).code, kOk);
+  ASSERT_EQ(transaction.Commit().code, kOk);
+  EXPECT_EQ(Code(0)[0], 0xE9);
+  // once it ends, any thread may begin the next one
+  os.threadId = 2;
+  EXPECT_EQ(transaction.Begin().code, kOk);
+  EXPECT_EQ(transaction.Abort().code, kOk);
+  EXPECT_EQ(os.writable, 0);
 }
 
 }  // namespace

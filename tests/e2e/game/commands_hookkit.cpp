@@ -166,6 +166,11 @@ DWORD Protection(const void* address) {
   return info.Protect;
 }
 
+bool Writable(const void* address) {
+  return (Protection(address) & (PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE |
+                                 PAGE_EXECUTE_WRITECOPY)) != 0;
+}
+
 GAME_COMMAND(CmdHookkit, "hookkit", "hookkit  (attaches the kit to gdi32/user32 and reports)") {
   if (!args.empty()) return false;
   WorkerState state;
@@ -186,6 +191,13 @@ GAME_COMMAND(CmdHookkit, "hookkit", "hookkit  (attaches the kit to gdi32/user32 
   state.committed = true;
   game::PrintF("protection restored: %s",
                Protection(createFontAEntry) == protectionBefore ? "yes" : "no");
+  // The saved entries lead to the trampolines, in the slots beside the relays (x64).
+  const bool slotWritable =
+      Writable(reinterpret_cast<const void*>(KitTrueCreateFontA)) ||
+      Writable(reinterpret_cast<const void*>(KitTrueCreateFontIndirectW)) ||
+      Writable(reinterpret_cast<const void*>(KitTrueSetWindowTextA)) ||
+      Writable(reinterpret_cast<const void*>(KitTrueCreateWindowExW));
+  game::PrintF("trampolines writable: %s", slotWritable ? "yes" : "no");
 
   HFONT font = CreateFontA(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
   game::PrintF("CreateFontA: hook entered %d, face %s", createFontA.load(), Face(font).c_str());
