@@ -1,0 +1,84 @@
+#!/bin/sh
+# typeferry-patch as a command on real programs (Wine's notepad of both
+# architectures): exit codes, the backup, a second patch, --undo, refusals,
+# and the patched import table as the binutils objdump of each architecture
+# reads it. Usage: patch_command_test.sh TYPEFERRY-PATCH
+set -u
+patch=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_exit() {  # CODE COMMAND...
+  want=$1; shift
+  "$@" >"$work/out" 2>"$work/err"; got=$?
+  [ "$got" -eq "$want" ] || fail "$* exited $got, not $want: $(cat "$work/out" "$work/err")"
+}
+
+tested=0
+for pair in "x86_64-windows x86_64-w64-mingw32-objdump" "i386-windows i686-w64-mingw32-objdump"; do
+  set -- $pair
+  source=/usr/lib/x86_64-linux-gnu/wine/$1/notepad.exe
+  objdump=$2
+  [ -f "$source" ] && command -v "$objdump" >/dev/null || continue
+  tested=$((tested + 1))
+  dir=$work/$1
+  mkdir -p "$dir"
+  cp "$source" "$dir/notepad.exe"
+
+  expect_exit 0 "$patch" "$dir/notepad.exe"
+  grep -q "^Patched $dir/notepad.exe: it loads TYPEFERRY.dll before its own code" "$work/out" ||
+    fail "$1: no success line: $(cat "$work/out")"
+  grep -q "warning: there is no TYPEFERRY.dll beside" "$work/err" || fail "$1: no warning of the missing library"
+  cmp -s "$source" "$dir/notepad.exe.typeferry-backup" || fail "$1: the backup is not the original"
+  "$objdump" -p "$dir/notepad.exe" >"$work/dump" || fail "$1: objdump cannot read the patched file"
+  before=$("$objdump" -p "$source" | grep -c 'DLL Name:')
+  after=$(grep -c 'DLL Name:' "$work/dump")
+  [ "$after" -eq $((before + 1)) ] || fail "$1: $before libraries before, $after after"
+  grep 'DLL Name:' "$work/dump" | tail -n 1 | grep -q 'DLL Name: TYPEFERRY.dll$' ||
+    fail "$1: TYPEFERRY.dll is not the last import"
+  grep -q '?stratmessage@@YAXXZ' "$work/dump" || fail "$1: the export is not imported"
+  grep -q '^Entry b 00000000 00000000 Bound Import Directory' "$work/dump" ||
+    fail "$1: the bound import directory is not empty"
+  grep -q '\.tferry' "$work/dump" || "$objdump" -h "$dir/notepad.exe" | grep -q '\.tferry' ||
+    fail "$1: no .tferry section"
+
+  cp "$dir/notepad.exe" "$work/once"
+  expect_exit 0 "$patch" "$dir/notepad.exe"
+  cmp -s "$work/once" "$dir/notepad.exe" || fail "$1: a second patch changed the file"
+  grep -q "already imports TYPEFERRY.dll: nothing to do." "$work/out" || fail "$1: second patch said $(cat "$work/out")"
+
+  expect_exit 0 "$patch" --undo "$dir/notepad.exe"
+  cmp -s "$source" "$dir/notepad.exe" || fail "$1: --undo did not give the original bytes"
+  cmp -s "$source" "$dir/notepad.exe.typeferry-backup" || fail "$1: --undo changed the backup"
+
+  # A newer game with the old backup beside it: both ways refused, nothing written.
+  printf 'MZ newer' >>"$dir/notepad.exe"
+  cp "$dir/notepad.exe" "$work/newer"
+  expect_exit 3 "$patch" "$dir/notepad.exe"
+  expect_exit 3 "$patch" --undo "$dir/notepad.exe"
+  cmp -s "$work/newer" "$dir/notepad.exe" || fail "$1: a refused patch changed the game"
+  cmp -s "$source" "$dir/notepad.exe.typeferry-backup" || fail "$1: a refused patch changed the backup"
+  [ -z "$(ls "$dir" | grep -v '^notepad.exe')" ] || [ "$(ls "$dir" | wc -l)" -eq 2 ] ||
+    fail "$1: files left behind: $(ls "$dir")"
+done
+[ "$tested" -gt 0 ] || { echo "no Wine notepad.exe to patch (package wine64)"; exit 77; }
+
+# The command line and files that are not programs.
+printf '[GLOBAL]\nMODE=1\n' >"$work/hook.ini"
+cp "$work/hook.ini" "$work/hook.copy"
+expect_exit 3 "$patch" "$work/hook.ini"
+grep -qx "typeferry-patch: $work/hook.ini is not a Windows program (no MZ header). Nothing was changed." "$work/err" ||
+  fail "text file: $(cat "$work/err")"
+cmp -s "$work/hook.ini" "$work/hook.copy" || fail "text file changed"
+[ ! -e "$work/hook.ini.typeferry-backup" ] || fail "text file got a backup"
+expect_exit 3 "$patch" "$work/missing.exe"
+expect_exit 3 "$patch" --undo "$work/hook.ini"
+expect_exit 4 "$patch" "$work"
+expect_exit 2 "$patch"
+expect_exit 2 "$patch" --undo
+expect_exit 2 "$patch" a.exe b.exe
+expect_exit 0 "$patch" --help
+
+[ "$failures" -eq 0 ] && echo "typeferry-patch command: all checks passed"
+exit "$failures"
