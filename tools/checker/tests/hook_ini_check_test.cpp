@@ -149,7 +149,8 @@ TEST(HookIniCheck, ValuesTheLibraryRefusesAreTraps) {
       // 84 Chinese characters: two bytes each in the narrow calls.
       {title + [] { std::string s; for (int i = 0; i < 84; ++i) s += "游"; return s; }() + "\n", 4,
        "200 bytes"},
-      {"[STARTMESSAGE]\nMODELTYPE=" + std::string(170, 'm') + "\n", 2, "Shorten WINDOWNAME or MODELTYPE"},
+      {"[GLOBAL]\n[STARTMESSAGE]\nMODELTYPE=" + std::string(180, 'm') + "\n", 3,
+       "Shorten WINDOWNAME or MODELTYPE"},
   };
   for (const auto& c : cases) {
     const CheckReport r = CheckHookIni(c.text, OnlyFontTtcExists);
