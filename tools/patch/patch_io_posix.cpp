@@ -20,11 +20,14 @@ bool WriteAll(int fd, const std::string& bytes) {
   return fsync(fd) == 0;
 }
 
+// A file that this call created and could not fill is removed again.
 bool WriteFile(const std::string& path, const std::string& bytes, int flags, mode_t mode) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | flags, mode);
   if (fd < 0) return false;
   const bool written = WriteAll(fd, bytes);
-  return close(fd) == 0 && written;
+  if (close(fd) == 0 && written) return true;
+  unlink(path.c_str());
+  return false;
 }
 
 }  // namespace
@@ -48,21 +51,15 @@ FileRead ReadWholeFile(const std::string& path, std::string* bytes) {
 }
 
 bool CreateNewFile(const std::string& path, const std::string& bytes) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) return false;
-  if (!WriteFile(path, bytes, O_EXCL, 0644)) {
-    unlink(path.c_str());
-    return false;
-  }
-  return true;
+  return WriteFile(path, bytes, O_EXCL, 0644);
 }
 
 bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
   struct stat info;
   const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
   const std::string temporary = path + ".typeferry-new";
-  if (!WriteFile(temporary, bytes, O_TRUNC, mode) || chmod(temporary.c_str(), mode) != 0 ||
-      rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!WriteFile(temporary, bytes, O_TRUNC, mode)) return false;
+  if (chmod(temporary.c_str(), mode) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;
   }
