@@ -495,7 +495,8 @@ class Checker {
     if (Int("GLOBAL", "LE", 0) == 1) {
       Note(LineOf("GLOBAL/LE"), "LE=1: on a system whose code page is not 932 the game is "
                                 "started again through LoaderDll.dll. The new process loads "
-                                "TYPEFERRY.dll only if the game itself imports it; "
+                                "TYPEFERRY.dll only if the game itself imports it "
+                                "(typeferry-patch game.exe adds that); "
                                 "typeferry-launch.exe refuses this case.");
     }
   }
