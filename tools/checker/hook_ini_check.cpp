@@ -515,13 +515,15 @@ class Checker {
     const bool wideToo = wide >= kCreationBufferChars;
     const int line = LineOf("WINDOW/WINDOWNAME") ? LineOf("WINDOW/WINDOWNAME")
                                                   : LineOf("STARTMESSAGE/MODELTYPE");
+    const std::string wideLength =
+        wideToo ? " and " + std::to_string(wide) + " characters in the wide ones" : "";
+    const std::string hooks =
+        wideToo ? "CreateWindowExA and CreateWindowExW pass" : "CreateWindowExA passes";
     Trap(line, "the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is " +
                    std::to_string(narrow) + " bytes in the narrow calls (code page 932)" +
-                   (wideToo ? " and " + std::to_string(wide) + " characters in the wide ones" : "") +
-                   ": with " + std::to_string(kCreationBufferChars) + " or more, " +
-                   (wideToo ? "CreateWindowExA and CreateWindowExW pass" : "CreateWindowExA passes") +
-                   " every window name on unchanged (SetWindowText still tags the known title). "
-                   "Shorten WINDOWNAME or MODELTYPE.");
+                   wideLength + ": with " + std::to_string(kCreationBufferChars) + " or more, " +
+                   hooks + " every window name on unchanged (SetWindowText still tags the known "
+                   "title). Shorten WINDOWNAME or MODELTYPE.");
   }
 
   int LineOf(const std::string& slot) const {

@@ -127,7 +127,9 @@ std::string StartForReal(const wchar_t* applicationPath, const wchar_t* commandL
   si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError}) {
-    if (h && h != INVALID_HANDLE_VALUE) SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    if (h && h != INVALID_HANDLE_VALUE) {
+      SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
   }
   PROCESS_INFORMATION pi = {};
   if (!CreateProcessW(applicationPath, &line[0], nullptr, nullptr, TRUE, 0, nullptr,

@@ -164,5 +164,6 @@ TEST(HookIniCheck, ValuesTheLibraryRefusesAreTraps) {
   }
   const CheckReport off = CheckHookIni(cases[0].text, OnlyFontTtcExists);
   ASSERT_EQ(off.switchesOn.size(), 1u);
-  EXPECT_EQ(off.switchesOn[0], "TIMER=1: but TIMESPLIT is 0, so the play-time counter is not started.");
+  EXPECT_EQ(off.switchesOn[0],
+            "TIMER=1: but TIMESPLIT is 0, so the play-time counter is not started.");
 }

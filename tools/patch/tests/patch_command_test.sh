@@ -29,7 +29,8 @@ for pair in "x86_64-windows x86_64-w64-mingw32-objdump" "i386-windows i686-w64-m
   expect_exit 0 "$patch" "$dir/notepad.exe"
   grep -q "^Patched $dir/notepad.exe: it loads TYPEFERRY.dll before its own code" "$work/out" ||
     fail "$1: no success line: $(cat "$work/out")"
-  grep -q "warning: there is no TYPEFERRY.dll beside" "$work/err" || fail "$1: no warning of the missing library"
+  grep -q "warning: there is no TYPEFERRY.dll beside" "$work/err" ||
+    fail "$1: no warning of the missing library"
   cmp -s "$source" "$dir/notepad.exe.typeferry-backup" || fail "$1: the backup is not the original"
   # binutils reads the headers on its own; it lists only descriptors whose
   # names lie in the import table's own section, so the list is not compared.
@@ -44,7 +45,8 @@ for pair in "x86_64-windows x86_64-w64-mingw32-objdump" "i386-windows i686-w64-m
   cp "$dir/notepad.exe" "$work/once"
   expect_exit 0 "$patch" "$dir/notepad.exe"
   cmp -s "$work/once" "$dir/notepad.exe" || fail "$1: a second patch changed the file"
-  grep -q "already imports TYPEFERRY.dll: nothing to do." "$work/out" || fail "$1: second patch said $(cat "$work/out")"
+  grep -q "already imports TYPEFERRY.dll: nothing to do." "$work/out" ||
+    fail "$1: second patch said $(cat "$work/out")"
 
   expect_exit 0 "$patch" --undo "$dir/notepad.exe"
   cmp -s "$source" "$dir/notepad.exe" || fail "$1: --undo did not give the original bytes"
@@ -56,9 +58,9 @@ for pair in "x86_64-windows x86_64-w64-mingw32-objdump" "i386-windows i686-w64-m
   expect_exit 3 "$patch" "$dir/notepad.exe"
   expect_exit 3 "$patch" --undo "$dir/notepad.exe"
   cmp -s "$work/newer" "$dir/notepad.exe" || fail "$1: a refused patch changed the game"
-  cmp -s "$source" "$dir/notepad.exe.typeferry-backup" || fail "$1: a refused patch changed the backup"
-  [ -z "$(ls "$dir" | grep -v '^notepad.exe')" ] || [ "$(ls "$dir" | wc -l)" -eq 2 ] ||
-    fail "$1: files left behind: $(ls "$dir")"
+  cmp -s "$source" "$dir/notepad.exe.typeferry-backup" ||
+    fail "$1: a refused patch changed the backup"
+  [ "$(ls "$dir" | wc -l)" -eq 2 ] || fail "$1: files left behind: $(ls "$dir")"
 done
 [ "$tested" -gt 0 ] || { echo "no Wine notepad.exe to patch (package wine64)"; exit 77; }
 
@@ -66,8 +68,8 @@ done
 printf '[GLOBAL]\nMODE=1\n' >"$work/hook.ini"
 cp "$work/hook.ini" "$work/hook.copy"
 expect_exit 3 "$patch" "$work/hook.ini"
-grep -qx "typeferry-patch: $work/hook.ini is not a Windows program (no MZ header). Nothing was changed." "$work/err" ||
-  fail "text file: $(cat "$work/err")"
+refusal="$work/hook.ini is not a Windows program (no MZ header). Nothing was changed."
+grep -qx "typeferry-patch: $refusal" "$work/err" || fail "text file: $(cat "$work/err")"
 cmp -s "$work/hook.ini" "$work/hook.copy" || fail "text file changed"
 [ ! -e "$work/hook.ini.typeferry-backup" ] || fail "text file got a backup"
 expect_exit 3 "$patch" "$work/missing.exe"
