@@ -9,6 +9,7 @@
 #include "fonts/font_modes.h"
 #include "settings/code_pages.h"
 #include "settings/ini_settings.h"
+#include "window/window_title.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ enum class KeyKind {
   Switch,     // on only at exactly 1
   Mode,       // GLOBAL/MODE: on at exactly 1, 2 or 3
   Number,     // read as a number
+  Interval,   // TIMER/TIMESPLIT: a number, 1 or more, or the counter is not started
   FaceName,   // FONT/FONTNAME: passed to the font hooks
   Condition,  // ConditCHANGEFONT/FONTNAME and NFONTNAME: compared in Shift-JIS
   FontFile,   // FONT/FONTFILENAME
@@ -35,7 +37,7 @@ const KnownKey kKnownKeys[] = {
     {"GLOBAL", "CHANGEWINDOW", KeyKind::Switch},
     {"GLOBAL", "LE", KeyKind::Switch},
     {"GLOBAL", "TIMER", KeyKind::Switch},
-    {"TIMER", "TIMESPLIT", KeyKind::Number},
+    {"TIMER", "TIMESPLIT", KeyKind::Interval},
     {"FONT", "PRINTINFO", KeyKind::Switch},
     {"FONT", "ConditCHANGEFONT", KeyKind::Switch},
     {"FONT", "CHANGEFONT", KeyKind::Switch},
@@ -384,6 +386,16 @@ class Checker {
                            "3 (both, but not CreateFontIndirectW) or 0 (none).");
         }
         break;
+      case KeyKind::Interval:
+        if (read < 1) {
+          Trap(number, shown + " reads as " + std::to_string(read) +
+                           ": the library does not start the play-time counter with an interval "
+                           "below 1 (the console says \" Play time counter not started: TIMESPLIT "
+                           "is " + std::to_string(read) + ", it must be 1 or more.\"). Write 1 or "
+                           "more seconds; 10 is the default.");
+          break;
+        }
+        [[fallthrough]];
       case KeyKind::Number:
         if (!IsPlainInteger(value)) {
           Trap(number, shown + " is not a whole number: it reads as " + std::to_string(read) + ".");
@@ -479,12 +491,39 @@ class Checker {
                                            " makes CreateFontIndirect fonts " +
                                            std::to_string(scale / 10) + " times as tall.");
     }
+    CheckTaggedTitleLength();
     if (Int("GLOBAL", "LE", 0) == 1) {
       Note(LineOf("GLOBAL/LE"), "LE=1: on a system whose code page is not 932 the game is "
                                 "started again through LoaderDll.dll. The new process loads "
-                                "TYPEFERRY.dll only if the game itself imports it; "
+                                "TYPEFERRY.dll only if the game itself imports it "
+                                "(typeferry-patch game.exe adds that); "
                                 "typeferry-launch.exe refuses this case.");
     }
+  }
+
+  // CreateWindowExA/W leave every window name alone once the tagged title
+  // has kCreationBufferChars characters or more.
+  void CheckTaggedTitleLength() {
+    const std::string known = settings_.GetString("WINDOW", "WINDOWNAME", "");
+    const std::string label = settings_.GetString("STARTMESSAGE", "MODELTYPE", kBuiltInModelLabel);
+    const size_t narrow =
+        GbkToCodePage(ComposeTaggedTitle(known, label).c_str(), kCodePageShiftJis).size();
+    const size_t wide = ComposeTaggedTitleW(GbkToWide(known.data(), known.size()),
+                                            GbkToWide(label.data(), label.size()))
+                            .size();
+    if (narrow < kCreationBufferChars) return;
+    const bool wideToo = wide >= kCreationBufferChars;
+    const int line = LineOf("WINDOW/WINDOWNAME") ? LineOf("WINDOW/WINDOWNAME")
+                                                  : LineOf("STARTMESSAGE/MODELTYPE");
+    const std::string wideLength =
+        wideToo ? " and " + std::to_string(wide) + " characters in the wide ones" : "";
+    const std::string hooks =
+        wideToo ? "CreateWindowExA and CreateWindowExW pass" : "CreateWindowExA passes";
+    Trap(line, "the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is " +
+                   std::to_string(narrow) + " bytes in the narrow calls (code page 932)" +
+                   wideLength + ": with " + std::to_string(kCreationBufferChars) + " or more, " +
+                   hooks + " every window name on unchanged (SetWindowText still tags the known "
+                   "title). Shorten WINDOWNAME or MODELTYPE.");
   }
 
   int LineOf(const std::string& slot) const {
@@ -520,9 +559,13 @@ class Checker {
     } else {
       off("LE");
     }
-    if (Int("GLOBAL", "TIMER", 0) == 1) {
-      on("TIMER=1: writes the play time to runtime.txt every " +
-         std::to_string(Int("TIMER", "TIMESPLIT", 10)) + " seconds.");
+    const int32_t interval = Int("TIMER", "TIMESPLIT", 10);
+    if (Int("GLOBAL", "TIMER", 0) == 1 && interval < 1) {
+      on("TIMER=1: but TIMESPLIT is " + std::to_string(interval) +
+         ", so the play-time counter is not started.");
+    } else if (Int("GLOBAL", "TIMER", 0) == 1) {
+      on("TIMER=1: writes the play time to runtime.txt every " + std::to_string(interval) +
+         " seconds.");
     } else {
       off("TIMER");
     }

@@ -142,6 +142,6 @@ std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage) 
          "page is " + std::to_string(ansiCodePage) +
          ", not 932: the game would restart through LoaderDll.dll without TYPEFERRY.dll. Nothing "
          "was started. Instead: give the launcher a Japanese locale (system code page 932), or set "
-         "LE=0, or let the game load TYPEFERRY.dll through its own import table (see the README), "
-         "which survives the relaunch.";
+         "LE=0, or add TYPEFERRY.dll to the game's import table with \"typeferry-patch game.exe\" "
+         "(beside this launcher), which survives the relaunch.";
 }

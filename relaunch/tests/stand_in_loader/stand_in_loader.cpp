@@ -1,7 +1,13 @@
-// Stand-in for the outside locale loader. It starts nothing: LeCreateProcess
-// appends what it was given to loader-call.txt beside this DLL and returns the
-// number in loader-result.txt beside it (0 when that file is missing). Loading
-// the DLL appends "loaded", so a case can tell it was never loaded. Built a
+// Stand-in for the outside locale loader. By default it starts nothing:
+// LeCreateProcess appends what it was given to loader-call.txt beside this DLL
+// and returns the number in loader-result.txt beside it (0 when that file is
+// missing). With loader-start.txt beside it, it really starts the process
+// (CreateProcessW of the given program, command line and folder, with this
+// process's standard handles), waits for it to end and returns 0. It marks
+// that process with the environment variable TYPEFERRY_STAND_IN_CHILD, and in
+// a marked process it starts nothing and returns 1, so a relaunched game that
+// asks again goes on in that process instead of starting another. Loading the
+// DLL appends "loaded", so a case can tell it was never loaded. Built a
 // second time without LeCreateProcess (LoaderDllWithoutFunction.dll) for the
 // case of a loader that lacks the function.
 
@@ -94,6 +100,51 @@ std::string ProbeWindowTitle() {
   return Utf8(title);
 }
 
+const wchar_t kChildMark[] = L"TYPEFERRY_STAND_IN_CHILD";
+
+bool StartAsked() {
+  return GetFileAttributesW(BesideSelf(L"loader-start.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool InStartedProcess() { return GetEnvironmentVariableW(kChildMark, nullptr, 0) != 0; }
+
+// Starts the program as the real loader would (without its locale), waits
+// for it so the case sees all of its output before this process ends, and
+// says how it went.
+std::string StartForReal(const wchar_t* applicationPath, const wchar_t* commandLine,
+                         const wchar_t* currentDirectory, PROCESS_INFORMATION* processInformation,
+                         DWORD* result) {
+  if (InStartedProcess()) {
+    *result = 1;
+    return "start: not again, this process was started by the stand-in\n";
+  }
+  SetEnvironmentVariableW(kChildMark, L"1");
+  std::wstring line = commandLine ? commandLine : L"";
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError}) {
+    if (h && h != INVALID_HANDLE_VALUE) {
+      SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+  }
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessW(applicationPath, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                      currentDirectory, &si, &pi)) {
+    *result = 2;
+    return "start: CreateProcessW failed with error " + std::to_string(GetLastError()) + "\n";
+  }
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  if (processInformation) *processInformation = pi;
+  *result = 0;
+  return "start: started, the new process ended with exit code " + std::to_string(code) + "\n";
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) DWORD WINAPI LeCreateProcess(
@@ -117,7 +168,12 @@ extern "C" __declspec(dllexport) DWORD WINAPI LeCreateProcess(
          "\n";
   if (ProbeAsked()) log += "probe window: " + ProbeWindowTitle() + "\n";
   log += std::string("process block: ") + (processInformation ? "given" : "null") + "\n";
-  const DWORD result = ChosenResult();
+  DWORD result = ChosenResult();
+  if (StartAsked()) {
+    // Written first: the new process appends its own call meanwhile.
+    Append(log);
+    log = StartForReal(applicationPath, commandLine, currentDirectory, processInformation, &result);
+  }
   std::snprintf(line, sizeof line, "result: %lu\n", static_cast<unsigned long>(result));
   log += line;
   Append(log);

@@ -124,3 +124,46 @@ TEST(HookIniCheck, ReportLooksAsPrinted) {
   EXPECT_NE(text.find("Switched on:\n  nothing\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Traps (1):\n  line 2: key Mode"), std::string::npos) << text;
 }
+
+// What the library refuses at run time: a play-time interval below 1, and a
+// tagged title too long for the CreateWindowEx hooks' 200-character buffers
+// (known title, a space, the label "FerryMT" and the 24-byte narrow credit or
+// the 2-unit wide one).
+TEST(HookIniCheck, ValuesTheLibraryRefusesAreTraps) {
+  const std::string title = "[GLOBAL]\nCHANGEWINDOW=1\n[WINDOW]\nWINDOWNAME=";
+  const struct {
+    std::string text;
+    int line;       // 0: no trap
+    const char* words;
+  } cases[] = {
+      {"[GLOBAL]\nTIMER=1\n[TIMER]\nTIMESPLIT=0\n", 4,
+       "TIMESPLIT=0 reads as 0: the library does not start the play-time counter"},
+      {"[GLOBAL]\nTIMER=0\n[TIMER]\nTIMESPLIT=-5\n", 4, "TIMESPLIT is -5, it must be 1 or more"},
+      {"[GLOBAL]\nTIMER=1\n[TIMER]\nTIMESPLIT=often\n", 4, "reads as 0"},
+      {"[GLOBAL]\nTIMER=1\n[TIMER]\nTIMESPLIT=1\n", 0, ""},
+      {title + std::string(167, 'a') + "\n", 0, ""},  // 199 bytes
+      {title + std::string(168, 'a') + "\n", 4, "is 200 bytes in the narrow calls (code page 932): "
+                                               "with 200 or more, CreateWindowExA passes"},
+      {title + std::string(190, 'a') + "\n", 4, "222 bytes in the narrow calls (code page 932) and "
+                                               "200 characters in the wide ones"},
+      // 84 Chinese characters: two bytes each in the narrow calls.
+      {title + [] { std::string s; for (int i = 0; i < 84; ++i) s += "游"; return s; }() + "\n", 4,
+       "200 bytes"},
+      {"[GLOBAL]\n[STARTMESSAGE]\nMODELTYPE=" + std::string(180, 'm') + "\n", 3,
+       "Shorten WINDOWNAME or MODELTYPE"},
+  };
+  for (const auto& c : cases) {
+    const CheckReport r = CheckHookIni(c.text, OnlyFontTtcExists);
+    if (c.line == 0) {
+      EXPECT_TRUE(r.traps.empty()) << c.text << AllTraps(r);
+      continue;
+    }
+    ASSERT_EQ(r.traps.size(), 1u) << c.text << AllTraps(r);
+    EXPECT_EQ(r.traps[0].line, c.line) << c.text;
+    EXPECT_NE(r.traps[0].text.find(c.words), std::string::npos) << r.traps[0].text;
+  }
+  const CheckReport off = CheckHookIni(cases[0].text, OnlyFontTtcExists);
+  ASSERT_EQ(off.switchesOn.size(), 1u);
+  EXPECT_EQ(off.switchesOn[0],
+            "TIMER=1: but TIMESPLIT is 0, so the play-time counter is not started.");
+}

@@ -88,7 +88,8 @@ TEST(RelaunchProblem, OnlyLeOneAwayFromCodePage932) {
   word.LoadFromText("[GLOBAL]\nLE=yes\n");
   const std::string message = RelaunchProblem(on, 1252);
   EXPECT_NE(message.find("code page is 1252, not 932"), std::string::npos) << message;
-  EXPECT_NE(message.find("import table"), std::string::npos) << message;
+  EXPECT_NE(message.find("import table with \"typeferry-patch game.exe\""), std::string::npos)
+      << message;
   EXPECT_EQ(message.find('\n'), std::string::npos);  // one line
   EXPECT_EQ(RelaunchProblem(on, 932), "");
   EXPECT_EQ(RelaunchProblem(off, 936), "");

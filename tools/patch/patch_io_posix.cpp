@@ -1,0 +1,71 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "tools/patch/patch_io.h"
+
+namespace {
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return fsync(fd) == 0;
+}
+
+// A file that this call created and could not fill is removed again.
+bool WriteFile(const std::string& path, const std::string& bytes, int flags, mode_t mode) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | flags, mode);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes);
+  if (close(fd) == 0 && written) return true;
+  unlink(path.c_str());
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> CommandArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+FileRead ReadWholeFile(const std::string& path, std::string* bytes) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+  if (!S_ISREG(info.st_mode)) return FileRead::Failed;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return FileRead::Failed;
+  char chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->append(chunk, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok ? FileRead::Ok : FileRead::Failed;
+}
+
+bool CreateNewFile(const std::string& path, const std::string& bytes) {
+  return WriteFile(path, bytes, O_EXCL, 0644);
+}
+
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+  struct stat info;
+  const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  const std::string temporary = path + ".typeferry-new";
+  if (!WriteFile(temporary, bytes, O_TRUNC, mode)) return false;
+  if (chmod(temporary.c_str(), mode) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+void PrepareOutput() {}
