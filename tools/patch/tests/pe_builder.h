@@ -7,6 +7,8 @@
 #include <vector>
 
 struct ProgramSpec {
+  ProgramSpec(bool sixtyFourBit = false) : is64Bit(sixtyFourBit) {}  // NOLINT: {x} reads as the arch
+
   bool is64Bit = false;
   bool isDll = false;
   bool dotNet = false;        // a COM descriptor (.NET) directory
