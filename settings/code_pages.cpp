@@ -37,6 +37,9 @@ bool AllAscii(const Text& text) {
 }  // namespace
 
 std::string GbkToCodePage(const char* gbk, unsigned codePage) {
+  // ASCII is the same bytes in GBK and in every ANSI code page; most titles
+  // and condition values are ASCII, and hooks convert them at every call.
+  if (IsAscii(gbk)) return gbk;
   return ZeroTerminatedConversion(gbk, kCodePageGbk, codePage);
 }
 

@@ -74,7 +74,10 @@ HookIniSnapshot ReadSettingsFile(const std::string& fullPath) {
 
 HookIniSnapshot ReadHookIni() {
   if (t_reading) return nullptr;
-  return ReadSettingsFile(SettingsPath(ExecutablePath(), kHookIniFileName, kPathSeparator));
+  // The executable's path does not change while the process runs.
+  static const std::string path =
+      SettingsPath(ExecutablePath(), kHookIniFileName, kPathSeparator);
+  return ReadSettingsFile(path);
 }
 
 const IniSettings& SettingsOf(const HookIniSnapshot& snapshot) {
@@ -91,7 +94,7 @@ bool LoadHookIni(IniSettings* table) {
 
 bool InsideHookIniLoad() { return t_reading; }
 
-bool SwitchOn(const IniSettings& settings, const std::string& section, const std::string& key) {
+bool SwitchOn(const IniSettings& settings, std::string_view section, std::string_view key) {
   return settings.GetInt(section, key, 0) == 1;
 }
 

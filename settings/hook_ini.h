@@ -38,7 +38,7 @@ bool LoadHookIni(IniSettings* table);
 bool InsideHookIniLoad();
 
 // A switch is on only when its value reads as exactly 1.
-bool SwitchOn(const IniSettings& settings, const std::string& section, const std::string& key);
+bool SwitchOn(const IniSettings& settings, std::string_view section, std::string_view key);
 
 // How many times the file itself was read and parsed (tests, benchmarks).
 long HookIniFileReads();

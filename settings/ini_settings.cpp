@@ -148,7 +148,7 @@ bool IniSettings::Load(const std::string& fileName) {
   return LoadFromPath(SettingsPath(ExecutablePath(), fileName, kPathSeparator));
 }
 
-std::string IniSettings::GetString(const std::string& section, const std::string& key,
+std::string IniSettings::GetString(std::string_view section, std::string_view key,
                                    const std::string& defaultValue) const {
   const auto s = sections_.find(section);
   if (s == sections_.end()) return defaultValue;
@@ -157,7 +157,7 @@ std::string IniSettings::GetString(const std::string& section, const std::string
   return k->second;
 }
 
-int32_t IniSettings::GetInt(const std::string& section, const std::string& key,
+int32_t IniSettings::GetInt(std::string_view section, std::string_view key,
                             int32_t defaultValue) const {
   const auto s = sections_.find(section);
   if (s == sections_.end()) return defaultValue;
@@ -166,7 +166,7 @@ int32_t IniSettings::GetInt(const std::string& section, const std::string& key,
   return ReadLeadingInt(k->second);
 }
 
-int32_t ReadLeadingInt(const std::string& text) {
+int32_t ReadLeadingInt(std::string_view text) {
   size_t i = 0;
   // White space as the C library's number reading skips it.
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;

@@ -32,16 +32,27 @@ class IniSettings {
   // it holds replaces this table's section of that name.
   void MergeFrom(const IniSettings& other);
 
-  std::string GetString(const std::string& section, const std::string& key,
+  // Names are looked up as they are given, without a copy: the hooks ask a
+  // dozen of them at every call.
+  std::string GetString(std::string_view section, std::string_view key,
                         const std::string& defaultValue) const;
-  int32_t GetInt(const std::string& section, const std::string& key,
+  int32_t GetInt(std::string_view section, std::string_view key,
                  int32_t defaultValue) const;
 
   static IniLine ParseLine(const std::string& gbkLine);
 
-  // std::less<> lets the reader look names up without copying them first.
-  using Section = std::map<std::string, std::string, std::less<>>;
-  using Table = std::map<std::string, Section, std::less<>>;
+  // Names in order of length, then of bytes: the same names are found as in
+  // plain byte order, with far fewer byte comparisons for the dozen lookups a
+  // hook makes at every call. No caller sees the order. Transparent, so a
+  // name is looked up without a copy.
+  struct NameOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+  };
+  using Section = std::map<std::string, std::string, NameOrder>;
+  using Table = std::map<std::string, Section, NameOrder>;
   const Table& Sections() const { return sections_; }
 
  private:
@@ -52,7 +63,7 @@ class IniSettings {
 
 // Reads a value the way GetInt does: leading blanks, optional sign, digits,
 // saturating at the 32-bit limits; no digits gives 0.
-int32_t ReadLeadingInt(const std::string& text);
+int32_t ReadLeadingInt(std::string_view text);
 
 // The executable's path up to its last separator, the separator, then fileName.
 std::string SettingsPath(const std::string& executablePath, const std::string& fileName,
