@@ -4,23 +4,11 @@
 
 #include <string>
 
+#include "fonts/tests/settings_text.h"
 #include "settings/code_pages.h"
 #include "settings/ini_settings.h"
 
 namespace {
-
-IniSettings Settings(const std::string& ini) {
-  IniSettings settings;
-  settings.LoadFromText(ini);
-  return settings;
-}
-
-// The match test reads the same text, like a second load of the same file.
-SettingsSource SameText(const std::string& ini) {
-  auto table = std::make_shared<IniSettings>();
-  table->LoadFromText(ini);
-  return [table] { return HookIniSnapshot(table); };
-}
 
 // A Japanese game: narrow faces are in code page 932.
 constexpr unsigned kGameCodePage = kCodePageShiftJis;

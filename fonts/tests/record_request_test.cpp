@@ -12,21 +12,10 @@
 
 #include <unistd.h>
 
+#include "fonts/tests/settings_text.h"
 #include "settings/code_pages.h"
 
 namespace {
-
-IniSettings Settings(const std::string& ini) {
-  IniSettings settings;
-  settings.LoadFromText(ini);
-  return settings;
-}
-
-SettingsSource SameText(const std::string& ini) {
-  auto table = std::make_shared<IniSettings>();
-  table->LoadFromText(ini);
-  return [table] { return HookIniSnapshot(table); };
-}
 
 template <class Char>
 BasicLogFont<Char> Record(const std::basic_string<Char>& face) {
