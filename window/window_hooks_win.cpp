@@ -15,6 +15,10 @@ namespace {
 
 unsigned AnsiCodePage() { return GetACP(); }
 
+bool IsTopLevel(HWND window) {
+  return IsTopLevelStyle(static_cast<uint32_t>(GetWindowLongPtrW(window, GWL_STYLE)));
+}
+
 void WriteLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) LogLine(line);
 }
@@ -33,7 +37,7 @@ decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;
 
 BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
   LogPrintf("HOOK setWindowTextA sucess!\n\n");
-  if (InsideHookIniLoad()) return TrueSetWindowTextA(hWnd, lpString);
+  if (InsideHookIniLoad() || !IsTopLevel(hWnd)) return TrueSetWindowTextA(hWnd, lpString);
   const HookIniSnapshot settings = ReadHookIni();
   const NarrowTitleDecision decision =
       DecideSetWindowTextA(SettingsOf(settings), lpString, &AnsiCodePage);
@@ -45,7 +49,7 @@ decltype(&SetWindowTextW) TrueSetWindowTextW = SetWindowTextW;
 
 BOOL WINAPI HookSetWindowTextW(HWND hWnd, LPCWSTR lpString) {
   LogPrintf("HOOK setWindowTextw sucess!\n\n");
-  if (InsideHookIniLoad()) return TrueSetWindowTextW(hWnd, lpString);
+  if (InsideHookIniLoad() || !IsTopLevel(hWnd)) return TrueSetWindowTextW(hWnd, lpString);
   const HookIniSnapshot settings = ReadHookIni();
   const WideTitleDecision decision = DecideSetWindowTextW(SettingsOf(settings), AsChar16(lpString));
   WriteLines(decision.lines);
@@ -58,7 +62,7 @@ HWND WINAPI HookCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWi
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   LogPrintf("HOOK CreateWindowExA sucess!\n\n");
-  if (InsideHookIniLoad() || !CreationMayTag(dwStyle, lpWindowName)) {
+  if (InsideHookIniLoad() || !CreationMayTag(dwStyle, dwExStyle, lpWindowName)) {
     return TrueCreateWindowExA(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth,
                                nHeight, hWndParent, hMenu, hInstance, lpParam);
   }
@@ -77,7 +81,7 @@ HWND WINAPI HookCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lp
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   LogPrintf("HOOK CreateWindowExW sucess!\n\n");
-  if (InsideHookIniLoad() || !CreationMayTag(dwStyle, AsChar16(lpWindowName))) {
+  if (InsideHookIniLoad() || !CreationMayTag(dwStyle, dwExStyle, AsChar16(lpWindowName))) {
     return TrueCreateWindowExW(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth,
                                nHeight, hWndParent, hMenu, hInstance, lpParam);
   }

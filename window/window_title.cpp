@@ -56,13 +56,27 @@ std::u16string ComposeTaggedTitleW(const std::u16string& knownTitle,
   return title;
 }
 
-bool CreationMayTag(uint32_t style, const char* windowName) {
-  if (style & kChildWindowStyle) return false;
+namespace {
+
+bool IsResourceNumber(const void* name) {
+  return name != nullptr && reinterpret_cast<uintptr_t>(name) < 0x10000;
+}
+
+bool TopLevel(uint32_t style, uint32_t extendedStyle) {
+  return IsTopLevelStyle(style) && !(extendedStyle & kMdiChildExtendedStyle);
+}
+
+}  // namespace
+
+bool IsTopLevelStyle(uint32_t style) { return !(style & kChildWindowStyle); }
+
+bool CreationMayTag(uint32_t style, uint32_t extendedStyle, const char* windowName) {
+  if (!TopLevel(style, extendedStyle) || IsResourceNumber(windowName)) return false;
   return windowName == nullptr || static_cast<unsigned char>(windowName[0]) != 0xFF;
 }
 
-bool CreationMayTag(uint32_t style, const char16_t* windowName) {
-  if (style & kChildWindowStyle) return false;
+bool CreationMayTag(uint32_t style, uint32_t extendedStyle, const char16_t* windowName) {
+  if (!TopLevel(style, extendedStyle) || IsResourceNumber(windowName)) return false;
   return windowName == nullptr || windowName[0] != 0xFFFF;
 }
 

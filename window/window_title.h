@@ -44,14 +44,21 @@ struct WideTitleDecision {
 // Asked once for every conversion into the ANSI code page (GetACP on Windows).
 using AnsiCodePageSource = unsigned (*)();
 
-// Whether a creation hook may give the window it creates the tagged title:
-// only a top-level window whose name is text. A child window (a dialog's
-// buttons, a document window inside the main one) and a name that is a
-// resource number (0xFF then the number in the narrow form, 0xFFFF in the
-// wide one: a dialog's icon) keep what the game gave, untouched.
-constexpr uint32_t kChildWindowStyle = 0x40000000;  // WS_CHILD
-bool CreationMayTag(uint32_t style, const char* windowName);
-bool CreationMayTag(uint32_t style, const char16_t* windowName);
+// Only top-level windows get the tagged title: a child window (a dialog's
+// buttons, a text field, a document window inside the main one) keeps what
+// the game gives it. SetWindowText on a child sets a control's text (a
+// notepad's whole document, say), never a title.
+constexpr uint32_t kChildWindowStyle = 0x40000000;     // WS_CHILD
+constexpr uint32_t kMdiChildExtendedStyle = 0x00000040;  // WS_EX_MDICHILD
+bool IsTopLevelStyle(uint32_t style);
+// Whether a creation hook may give the window it creates the tagged title: a
+// top-level window (neither WS_CHILD nor WS_EX_MDICHILD, which the system
+// turns into a child) whose name is text. A name that is a resource number
+// (a number below 0x10000 in place of the pointer, or 0xFF then the number in
+// the narrow form, 0xFFFF in the wide one: a dialog's icon) is never read as
+// text.
+bool CreationMayTag(uint32_t style, uint32_t extendedStyle, const char* windowName);
+bool CreationMayTag(uint32_t style, uint32_t extendedStyle, const char16_t* windowName);
 
 // Each takes the settings loaded for this call and the caller's text, null or
 // NUL-terminated.

@@ -266,28 +266,38 @@ TEST(DecideCreateWindowExW, ComposedTitleOf200UnitsIsNotPassedOn) {
 }
 
 TEST(CreationMayTag, TopLevelWindowsWithATextNameOnly) {
-  const uint32_t kOverlapped = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
+  const uint32_t kOverlapped = 0x00CF0000;   // WS_OVERLAPPEDWINDOW
   const uint32_t kPopupDialog = 0x80C80000;  // WS_POPUP | WS_CAPTION | WS_SYSMENU
   const uint32_t kButton = 0x50010000;       // WS_CHILD | WS_VISIBLE | WS_TABSTOP
+  const uint32_t kMdiChild = 0x00000040;     // WS_EX_MDICHILD, its style without WS_CHILD
   const char iconNarrow[] = {'\xFF', 1, 0, 0};
   const char16_t iconWide[] = {0xFFFF, 1, 0};
+  // MAKEINTRESOURCE(32512) in place of a name: never read.
+  const char* const numberNarrow = reinterpret_cast<const char*>(uintptr_t{32512});
+  const char16_t* const numberWide = reinterpret_cast<const char16_t*>(uintptr_t{32512});
   const struct {
     const char* what;
-    uint32_t style;
+    uint32_t style, extendedStyle;
     const char* narrow;
     const char16_t* wide;
     bool tagged;
   } cases[] = {
-      {"main window", kOverlapped, "Game", u"Game", true},
-      {"dialog or message box", kPopupDialog, "Save?", u"Save?", true},
-      {"unnamed top-level window", kOverlapped, nullptr, nullptr, true},
-      {"a button of a dialog", kButton, "Cancel", u"Cancel", false},
-      {"a child with no name", kButton, nullptr, nullptr, false},
-      {"an icon static by resource number", 0x50000003, iconNarrow, iconWide, false},
-      {"a resource number on a top-level window", kOverlapped, iconNarrow, iconWide, false},
+      {"main window", kOverlapped, 0, "Game", u"Game", true},
+      {"dialog or message box", kPopupDialog, 0, "Save?", u"Save?", true},
+      {"unnamed top-level window", kOverlapped, 0, nullptr, nullptr, true},
+      {"a button of a dialog", kButton, 0, "Cancel", u"Cancel", false},
+      {"a child with no name", kButton, 0, nullptr, nullptr, false},
+      {"a document window inside the main one", kOverlapped, kMdiChild, "Doc", u"Doc", false},
+      {"an icon static by resource number", 0x50000003, 0, iconNarrow, iconWide, false},
+      {"a resource number on a top-level window", kOverlapped, 0, iconNarrow, iconWide, false},
+      {"a number in place of the name", kOverlapped, 0, numberNarrow, numberWide, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CreationMayTag(c.style, c.narrow), c.tagged) << c.what;
-    EXPECT_EQ(CreationMayTag(c.style, c.wide), c.tagged) << c.what;
+    EXPECT_EQ(CreationMayTag(c.style, c.extendedStyle, c.narrow), c.tagged) << c.what;
+    EXPECT_EQ(CreationMayTag(c.style, c.extendedStyle, c.wide), c.tagged) << c.what;
   }
+  // SetWindowText on a child sets a control's text, never a title.
+  EXPECT_TRUE(IsTopLevelStyle(kOverlapped));
+  EXPECT_TRUE(IsTopLevelStyle(kPopupDialog));
+  EXPECT_FALSE(IsTopLevelStyle(kButton));
 }

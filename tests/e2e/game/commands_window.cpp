@@ -55,6 +55,10 @@ GAME_COMMAND(CmdSetTitleNull, "settitlenull",
   return true;
 }
 
+namespace {
+HWND g_lastChild = nullptr;
+}
+
 GAME_COMMAND(CmdChildWindow, "childwindow",
              "childwindow A|W NAME  (a button inside the last window, and its text)") {
   bool wide = false;
@@ -73,7 +77,25 @@ GAME_COMMAND(CmdChildWindow, "childwindow",
     game::PrintF("childwindow: NULL (error %lu)", GetLastError());
     return true;
   }
+  g_lastChild = child;
   PrintTitle("childwindow", child);
+  return true;
+}
+
+GAME_COMMAND(CmdChildText, "childtext",
+             "childtext A|W TEXT  (SetWindowText on the last child window, and its text)") {
+  bool wide = false;
+  if (args.size() != 2 || !ParseForm(args[0], &wide)) return false;
+  if (!g_lastChild) {
+    game::Print("childtext: no child window");
+    return true;
+  }
+  if (wide) {
+    SetWindowTextW(g_lastChild, game::Wide(args[1]).c_str());
+  } else {
+    SetWindowTextA(g_lastChild, args[1].c_str());
+  }
+  PrintTitle("childtext", g_lastChild);
   return true;
 }
 
