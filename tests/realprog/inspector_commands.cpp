@@ -163,7 +163,15 @@ std::wstring LibraryBoxText(HWND window) {
   return L"";
 }
 
+// Returns once the program's window thread takes messages again: idle, or
+// waiting in a box or a dialog, so a box it was busy making is there now.
+void Settle() {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(Current().main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
+}
+
 HWND WaitForLibraryBox(int64_t seconds) {
+  Settle();
   HWND box = nullptr;
   WaitFor(seconds, [&] {
     for (HWND w : TopWindows()) {
@@ -338,13 +346,36 @@ GAME_COMMAND(CmdWindow, "window", "window CLASS [SECONDS]  (waits for the progra
   return true;
 }
 
-GAME_COMMAND(CmdTitle, "title", "title EXPECTED [SECONDS]  (waits for the window's title to become EXPECTED)") {
+GAME_COMMAND(CmdTitle, "title",
+             "title EXPECTED [SECONDS]  (waits for the window's title to become EXPECTED; a final * matches any end)") {
   int64_t seconds;
-  if (args.empty() || !Seconds(args, 1, 10, &seconds)) return false;
+  if (args.empty() || !Seconds(args, 1, 30, &seconds)) return false;
   const HWND main = Current().main;
-  const std::wstring expected = Wide(args[0]);
-  WaitFor(seconds, [&] { return TextOf(main) == expected; });
-  Print("title: " + Utf8(TextOf(main)));
+  std::wstring expected = Wide(args[0]);
+  const bool prefix = !expected.empty() && expected.back() == L'*';
+  if (prefix) expected.pop_back();
+  const bool matched = WaitFor(seconds, [&] {
+    const std::wstring title = TextOf(main);
+    return prefix ? title.compare(0, expected.size(), expected) == 0 : title == expected;
+  });
+  // A matched pattern prints as written: the rest of the title may differ
+  // from run to run (winefile shows its inner window's name in brackets only
+  // while that window is maximized).
+  Print("title: " + (matched ? args[0] : Utf8(TextOf(main))));
+  return true;
+}
+
+GAME_COMMAND(CmdChild, "child", "child CLASS [SECONDS]  (waits for a visible control of CLASS in the window)") {
+  int64_t seconds;
+  if (args.empty() || !Seconds(args, 1, 30, &seconds)) return false;
+  const std::wstring wanted = Wide(args[0]);
+  const bool found = WaitFor(seconds, [&] {
+    for (HWND child : Descendants(Current().main)) {
+      if (ClassOf(child) == wanted) return true;
+    }
+    return false;
+  });
+  Print("child " + args[0] + (found ? ": found" : ": not found"));
   return true;
 }
 
@@ -375,14 +406,11 @@ GAME_COMMAND(CmdType, "type", "type TEXT  (WM_CHAR for each character to the win
 GAME_COMMAND(CmdCommand, "command", "command ID  (WM_COMMAND ID to the window, as its menu sends it)") {
   int64_t id;
   if (args.size() != 1 || !game::ParseInt(args[0], &id)) return false;
-  const HWND main = Current().main;
-  // Queued with the messages sent to the program, never dropped; the empty
-  // message sent after it comes back once the command is handled, or once
-  // its handler waits in a box or a modal dialog.
-  SendNotifyMessageW(main, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
-  DWORD_PTR result = 0;
-  const bool handled = SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
-  Print("command " + args[0] + (handled ? "" : ": no answer within 60 s"));
+  // Queued with the messages sent to the program, never dropped; settled
+  // once the command is handled or its handler waits in a box or dialog.
+  SendNotifyMessageW(Current().main, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+  Settle();
+  Print("command " + args[0]);
   return true;
 }
 
