@@ -243,14 +243,27 @@ bool IsFontRequest(const std::string& line) {
          line.compare(line.size() - 6, 6, " info:") == 0;
 }
 
-// Each entry line of a title hook and each logged font request stands for
-// one load of hook.ini (with ConditCHANGEFONT off, as its absence means).
-int CountReads(const std::vector<std::string>& lines) {
-  int reads = 0;
+// The reads of hook.ini that a step's lines show. Every hook writes an entry
+// line, but a creation hook reads the file only for a window that may get
+// the title (a top-level one) and says nothing more in its wide form: so the
+// reads are at least the text calls, the narrow creations that wrote their
+// "change to" line and the font requests logged (PRINTINFO=1, ConditCHANGEFONT
+// off), and at most these and every other creation.
+struct Reads {
+  int atLeast = 0;
+  int atMost = 0;
+};
+
+Reads CountReads(const std::vector<std::string>& lines) {
+  Reads reads;
+  int creations = 0, namedNarrow = 0;
   for (const std::string& line : lines) {
-    const bool titleHook = StartsWith(line, "HOOK ") && line.find(" sucess!") != std::string::npos;
-    if (titleHook || IsFontRequest(line)) ++reads;
+    if (StartsWith(line, "HOOK setWindowText") || IsFontRequest(line)) ++reads.atLeast;
+    if (StartsWith(line, "change to ")) ++namedNarrow;
+    if (StartsWith(line, "HOOK CreateWindowEx")) ++creations;
   }
+  reads.atMost = reads.atLeast + creations;
+  reads.atLeast += namedNarrow;
   return reads;
 }
 
@@ -477,14 +490,14 @@ GAME_COMMAND(CmdRename, "rename", "rename FROM TO  (a file in the current folder
 }
 
 // Closes the library's boxes one by one until none comes for QUIET seconds,
-// and compares their number with the hook.ini reads of STEP: the same action
-// done earlier while the file was there. Each read the program causes must
-// show one box; a box that brings more is a storm.
+// and compares their number with the reads of hook.ini in STEP: the same
+// action done earlier while the file was there. Each read the program causes
+// must show one box; a box that brings more is a storm.
 GAME_COMMAND(CmdBoxes, "boxes", "boxes STEP [QUIET]  (closes and counts the library's boxes: one per read of STEP?)") {
   int64_t quiet;
   if (args.empty() || args.size() > 2 || !Seconds(args, 1, 5, &quiet)) return false;
-  const int reads = CountReads(StepLines(args[0]));
-  const int limit = reads + 10;  // a storm is not followed to its end
+  const Reads reads = CountReads(StepLines(args[0]));
+  const int limit = reads.atMost + 10;  // a storm is not followed to its end
   int boxes = 0;
   std::wstring first;
   while (boxes <= limit) {
@@ -496,15 +509,16 @@ GAME_COMMAND(CmdBoxes, "boxes", "boxes STEP [QUIET]  (closes and counts the libr
       return true;
     }
   }
-  Note("boxes: " + std::to_string(boxes) + ", reads of " + args[0] + ": " + std::to_string(reads));
+  const std::string range = std::to_string(reads.atLeast) + " to " + std::to_string(reads.atMost);
+  Note("boxes: " + std::to_string(boxes) + ", reads of " + args[0] + ": " + range);
   if (boxes > 0) Print("box " + Utf8(first));
-  if (boxes == reads && reads > 0) {
+  if (boxes > 0 && boxes >= reads.atLeast && boxes <= reads.atMost) {
     Print("boxes: one for each read of " + args[0]);
   } else if (boxes > limit) {
-    game::PrintF("boxes: more than %d for the %d reads of %s (not counted further)", limit, reads,
-                 args[0].c_str());
+    game::PrintF("boxes: more than %d for the %s reads of %s (not counted further)", limit,
+                 range.c_str(), args[0].c_str());
   } else {
-    game::PrintF("boxes: %d for the %d reads of %s", boxes, reads, args[0].c_str());
+    game::PrintF("boxes: %d for the %s reads of %s", boxes, range.c_str(), args[0].c_str());
   }
   return true;
 }
