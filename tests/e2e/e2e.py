@@ -22,8 +22,13 @@ the first block are comments. Block text is taken line by line, each line
 ending with "\\n" ("noeol" drops the last one). \\xHH stands for byte HH in
 every block except `script` (the game decodes its own tokens).
 
-  program   linked (default: the system attaches the DLL before main) or
-            loadlib (the script loads it with `loadlibrary`)
+  program   linked (default: the system attaches the DLL before main),
+            loadlib (the script loads it with `loadlibrary`), gui (linked,
+            as a program without a console) or
+            wine NAME.exe: a program of Wine's own, copied from the Wine
+            prefix beside the library when the case runs; the script is
+            then the inspector's (tests/realprog), which starts it through
+            typeferry-launch.exe and looks at it from outside
   arch      architectures the case runs on (default: x86 x64)
   env       KEY=VALUE lines; LANG defaults to en_US.UTF-8, LC_ALL to LANG
   hook.ini  the settings file beside the game (no block: no file)
@@ -120,8 +125,11 @@ def parse_case(path):
         seen.add(key)
         single = " ".join(b["lines"]).strip()
         if kind == "program":
-            if single not in ("linked", "loadlib", "gui"):
-                raise CaseError(f"{path}: program is linked, loadlib or gui, not {single!r}")
+            words = single.split()
+            real = len(words) == 2 and words[0] == "wine" and words[1].lower().endswith(".exe")
+            if single not in ("linked", "loadlib", "gui") and not real:
+                raise CaseError(f"{path}: program is linked, loadlib, gui or wine NAME.exe,"
+                                f" not {single!r}")
             case["program"] = single
         elif kind == "arch":
             case["arch"] = single.split()
@@ -184,8 +192,20 @@ unset LANGUAGE LC_CTYPE LC_MESSAGES
 export {env}
 WINE=${{WINE:-{wine}}}
 XVFB_RUN=${{XVFB_RUN-xvfb-run -a -n {display}}}
-timeout -k 5 {timeout} $XVFB_RUN "$WINE" game.exe script.txt{args} >stdout.txt 2>stderr.txt </dev/null
+{fetch}timeout -k 5 {timeout} $XVFB_RUN "$WINE" {runner} script.txt{args} >stdout.txt 2>stderr.txt </dev/null
 echo $? >exit.txt
+"""
+
+
+# A Wine program runs as a copy in the case folder, where the library finds
+# hook.ini beside it; the copy is taken from the prefix the case runs in
+# (Wine's programs of the case's architecture).
+FETCH_SH = """for dir in windows/system32 windows "Program Files/Windows NT/Accessories"; do
+  if [ -f "$WINEPREFIX/drive_c/$dir/{name}" ]; then cp "$WINEPREFIX/drive_c/$dir/{name}" .; break; fi
+done
+if [ ! -f {name} ]; then
+  echo "{name} is not in the Wine prefix $WINEPREFIX" >stderr.txt; echo 98 >exit.txt; exit 0
+fi
 """
 
 
@@ -198,12 +218,19 @@ def prepare(case_path, arch, out, build=None, dist=None):
     if os.path.exists(out):
         shutil.rmtree(out)
     os.makedirs(out)
-    exe = os.path.join(bin_dir, "game_" + case["program"] + ".exe")
-    for src in (exe, os.path.join(dist_dir, "TYPEFERRY.dll")):
+    wine_program = case["program"].split()[1] if case["program"].startswith("wine ") else None
+    if wine_program:
+        runner = "inspector.exe"
+        copies = [(os.path.join(bin_dir, runner), runner),
+                  (os.path.join(dist_dir, "typeferry-launch.exe"), "typeferry-launch.exe")]
+    else:
+        runner = "game.exe"
+        copies = [(os.path.join(bin_dir, "game_" + case["program"] + ".exe"), runner)]
+    copies.append((os.path.join(dist_dir, "TYPEFERRY.dll"), "TYPEFERRY.dll"))
+    for src, name in copies:
         if not os.path.isfile(src):
             raise CaseError(f"missing {src}: build the {ARCHES[arch][0]} configuration first")
-    shutil.copy(exe, os.path.join(out, "game.exe"))
-    shutil.copy(os.path.join(dist_dir, "TYPEFERRY.dll"), os.path.join(out, "TYPEFERRY.dll"))
+        shutil.copy(src, os.path.join(out, name))
     shutil.copy(case_path, os.path.join(out, "case.case"))
     if case["hook.ini"] is not None:
         with open(os.path.join(out, "hook.ini"), "wb") as f:
@@ -229,7 +256,8 @@ def prepare(case_path, arch, out, build=None, dist=None):
         cid=cid, arch=arch, cleanup=cleanup,
         env=" ".join(f"{k}={shlex.quote(v)}" for k, v in sorted(env.items())),
         wine="/usr/lib/wine/wine64" if arch == "x64" else "wine",
-        display=display, timeout=case["timeout"],
+        display=display, timeout=case["timeout"], runner=runner,
+        fetch=FETCH_SH.format(name=shlex.quote(wine_program)) if wine_program else "",
         args=(" " + case["args"]) if case["args"] else "")
     with open(os.path.join(out, "run.sh"), "w") as f:
         f.write(script)
@@ -298,6 +326,11 @@ def check(folder):
         stderr = read(os.path.join(folder, "stderr.txt")) or b""
         if stderr.strip():
             failures.append("stderr of the run:\n" + "".join(show(stderr)))
+        program_out = read(os.path.join(folder, "program-out.txt"))
+        if program_out:
+            tail = [line for line in show(program_out) if line.strip()][-40:]
+            failures.append("last lines of program-out.txt (the program's output):\n" +
+                            "".join(tail))
     return failures
 
 
