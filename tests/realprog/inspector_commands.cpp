@@ -256,13 +256,17 @@ struct Reads {
 
 Reads CountReads(const std::vector<std::string>& lines) {
   Reads reads;
-  int creations = 0, namedNarrow = 0;
+  int maybe = 0, namedNarrow = 0;
   for (const std::string& line : lines) {
-    if (StartsWith(line, "HOOK setWindowText") || IsFontRequest(line)) ++reads.atLeast;
+    if (IsFontRequest(line)) ++reads.atLeast;
     if (StartsWith(line, "change to ")) ++namedNarrow;
-    if (StartsWith(line, "HOOK CreateWindowEx")) ++creations;
+    // A title hook reads only for a top-level window, which its lines do
+    // not tell: each may or may not have read.
+    if (StartsWith(line, "HOOK CreateWindowEx") || StartsWith(line, "HOOK setWindowText")) {
+      ++maybe;
+    }
   }
-  reads.atMost = reads.atLeast + creations;
+  reads.atMost = reads.atLeast + maybe;
   reads.atLeast += namedNarrow;
   return reads;
 }
@@ -399,6 +403,25 @@ GAME_COMMAND(CmdControls, "controls",
     const std::wstring text = ControlText(child);
     const bool listed = args.empty() || std::find(args.begin(), args.end(), name) != args.end();
     if (listed && !text.empty()) Print("  " + name + " " + Shown(text));
+  }
+  return true;
+}
+
+GAME_COMMAND(CmdOwnText, "owntext",
+             "owntext CLASS  (whether the window's controls of CLASS keep texts without the tag)") {
+  if (args.size() != 1) return false;
+  int seen = 0, tagged = 0;
+  for (HWND child : Descendants(Current().main)) {
+    if (Utf8(ClassOf(child)) != args[0]) continue;
+    ++seen;
+    if (Utf8(ControlText(child)).find("FerryMT") != std::string::npos) ++tagged;
+  }
+  if (seen == 0) {
+    Print("owntext " + args[0] + ": none");
+  } else if (tagged == 0) {
+    Print("owntext " + args[0] + ": every one keeps its own text");
+  } else {
+    game::PrintF("owntext %s: %d of %d tagged", args[0].c_str(), tagged, seen);
   }
   return true;
 }
