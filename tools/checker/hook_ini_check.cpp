@@ -8,6 +8,7 @@
 
 #include "fonts/font_modes.h"
 #include "settings/code_pages.h"
+#include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 #include "window/window_title.h"
 
@@ -235,6 +236,8 @@ class Checker {
   int32_t Int(const char* section, const char* key, int32_t fallback) const {
     return settings_.GetInt(section, key, fallback);
   }
+  // The library's own switch rule: on only at exactly 1.
+  bool On(const char* section, const char* key) const { return SwitchOn(settings_, section, key); }
 
   // Same line cutting as the reader: LF ends a line, a CR before it belongs
   // to the line end, a NUL ends the usable text.
@@ -468,7 +471,7 @@ class Checker {
       Trap(0, "there is no [GLOBAL] section: every switch is off and TypeFerry changes nothing.");
     }
     const bool fontsHooked = HooksOfMode(Int("GLOBAL", "MODE", 0)).any();
-    if (fontsHooked && Int("FONT", "CHANGEFONT", 0) == 1 &&
+    if (fontsHooked && On("FONT", "CHANGEFONT") &&
         settings_.GetString("FONT", "FONTNAME", "").empty()) {
       Trap(LineOf("FONT/CHANGEFONT"), "CHANGEFONT=1 without a FONTNAME: every changed font asks "
                                       "for an empty face name and the system picks any font.");
@@ -492,7 +495,7 @@ class Checker {
                                            std::to_string(scale / 10) + " times as tall.");
     }
     CheckTaggedTitleLength();
-    if (Int("GLOBAL", "LE", 0) == 1) {
+    if (On("GLOBAL", "LE")) {
       Note(LineOf("GLOBAL/LE"), "LE=1: on a system whose code page is not 932 the game is "
                                 "started again through LoaderDll.dll. The new process loads "
                                 "TYPEFERRY.dll only if the game itself imports it "
@@ -534,7 +537,7 @@ class Checker {
   void DescribeSwitches() {
     auto on = [&](const std::string& text) { report_.switchesOn.push_back(text); };
     auto off = [&](const char* key) { report_.switchesOff.push_back(key); };
-    if (Int("GLOBAL", "DEBUG", 0) == 1) {
+    if (On("GLOBAL", "DEBUG")) {
       on("DEBUG=1: opens the diagnostic console at start-up (output code page 932).");
     } else {
       off("DEBUG");
@@ -547,23 +550,23 @@ class Checker {
     } else {
       off("MODE");
     }
-    if (Int("GLOBAL", "CHANGEWINDOW", 0) == 1) {
+    if (On("GLOBAL", "CHANGEWINDOW")) {
       on("CHANGEWINDOW=1: hooks SetWindowTextA/W and CreateWindowExA/W; the known title "
          "WINDOW/WINDOWNAME gets the model label and the credit mark.");
     } else {
       off("CHANGEWINDOW");
     }
-    if (Int("GLOBAL", "LE", 0) == 1) {
+    if (On("GLOBAL", "LE")) {
       on("LE=1: when the system's code page is not 932, starts the game again under the Japanese "
          "locale through LoaderDll.dll and ends this process.");
     } else {
       off("LE");
     }
     const int32_t interval = Int("TIMER", "TIMESPLIT", 10);
-    if (Int("GLOBAL", "TIMER", 0) == 1 && interval < 1) {
+    if (On("GLOBAL", "TIMER") && interval < 1) {
       on("TIMER=1: but TIMESPLIT is " + std::to_string(interval) +
          ", so the play-time counter is not started.");
-    } else if (Int("GLOBAL", "TIMER", 0) == 1) {
+    } else if (On("GLOBAL", "TIMER")) {
       on("TIMER=1: writes the play time to runtime.txt every " + std::to_string(interval) +
          " seconds.");
     } else {
@@ -573,16 +576,16 @@ class Checker {
 
   void DescribeFontSwitches(const ModeHooks& hooks) {
     auto on = [&](const std::string& text) { report_.switchesOn.push_back("  " + text); };
-    if (Int("FONT", "PRINTINFO", 0) == 1) on("PRINTINFO=1: logs every font request.");
-    if (Int("FONT", "ConditCHANGEFONT", 0) == 1) {
+    if (On("FONT", "PRINTINFO")) on("PRINTINFO=1: logs every font request.");
+    if (On("FONT", "ConditCHANGEFONT")) {
       on("ConditCHANGEFONT=1: only requests that match [ConditCHANGEFONT] are changed" +
          DescribeConditions() + ".");
     }
-    if (Int("FONT", "CHANGEFONT", 0) == 1) {
+    if (On("FONT", "CHANGEFONT")) {
       const std::string face = settings_.GetString("FONT", "FONTNAME", "");
       on("CHANGEFONT=1: the face becomes " + Quote(GbkToUtf8(face)) + ".");
     }
-    if (Int("FONT", "CHANGECHARSET", 0) == 1) {
+    if (On("FONT", "CHANGECHARSET")) {
       on("CHANGECHARSET=1: the character set becomes 134 (GB2312, Simplified Chinese).");
     }
     if (hooks.parameterHooks) {

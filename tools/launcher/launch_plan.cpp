@@ -1,5 +1,6 @@
 #include "tools/launcher/launch_plan.h"
 
+#include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 
 namespace {
@@ -137,7 +138,7 @@ const char* MachineBits(PeMachine machine) {
 }
 
 std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage) {
-  if (settings.GetInt("GLOBAL", "LE", 0) != 1 || ansiCodePage == 932) return std::string();
+  if (!SwitchOn(settings, "GLOBAL", "LE") || ansiCodePage == 932) return std::string();
   return "hook.ini asks for the Japanese-locale relaunch (GLOBAL/LE=1) and this system's code "
          "page is " + std::to_string(ansiCodePage) +
          ", not 932: the game would restart through LoaderDll.dll without TYPEFERRY.dll. Nothing "
