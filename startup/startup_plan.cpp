@@ -47,6 +47,19 @@ void AttachWindowHooks(StartupPlatform& platform) {
   platform.TransactionCommit();
 }
 
+// Every function, each in a transaction of its own like the font hooks: one
+// the kit cannot attach leaves the others recording.
+void AttachSurveyHooks(StartupPlatform& platform) {
+  for (HookId hook : {HookId::CreateFontA, HookId::CreateFontW, HookId::CreateFontIndirectA,
+                      HookId::CreateFontIndirectW, HookId::SetWindowTextA, HookId::SetWindowTextW,
+                      HookId::CreateWindowExA, HookId::CreateWindowExW}) {
+    platform.TransactionBegin();
+    platform.UpdateThread();
+    platform.AttachSurveyHook(hook);
+    platform.TransactionCommit();
+  }
+}
+
 }  // namespace
 
 const char* HookName(HookId id) {
@@ -91,6 +104,10 @@ InstallOutcome InstallHooks(StartupPlatform& platform) {
 
 void RunAttachStep(StartupPlatform& platform, IniSettings& startupSettings) {
   platform.PinLibrary();
+  if (platform.SurveyRequested()) {
+    AttachSurveyHooks(platform);
+    return;
+  }
   if (InstallHooks(platform) == InstallOutcome::ProcessEnded) return;
 
   platform.LoadSettings(&startupSettings);

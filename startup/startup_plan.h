@@ -30,6 +30,9 @@ class StartupPlatform {
   // Keeps the library mapped for the life of the process: hooks are never
   // detached, so a FreeLibrary must not unmap the code they jump into.
   virtual void PinLibrary() = 0;
+  // Whether typeferry-launch --survey made this process's survey block; the
+  // library then records the game's calls instead of reading hook.ini.
+  virtual bool SurveyRequested() = 0;
   // IniSettings::Load of hook.ini into `table`; the result is not examined.
   virtual void LoadSettings(IniSettings* table) = 0;
   virtual bool AllocConsole() = 0;
@@ -41,6 +44,8 @@ class StartupPlatform {
   virtual void TransactionBegin() = 0;
   virtual void UpdateThread() = 0;
   virtual void Attach(HookId hook) = 0;
+  // The survey's recording hook of the function, instead of the one above.
+  virtual void AttachSurveyHook(HookId hook) = 0;
   virtual void TransactionCommit() = 0;
   virtual void Log(const char* text) = 0;
   virtual void SetJapaneseLocaleProfile() = 0;
@@ -62,7 +67,9 @@ enum class InstallOutcome { GoOn, ProcessEnded };
 // (one transaction), locale profile and relaunch.
 InstallOutcome InstallHooks(StartupPlatform& platform);
 
-// Process attach: pin, InstallHooks, StartupSettings, the counter.
+// Process attach: pin; for a survey, the eight recording hooks and nothing
+// else (no hook.ini, console, counter or relaunch); otherwise InstallHooks,
+// StartupSettings, the counter.
 void RunAttachStep(StartupPlatform& platform, IniSettings& startupSettings);
 
 // Process detach: stops the counter when GLOBAL/TIMER read 1 at attach.

@@ -12,6 +12,7 @@
 #include "relaunch/relaunch_win.h"
 #include "settings/hook_ini.h"
 #include "startup/hook_pair.h"
+#include "survey/survey_hooks_win.h"
 #include "window/window_hooks_win.h"
 
 namespace {
@@ -32,6 +33,25 @@ HookPair PairFor(HookId id) {
   return HookPair{nullptr, nullptr};
 }
 
+HookPair SurveyPairFor(HookId id) {
+  namespace s = survey;
+  switch (id) {
+    case HookId::CreateFontA: return PairHook(&s::TrueCreateFontA, s::HookCreateFontA);
+    case HookId::CreateFontW: return PairHook(&s::TrueCreateFontW, s::HookCreateFontW);
+    case HookId::CreateFontIndirectA:
+      return PairHook(&s::TrueCreateFontIndirectA, s::HookCreateFontIndirectA);
+    case HookId::CreateFontIndirectW:
+      return PairHook(&s::TrueCreateFontIndirectW, s::HookCreateFontIndirectW);
+    case HookId::SetWindowTextA: return PairHook(&s::TrueSetWindowTextA, s::HookSetWindowTextA);
+    case HookId::SetWindowTextW: return PairHook(&s::TrueSetWindowTextW, s::HookSetWindowTextW);
+    case HookId::CreateWindowExA:
+      return PairHook(&s::TrueCreateWindowExA, s::HookCreateWindowExA);
+    case HookId::CreateWindowExW:
+      return PairHook(&s::TrueCreateWindowExW, s::HookCreateWindowExW);
+  }
+  return HookPair{nullptr, nullptr};
+}
+
 }  // namespace
 
 void WindowsStartupPlatform::PinLibrary() {
@@ -39,6 +59,8 @@ void WindowsStartupPlatform::PinLibrary() {
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                      reinterpret_cast<LPCWSTR>(&PairFor), &self);
 }
+
+bool WindowsStartupPlatform::SurveyRequested() { return survey::OpenSurveyBlock(); }
 
 void WindowsStartupPlatform::LoadSettings(IniSettings* table) { LoadHookIni(table); }
 
@@ -62,6 +84,11 @@ void WindowsStartupPlatform::UpdateThread() { hookkit::UpdateThread(GetCurrentTh
 
 void WindowsStartupPlatform::Attach(HookId hook) {
   const HookPair pair = PairFor(hook);
+  hookkit::Attach(pair.savedEntry, pair.hook);
+}
+
+void WindowsStartupPlatform::AttachSurveyHook(HookId hook) {
+  const HookPair pair = SurveyPairFor(hook);
   hookkit::Attach(pair.savedEntry, pair.hook);
 }
 

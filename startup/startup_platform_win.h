@@ -6,6 +6,7 @@
 class WindowsStartupPlatform : public StartupPlatform {
  public:
   void PinLibrary() override;
+  bool SurveyRequested() override;
   void LoadSettings(IniSettings* table) override;
   bool AllocConsole() override;
   void AttachStdoutToConsole() override;
@@ -13,6 +14,7 @@ class WindowsStartupPlatform : public StartupPlatform {
   void TransactionBegin() override;
   void UpdateThread() override;
   void Attach(HookId hook) override;
+  void AttachSurveyHook(HookId hook) override;
   void TransactionCommit() override;
   void Log(const char* text) override;
   void SetJapaneseLocaleProfile() override;

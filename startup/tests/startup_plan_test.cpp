@@ -20,9 +20,11 @@ class RecordingPlatform : public StartupPlatform {
   bool consoleAvailable = true;
   unsigned codePage = 932;
   bool relaunchStarts = true;
+  bool survey = false;  // the launcher made a survey block for this process
   Events events;
 
   void PinLibrary() override { events.push_back("pin"); }
+  bool SurveyRequested() override { return survey; }
   void LoadSettings(IniSettings* table) override {
     events.push_back(file ? "load" : "load: missing");
     if (file) table->LoadFromText(*file);
@@ -36,6 +38,9 @@ class RecordingPlatform : public StartupPlatform {
   void TransactionBegin() override { events.push_back("begin"); }
   void UpdateThread() override { events.push_back("update thread"); }
   void Attach(HookId hook) override { events.push_back(std::string("attach ") + HookName(hook)); }
+  void AttachSurveyHook(HookId hook) override {
+    events.push_back(std::string("attach survey ") + HookName(hook));
+  }
   void TransactionCommit() override { events.push_back("commit"); }
   void Log(const char* text) override { events.push_back(std::string("log ") + text); }
   void SetJapaneseLocaleProfile() override { events.push_back("locale profile"); }
@@ -232,6 +237,34 @@ TEST(StartupPlan, DetachStopsTheCounterExactlyWhenAttachStartedIt) {
           started ? Events{processExit ? "stop counter at exit" : "stop counter"} : Events{};
       EXPECT_EQ(platform.events, expected) << file;
     }
+  }
+}
+
+// A survey records and changes nothing, whatever hook.ini says: no load, no
+// console, no MODE or title hook, no relaunch, no counter.
+TEST(StartupPlan, SurveyAttachesTheEightRecordingHooksAndNothingElse) {
+  for (const std::optional<std::string>& file :
+       {std::optional<std::string>(), std::optional<std::string>(
+            "[GLOBAL]\nDEBUG=1\nMODE=2\nCHANGEWINDOW=1\nLE=1\nTIMER=1\n")}) {
+    RecordingPlatform platform;
+    platform.file = file;
+    platform.survey = true;
+    platform.codePage = 1252;
+    IniSettings startupSettings;
+    RunAttachStep(platform, startupSettings);
+    Events expected = {"pin"};
+    for (const char* hook : {"CreateFontA", "CreateFontW", "CreateFontIndirectA",
+                             "CreateFontIndirectW", "SetWindowTextA", "SetWindowTextW",
+                             "CreateWindowExA", "CreateWindowExW"}) {
+      // One transaction each: a function the kit cannot hook leaves the others recording.
+      expected.insert(expected.end(), {"begin", "update thread",
+                                       std::string("attach survey ") + hook, "commit"});
+    }
+    EXPECT_EQ(platform.events, expected);
+    EXPECT_TRUE(startupSettings.Sections().empty());
+    platform.events.clear();
+    RunDetachStep(platform, startupSettings, true);
+    EXPECT_TRUE(platform.events.empty());
   }
 }
 

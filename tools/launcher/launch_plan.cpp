@@ -83,6 +83,10 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine) {
       request.help = true;
       return request;
     }
+    if (token.text == u"--survey") {
+      request.survey = true;
+      continue;
+    }
     if (token.text == u"--dll" || token.text == u"--cwd") {
       const std::u16string option = token.text;
       if (!NextCommandLineToken(commandLine, pos, false, &token) || token.text.empty()) {

@@ -26,12 +26,13 @@ struct LaunchRequest {
   std::u16string cwd;        // --cwd DIR; empty: the game's folder
   std::u16string game;       // the game as given
   std::u16string gameTail;   // the game's arguments, exactly as written
+  bool survey = false;       // --survey: record the game's calls, change nothing
   bool help = false;
   std::string error;         // usage error, empty when the line is fine
 };
 
 // Reads the launcher's own command line (GetCommandLineW):
-//   typeferry-launch.exe [--dll PATH] [--cwd DIR] game.exe [game arguments...]
+//   typeferry-launch.exe [--survey] [--dll PATH] [--cwd DIR] game.exe [game arguments...]
 // Everything after the game is the game's and is kept byte for byte.
 LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine);
 

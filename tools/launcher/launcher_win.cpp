@@ -1,10 +1,17 @@
-// typeferry-launch.exe [--dll PATH] [--cwd DIR] game.exe [game arguments...]
+// typeferry-launch.exe [--survey] [--dll PATH] [--cwd DIR] game.exe [game arguments...]
 //
 // Starts the game suspended, loads TYPEFERRY.dll into it with a remote
 // LoadLibraryW thread, then lets it run, so the library is in place before
 // any of the game's own code. No game file is changed. Waits for the game and
 // exits with its exit code; on an error it exits with one of the codes below
 // and leaves no game process behind.
+//
+// With --survey the library records the game's font requests and title calls
+// and changes nothing: before the library is loaded, the launcher creates the
+// survey block named after the game's process id (survey/survey_record.h),
+// which no process but one started this way ever has. When the game has
+// ended, the launcher writes the record and a suggested hook.ini beside the
+// game and prints a summary.
 
 #include <fcntl.h>
 #include <io.h>
@@ -14,8 +21,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/log.h"
 #include "settings/ini_settings.h"
+#include "survey/survey_record.h"
 #include "tools/launcher/launch_plan.h"
+#include "tools/launcher/survey_report.h"
 
 namespace {
 
@@ -24,17 +34,22 @@ enum ExitCode {
   kBadFile = 3,         // game or library missing, not Windows, wrong architecture
   kRelaunchRefused = 4, // hook.ini would restart the game without the library
   kStartFailed = 5,     // the game could not be started or the library not loaded
+  kSurveyFailed = 6,    // the game ran, but its survey could not be made or kept
 };
 
 const char kUsageText[] =
-    "usage: typeferry-launch.exe [--dll PATH] [--cwd DIR] game.exe [game arguments...]\n"
+    "usage: typeferry-launch.exe [--survey] [--dll PATH] [--cwd DIR] game.exe [game arguments...]\n"
     "  Starts game.exe with TYPEFERRY.dll loaded before the game's own code runs.\n"
+    "  --survey    changes nothing and reads no hook.ini: records the fonts and window\n"
+    "              titles the game asks for, and when it ends writes game.survey.txt and\n"
+    "              a suggested hook.ini, game.survey.ini, beside it and prints a summary\n"
     "  --dll PATH  the library (default: TYPEFERRY.dll in the game's folder, else beside\n"
     "              this launcher)\n"
     "  --cwd DIR   the game's working folder (default: the game's folder)\n"
     "  The game's arguments are passed on unchanged; the launcher waits for the game\n"
     "  and exits with its exit code. Errors: 2 usage, 3 missing or unsuitable file,\n"
-    "  4 locale relaunch would lose the library, 5 start or injection failed.\n";
+    "  4 locale relaunch would lose the library, 5 start or injection failed,\n"
+    "  6 survey not recorded or not written.\n";
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
@@ -47,6 +62,14 @@ std::string Utf8(const std::wstring& text) {
 }
 
 std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+
+std::wstring WideFromUtf8(const std::string& text) {
+  if (text.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
+  return out;
+}
 
 int Fail(int code, const std::string& message) {
   const std::string line = "typeferry-launch: " + message + "\n";
@@ -195,6 +218,74 @@ std::string LoadInto(const PROCESS_INFORMATION& pi, const std::wstring& dllPath)
   return error;
 }
 
+// The survey block of one game process, made before the library is loaded.
+struct SurveyBlock {
+  HANDLE mapping = nullptr;
+  void* view = nullptr;
+  size_t size = 0;
+};
+
+std::string CreateSurveyBlock(DWORD processId, SurveyBlock* block) {
+  const std::wstring name = W(SurveyBlockName(processId));
+  block->size = SurveyBlockSize(kSurveyDefaultCapacity);
+  block->mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                      static_cast<DWORD>(static_cast<uint64_t>(block->size) >> 32),
+                                      static_cast<DWORD>(block->size), name.c_str());
+  if (!block->mapping) return "cannot make the survey's shared memory (" + LastError() + ")";
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    // Someone else made it: what the game records there would not be ours to read.
+    CloseHandle(block->mapping);
+    block->mapping = nullptr;
+    return "the survey's shared memory " + Utf8(name) + " exists already";
+  }
+  block->view = MapViewOfFile(block->mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, block->size);
+  if (!block->view) return "cannot map the survey's shared memory (" + LastError() + ")";
+  InitSurveyBlock(block->view, kSurveyDefaultCapacity, processId);
+  return std::string();
+}
+
+void CloseSurveyBlock(SurveyBlock* block) {
+  if (block->view) UnmapViewOfFile(block->view);
+  if (block->mapping) CloseHandle(block->mapping);
+  *block = SurveyBlock();
+}
+
+bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
+  FILE* f = _wfopen(path.c_str(), L"wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written;
+}
+
+// The record and the suggested hook.ini beside the game, then the summary.
+// The game's exit code when both files were written.
+int FinishSurvey(const SurveyBlock& block, const std::wstring& game, const std::wstring& dll,
+                 DWORD exitCode) {
+  const SurveyRecord record = ReadSurveyBlock(block.view, block.size);
+  if (!record.started) {
+    return Fail(kSurveyFailed, "the game ran, but " + Utf8(dll) +
+                                   " recorded nothing: it did not take up the survey (is it "
+                                   "older than this launcher?)");
+  }
+  const std::wstring folder = FolderOf(game);
+  const std::string gameName = Utf8(game.substr(folder.size() + 1));
+  SurveyPaths paths;
+  paths.gameName = gameName;
+  paths.recordPath = Utf8(folder) + "\\" + SurveyRecordName(gameName);
+  paths.iniPath = Utf8(folder) + "\\" + SurveyIniName(gameName);
+  const std::string ini = SuggestHookIni(record, gameName);
+  std::string unwritten;
+  for (const auto& file : {std::make_pair(paths.recordPath, FormatSurveyRecord(record, Utf8(game))),
+                           std::make_pair(paths.iniPath, ini)}) {
+    if (!WriteWholeFile(WideFromUtf8(file.first), file.second)) {
+      unwritten += (unwritten.empty() ? "" : ", ") + file.first + " (" + LastError() + ")";
+    }
+  }
+  WriteToStandardOutput(SurveySummary(record, paths, ini));
+  if (!unwritten.empty()) return Fail(kSurveyFailed, "cannot write " + unwritten);
+  return static_cast<int>(exitCode);
+}
+
 }  // namespace
 
 int main() {
@@ -233,11 +324,14 @@ int main() {
   if (!mismatch.empty()) return Fail(kBadFile, mismatch);
 
   // The library reads hook.ini beside the game; so do we, with its reader.
-  std::string settingsBytes;
-  IniSettings settings;
-  if (ReadAll(gameFolder + L"\\hook.ini", &settingsBytes)) settings.LoadFromText(settingsBytes);
-  const std::string relaunch = RelaunchProblem(settings, GetACP());
-  if (!relaunch.empty()) return Fail(kRelaunchRefused, relaunch);
+  // A survey reads no hook.ini and never relaunches.
+  if (!request.survey) {
+    std::string settingsBytes;
+    IniSettings settings;
+    if (ReadAll(gameFolder + L"\\hook.ini", &settingsBytes)) settings.LoadFromText(settingsBytes);
+    const std::string relaunch = RelaunchProblem(settings, GetACP());
+    if (!relaunch.empty()) return Fail(kRelaunchRefused, relaunch);
+  }
 
   const std::wstring cwd = request.cwd.empty() ? gameFolder : FullPath(W(request.cwd));
   std::wstring commandLine = W(GameCommandLine(std::u16string(game.begin(), game.end()),
@@ -254,8 +348,11 @@ int main() {
     return Fail(kStartFailed, "cannot start " + Utf8(game) + " (" + LastError() + ")");
   }
 
-  const std::string injectError = LoadInto(pi, dll);
+  SurveyBlock survey;
+  std::string injectError = request.survey ? CreateSurveyBlock(pi.dwProcessId, &survey) : "";
+  if (injectError.empty()) injectError = LoadInto(pi, dll);
   if (!injectError.empty() || ResumeThread(pi.hThread) == static_cast<DWORD>(-1)) {
+    CloseSurveyBlock(&survey);
     const std::string why = injectError.empty() ? "cannot resume the game (" + LastError() + ")"
                                                 : injectError;
     // Never leave a suspended game behind.
@@ -270,5 +367,8 @@ int main() {
   DWORD exitCode = 0;
   GetExitCodeProcess(pi.hProcess, &exitCode);
   CloseHandle(pi.hProcess);
-  return static_cast<int>(exitCode);
+  if (!request.survey) return static_cast<int>(exitCode);
+  const int surveyExit = FinishSurvey(survey, game, dll, exitCode);
+  CloseSurveyBlock(&survey);
+  return surveyExit;
 }

@@ -39,6 +39,12 @@ TEST(LaunchCommandLine, OptionsGameAndTheTailKeptByteForByte) {
     EXPECT_EQ(r.error, c.error) << Utf8(c.line);
   }
   EXPECT_TRUE(ParseLaunchCommandLine(u"l.exe --help game.exe").help);
+  // --survey is the launcher's before the game, the game's after it.
+  const LaunchRequest survey = ParseLaunchCommandLine(u"l.exe --survey --dll x.dll game.exe --survey");
+  EXPECT_TRUE(survey.survey);
+  EXPECT_EQ(Utf8(survey.dll), "x.dll");
+  EXPECT_EQ(Utf8(survey.gameTail), "--survey");
+  EXPECT_FALSE(ParseLaunchCommandLine(u"l.exe game.exe --survey").survey);
 }
 
 TEST(LaunchCommandLine, ArgumentsSplitAsTheRuntimeSplitsThem) {

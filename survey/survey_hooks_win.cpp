@@ -1,0 +1,246 @@
+#include "survey/survey_hooks_win.h"
+
+#include <cstring>
+#include <string>
+
+#include "survey/survey_font_guard.h"
+#include "survey/survey_record.h"
+
+// Recording only: no hook.ini, no console line, nothing rewritten. A record
+// is a counter bump and a copy into a slot that no other thread touches.
+
+namespace survey {
+namespace {
+
+// Set at attach, before the first hook is attached; only read afterwards.
+SurveyHeader* g_block = nullptr;
+
+const char16_t* AsChar16(LPCWSTR text) { return reinterpret_cast<const char16_t*>(text); }
+
+// The caller's narrow text in its ANSI code page, as UTF-16. A text longer
+// than a slot holds is converted in part: kSurveyTextUnits bytes give at most
+// as many units in any ANSI code page.
+void SetNarrowText(SurveySlot* slot, const char* text, size_t bytes) {
+  if (!text) return SetSurveyText(slot, nullptr, 0);
+  char16_t units[kSurveyTextUnits];
+  const int whole = bytes ? MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(bytes), nullptr, 0) : 0;
+  const size_t part = bytes < kSurveyTextUnits ? bytes : kSurveyTextUnits;
+  const int kept = part ? MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(part),
+                                              reinterpret_cast<LPWSTR>(units), kSurveyTextUnits)
+                        : 0;
+  SetSurveyText(slot, units, kept > 0 ? static_cast<size_t>(kept) : 0);
+  if (whole > kept) slot->textFullUnits = static_cast<uint32_t>(whole);
+}
+
+void SetWideText(SurveySlot* slot, LPCWSTR text, size_t units) {
+  SetSurveyText(slot, text ? AsChar16(text) : nullptr, units);
+}
+
+size_t BoundedLength(const char* text, size_t limit) {
+  size_t n = 0;
+  while (n < limit && text[n]) ++n;
+  return n;
+}
+
+size_t BoundedLength(const wchar_t* text, size_t limit) {
+  size_t n = 0;
+  while (n < limit && text[n]) ++n;
+  return n;
+}
+
+SurveySlot* BeginFont(SurveyFunction function, int height, int width, int weight, DWORD charset,
+                      DWORD italic, DWORD quality, DWORD pitch) {
+  SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
+  if (!slot) return nullptr;
+  slot->height = height;
+  slot->width = width;
+  slot->weight = weight;
+  slot->charset = charset;
+  slot->italic = italic;
+  slot->quality = quality;
+  slot->pitch = pitch;
+  return slot;
+}
+
+SurveySlot* BeginTitle(SurveyFunction function, uint32_t style) {
+  SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
+  if (slot) slot->style = style;
+  return slot;
+}
+
+uint32_t StyleOf(HWND window) { return static_cast<uint32_t>(GetWindowLongW(window, GWL_STYLE)); }
+
+uint64_t HandleValue(HWND window) {
+  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(window));
+}
+
+// A window name 0xFF (narrow) or 0xFFFF (wide) followed by a number names a
+// resource, not a title.
+bool NarrowResourceNumber(const char* name, uint32_t* number) {
+  if (!name || static_cast<unsigned char>(name[0]) != 0xFF) return false;
+  *number = static_cast<unsigned char>(name[1]) | static_cast<unsigned char>(name[2]) << 8;
+  return true;
+}
+
+bool WideResourceNumber(LPCWSTR name, uint32_t* number) {
+  if (!name || name[0] != 0xFFFF) return false;
+  *number = name[1];
+  return true;
+}
+
+}  // namespace
+
+bool OpenSurveyBlock() {
+  const std::u16string name = SurveyBlockName(GetCurrentProcessId());
+  HANDLE mapping = OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE,
+                                    reinterpret_cast<LPCWSTR>(name.c_str()));
+  if (!mapping) return false;
+  void* view = MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0);
+  MEMORY_BASIC_INFORMATION region = {};
+  const size_t size = view && VirtualQuery(view, &region, sizeof region) ? region.RegionSize : 0;
+  // The mapping and its view stay for the life of the process: the hooks
+  // record into it until the game ends.
+  g_block = StartSurvey(view, size, GetCurrentProcessId(), GetACP());
+  if (!g_block) {
+    if (view) UnmapViewOfFile(view);
+    CloseHandle(mapping);
+  }
+  return g_block != nullptr;
+}
+
+decltype(&CreateFontA) TrueCreateFontA = CreateFontA;
+
+HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation,
+                             int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
+                             DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                             DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
+  SurveyFontGuard guard;
+  if (guard.Outermost()) {
+    if (SurveySlot* slot = BeginFont(SurveyFunction::CreateFontA, cHeight, cWidth, cWeight,
+                                     iCharSet, bItalic, iQuality, iPitchAndFamily)) {
+      SetNarrowText(slot, pszFaceName, pszFaceName ? std::strlen(pszFaceName) : 0);
+      EndSurveyCall(slot);
+    }
+  }
+  return TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
+                         bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality,
+                         iPitchAndFamily, pszFaceName);
+}
+
+decltype(&CreateFontW) TrueCreateFontW = CreateFontW;
+
+HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation,
+                             int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
+                             DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                             DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
+  SurveyFontGuard guard;
+  if (guard.Outermost()) {
+    if (SurveySlot* slot = BeginFont(SurveyFunction::CreateFontW, cHeight, cWidth, cWeight,
+                                     iCharSet, bItalic, iQuality, iPitchAndFamily)) {
+      SetWideText(slot, pszFaceName, pszFaceName ? std::wcslen(pszFaceName) : 0);
+      EndSurveyCall(slot);
+    }
+  }
+  return TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
+                         bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality,
+                         iPitchAndFamily, pszFaceName);
+}
+
+decltype(&CreateFontIndirectA) TrueCreateFontIndirectA = CreateFontIndirectA;
+
+HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
+  SurveyFontGuard guard;
+  if (guard.Outermost() && lplf) {
+    if (SurveySlot* slot = BeginFont(SurveyFunction::CreateFontIndirectA, lplf->lfHeight,
+                                     lplf->lfWidth, lplf->lfWeight, lplf->lfCharSet,
+                                     lplf->lfItalic, lplf->lfQuality, lplf->lfPitchAndFamily)) {
+      // The face field need not end in a zero: it is read to its 32 bytes at most.
+      SetNarrowText(slot, lplf->lfFaceName, BoundedLength(lplf->lfFaceName, LF_FACESIZE));
+      EndSurveyCall(slot);
+    }
+  }
+  return TrueCreateFontIndirectA(lplf);
+}
+
+decltype(&CreateFontIndirectW) TrueCreateFontIndirectW = CreateFontIndirectW;
+
+HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
+  SurveyFontGuard guard;
+  if (guard.Outermost() && lplf) {
+    if (SurveySlot* slot = BeginFont(SurveyFunction::CreateFontIndirectW, lplf->lfHeight,
+                                     lplf->lfWidth, lplf->lfWeight, lplf->lfCharSet,
+                                     lplf->lfItalic, lplf->lfQuality, lplf->lfPitchAndFamily)) {
+      SetWideText(slot, lplf->lfFaceName, BoundedLength(lplf->lfFaceName, LF_FACESIZE));
+      EndSurveyCall(slot);
+    }
+  }
+  return TrueCreateFontIndirectW(lplf);
+}
+
+decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;
+
+BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
+  if (SurveySlot* slot = BeginTitle(SurveyFunction::SetWindowTextA, StyleOf(hWnd))) {
+    SetNarrowText(slot, lpString, lpString ? std::strlen(lpString) : 0);
+    SetSurveyWindow(slot, HandleValue(hWnd));
+    EndSurveyCall(slot);
+  }
+  return TrueSetWindowTextA(hWnd, lpString);
+}
+
+decltype(&SetWindowTextW) TrueSetWindowTextW = SetWindowTextW;
+
+BOOL WINAPI HookSetWindowTextW(HWND hWnd, LPCWSTR lpString) {
+  if (SurveySlot* slot = BeginTitle(SurveyFunction::SetWindowTextW, StyleOf(hWnd))) {
+    SetWideText(slot, lpString, lpString ? std::wcslen(lpString) : 0);
+    SetSurveyWindow(slot, HandleValue(hWnd));
+    EndSurveyCall(slot);
+  }
+  return TrueSetWindowTextW(hWnd, lpString);
+}
+
+// A creation is recorded when it begins, so it comes before the calls its
+// window makes while it is created; the window's handle follows when it is made.
+decltype(&CreateWindowExA) TrueCreateWindowExA = CreateWindowExA;
+
+HWND WINAPI HookCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
+                                DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
+                                HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+  SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExA, dwStyle);
+  uint32_t number = 0;
+  if (slot && NarrowResourceNumber(lpWindowName, &number)) {
+    SetSurveyResourceNumber(slot, number);
+  } else if (slot) {
+    SetNarrowText(slot, lpWindowName, lpWindowName ? std::strlen(lpWindowName) : 0);
+  }
+  const HWND window = TrueCreateWindowExA(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y,
+                                          nWidth, nHeight, hWndParent, hMenu, hInstance, lpParam);
+  if (slot) {
+    SetSurveyWindow(slot, HandleValue(window));
+    EndSurveyCall(slot);
+  }
+  return window;
+}
+
+decltype(&CreateWindowExW) TrueCreateWindowExW = CreateWindowExW;
+
+HWND WINAPI HookCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
+                                DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
+                                HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+  SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExW, dwStyle);
+  uint32_t number = 0;
+  if (slot && WideResourceNumber(lpWindowName, &number)) {
+    SetSurveyResourceNumber(slot, number);
+  } else if (slot) {
+    SetWideText(slot, lpWindowName, lpWindowName ? std::wcslen(lpWindowName) : 0);
+  }
+  const HWND window = TrueCreateWindowExW(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y,
+                                          nWidth, nHeight, hWndParent, hMenu, hInstance, lpParam);
+  if (slot) {
+    SetSurveyWindow(slot, HandleValue(window));
+    EndSurveyCall(slot);
+  }
+  return window;
+}
+
+}  // namespace survey

@@ -1,0 +1,251 @@
+#include "survey/survey_record.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "settings/code_pages.h"
+
+namespace {
+
+const char kMagic[8] = {'T', 'F', 'S', 'U', 'R', 'V', 'E', 'Y'};
+constexpr uint32_t kVersion = 1;
+
+// Both architectures must lay the block out alike.
+static_assert(sizeof(SurveySlot) == 56 + 2 * kSurveyTextUnits, "slot layout");
+static_assert(offsetof(SurveySlot, text) == 56, "slot layout");
+static_assert(sizeof(SurveyHeader) == 40 + 4 * kSurveyFunctionCount, "header layout");
+
+SurveySlot* SlotAt(SurveyHeader* header, uint32_t index) {
+  char* base = reinterpret_cast<char*>(header) + header->headerSize;
+  return reinterpret_cast<SurveySlot*>(base + static_cast<size_t>(index) * header->slotSize);
+}
+
+const SurveySlot* SlotAt(const SurveyHeader* header, uint32_t index) {
+  const char* base = reinterpret_cast<const char*>(header) + header->headerSize;
+  return reinterpret_cast<const SurveySlot*>(base + static_cast<size_t>(index) * header->slotSize);
+}
+
+bool IsSurveyBlock(const SurveyHeader* header, size_t size) {
+  return size >= sizeof(SurveyHeader) && std::memcmp(header->magic, kMagic, sizeof kMagic) == 0 &&
+         header->version == kVersion && header->headerSize == sizeof(SurveyHeader) &&
+         header->slotSize == sizeof(SurveySlot) && size >= SurveyBlockSize(header->capacity);
+}
+
+void AppendHex(std::string* out, unsigned value) {
+  const char digits[] = "0123456789ABCDEF";
+  *out += "\\x";
+  *out += digits[(value >> 4) & 0xF];
+  *out += digits[value & 0xF];
+}
+
+std::string FontFields(const SurveyCall& c) {
+  std::string face =
+      c.textKind == SurveyTextKind::Null ? std::string("null") : QuoteSurveyText(c.text);
+  return "face=" + face + " height=" + std::to_string(c.height) + " width=" +
+         std::to_string(c.width) + " weight=" + std::to_string(c.weight) + " charset=" +
+         std::to_string(c.charset) + " italic=" + std::to_string(c.italic) + " quality=" +
+         std::to_string(c.quality) + " pitch=" + std::to_string(c.pitch);
+}
+
+std::string TitleFields(const SurveyCall& c) {
+  std::string text;
+  switch (c.textKind) {
+    case SurveyTextKind::Null: text = "null"; break;
+    case SurveyTextKind::ResourceNumber:
+      text = "#" + std::to_string(c.resourceNumber) + " (a resource number)";
+      break;
+    case SurveyTextKind::Text:
+      text = QuoteSurveyText(c.text);
+      if (c.textCut) text += " (cut, " + std::to_string(c.textFullUnits) + " characters in all)";
+      break;
+  }
+  return "text=" + text + (c.Child() ? " child" : " top-level") +
+         " window=" + (c.window ? std::to_string(c.window) : std::string("none"));
+}
+
+}  // namespace
+
+const char* SurveyFunctionName(SurveyFunction function) {
+  switch (function) {
+    case SurveyFunction::CreateFontA: return "CreateFontA";
+    case SurveyFunction::CreateFontW: return "CreateFontW";
+    case SurveyFunction::CreateFontIndirectA: return "CreateFontIndirectA";
+    case SurveyFunction::CreateFontIndirectW: return "CreateFontIndirectW";
+    case SurveyFunction::SetWindowTextA: return "SetWindowTextA";
+    case SurveyFunction::SetWindowTextW: return "SetWindowTextW";
+    case SurveyFunction::CreateWindowExA: return "CreateWindowExA";
+    case SurveyFunction::CreateWindowExW: return "CreateWindowExW";
+  }
+  return "?";
+}
+
+bool IsFontFunction(SurveyFunction function) {
+  return static_cast<unsigned>(function) <= static_cast<unsigned>(SurveyFunction::CreateFontIndirectW);
+}
+
+size_t SurveyBlockSize(uint32_t capacity) {
+  return sizeof(SurveyHeader) + static_cast<size_t>(capacity) * sizeof(SurveySlot);
+}
+
+std::u16string SurveyBlockName(uint32_t processId) {
+  const std::string digits = std::to_string(processId);
+  return u"Local\\TypeFerrySurvey." + std::u16string(digits.begin(), digits.end());
+}
+
+void InitSurveyBlock(void* block, uint32_t capacity, uint32_t processId) {
+  auto* header = static_cast<SurveyHeader*>(block);
+  std::memcpy(header->magic, kMagic, sizeof kMagic);
+  header->version = kVersion;
+  header->headerSize = sizeof(SurveyHeader);
+  header->slotSize = sizeof(SurveySlot);
+  header->capacity = capacity;
+  header->processId = processId;
+}
+
+SurveyHeader* StartSurvey(void* block, size_t size, uint32_t processId, uint32_t codePage) {
+  auto* header = static_cast<SurveyHeader*>(block);
+  if (!block || !IsSurveyBlock(header, size) || header->processId != processId) return nullptr;
+  header->codePage = codePage;
+  header->started.store(1);
+  return header;
+}
+
+SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function) {
+  header->calls[static_cast<size_t>(function)].fetch_add(1, std::memory_order_relaxed);
+  // Never past the last slot, however many calls come: the counter stops there.
+  uint32_t index = header->nextSlot.load(std::memory_order_relaxed);
+  do {
+    if (index >= header->capacity) return nullptr;
+  } while (!header->nextSlot.compare_exchange_weak(index, index + 1, std::memory_order_relaxed));
+  SurveySlot* slot = SlotAt(header, index);
+  slot->function = static_cast<uint8_t>(function);
+  return slot;
+}
+
+void SetSurveyText(SurveySlot* slot, const char16_t* text, size_t units) {
+  if (!text) {
+    slot->textKind = static_cast<uint8_t>(SurveyTextKind::Null);
+    return;
+  }
+  const size_t kept = units < kSurveyTextUnits ? units : kSurveyTextUnits;
+  slot->textKind = static_cast<uint8_t>(SurveyTextKind::Text);
+  slot->textUnits = static_cast<uint16_t>(kept);
+  slot->textFullUnits = static_cast<uint32_t>(units);
+  std::memcpy(slot->text, text, kept * sizeof(char16_t));
+}
+
+void SetSurveyResourceNumber(SurveySlot* slot, uint32_t number) {
+  slot->textKind = static_cast<uint8_t>(SurveyTextKind::ResourceNumber);
+  slot->resourceNumber = number;
+}
+
+void SetSurveyWindow(SurveySlot* slot, uint64_t window) {
+  slot->windowLow = static_cast<uint32_t>(window);
+  slot->windowHigh = static_cast<uint32_t>(window >> 32);
+}
+
+void EndSurveyCall(SurveySlot* slot) { slot->complete.store(1, std::memory_order_release); }
+
+bool SurveyCall::Child() const { return (style & kWindowChildStyle) != 0; }
+
+uint32_t SurveyRecord::Calls(SurveyFunction function) const {
+  return calls[static_cast<size_t>(function)];
+}
+
+SurveyRecord ReadSurveyBlock(const void* block, size_t size) {
+  SurveyRecord record;
+  const auto* header = static_cast<const SurveyHeader*>(block);
+  if (!block || !IsSurveyBlock(header, size) || header->started.load() != 1) return record;
+  record.started = true;
+  record.codePage = header->codePage;
+  uint32_t total = 0;
+  for (size_t f = 0; f < kSurveyFunctionCount; ++f) {
+    record.calls[f] = header->calls[f].load();
+    total += record.calls[f];
+  }
+  const uint32_t used = std::min(header->nextSlot.load(), header->capacity);
+  record.notKept = total - used;
+  std::map<uint64_t, uint32_t> windowNumbers;
+  for (uint32_t i = 0; i < used; ++i) {
+    const SurveySlot* slot = SlotAt(header, i);
+    if (slot->complete.load(std::memory_order_acquire) != 1 ||
+        slot->function >= kSurveyFunctionCount) {
+      ++record.unfinished;
+      continue;
+    }
+    SurveyCall call;
+    call.function = static_cast<SurveyFunction>(slot->function);
+    call.textKind = static_cast<SurveyTextKind>(slot->textKind);
+    if (call.textKind == SurveyTextKind::Text) {
+      size_t units = std::min<size_t>(slot->textUnits, kSurveyTextUnits);
+      std::u16string wide(slot->text, units);
+      // A face field holds zeros after its name.
+      wide = wide.substr(0, wide.find(u'\0'));
+      call.textCut = slot->textFullUnits > units;
+      // A cut between the halves of a surrogate pair leaves half a character.
+      if (call.textCut && !wide.empty() && wide.back() >= 0xD800 && wide.back() <= 0xDBFF) {
+        wide.pop_back();
+      }
+      call.text = WideToUtf8(wide);
+      call.textFullUnits = slot->textFullUnits;
+    } else if (call.textKind == SurveyTextKind::ResourceNumber) {
+      call.resourceNumber = slot->resourceNumber;
+    } else {
+      call.textKind = SurveyTextKind::Null;
+    }
+    call.height = slot->height;
+    call.width = slot->width;
+    call.weight = slot->weight;
+    call.charset = slot->charset;
+    call.italic = slot->italic;
+    call.quality = slot->quality;
+    call.pitch = slot->pitch;
+    call.style = slot->style;
+    const uint64_t window = static_cast<uint64_t>(slot->windowHigh) << 32 | slot->windowLow;
+    if (window != 0) {
+      const auto found = windowNumbers.emplace(window, static_cast<uint32_t>(windowNumbers.size() + 1));
+      call.window = found.first->second;
+    }
+    record.kept.push_back(std::move(call));
+  }
+  return record;
+}
+
+std::string QuoteSurveyText(const std::string& utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (b < 0x20 || b == 0x7F) {
+      AppendHex(&out, b);
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string FormatSurveyRecord(const SurveyRecord& record, const std::string& gameUtf8) {
+  uint32_t total = 0;
+  for (uint32_t n : record.calls) total += n;
+  std::string out = "TypeFerry survey of " + gameUtf8 + " (ANSI code page " +
+                    std::to_string(record.codePage) + ")\n";
+  out += std::to_string(total) + " calls, " + std::to_string(record.kept.size()) + " recorded below";
+  if (record.notKept) {
+    out += "; " + std::to_string(record.notKept) + " more came after the record was full "
+           "(counted in the summary, not listed)";
+  }
+  if (record.unfinished) {
+    out += "; " + std::to_string(record.unfinished) + " were still being recorded when the game ended";
+  }
+  out += ".\n";
+  uint32_t number = 0;
+  for (const SurveyCall& c : record.kept) {
+    out += std::to_string(++number) + " " + SurveyFunctionName(c.function) + " " +
+           (IsFontFunction(c.function) ? FontFields(c) : TitleFields(c)) + "\n";
+  }
+  return out;
+}

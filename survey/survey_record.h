@@ -1,0 +1,156 @@
+#pragma once
+// What `typeferry-launch --survey` learns about a game: every font request
+// and every title call it makes. The launcher creates a block of shared
+// memory for the game's process; the library, finding it at attach, records
+// each call into a slot of its own there and changes nothing. When the game
+// has ended the launcher reads the block back. No platform code here: the
+// layout has fixed widths, so a 32-bit and a 64-bit side read it alike.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The eight intercepted functions, in the order of the library's hooks.
+enum class SurveyFunction : uint8_t {
+  CreateFontA,
+  CreateFontW,
+  CreateFontIndirectA,
+  CreateFontIndirectW,
+  SetWindowTextA,
+  SetWindowTextW,
+  CreateWindowExA,
+  CreateWindowExW,
+};
+constexpr size_t kSurveyFunctionCount = 8;
+
+const char* SurveyFunctionName(SurveyFunction function);
+bool IsFontFunction(SurveyFunction function);
+
+// How the caller gave its text (a face or a window text).
+enum class SurveyTextKind : uint8_t {
+  Null,            // no text at all
+  Text,            // UTF-16 units in the slot (narrow texts converted by the hook)
+  ResourceNumber,  // a window name that is a resource number (a dialog's icon)
+};
+
+// A face fits whole (32 units at most); longer window texts are cut.
+constexpr size_t kSurveyTextUnits = 256;
+
+// One recorded call. Written by the one thread that reserved it; `complete`
+// is stored last, so a reader never takes a half-written slot for a call.
+struct SurveySlot {
+  std::atomic<uint32_t> complete;
+  uint8_t function;
+  uint8_t textKind;
+  uint16_t textUnits;      // units kept in `text`
+  uint32_t textFullUnits;  // units of the caller's whole text: more than kept when cut
+  int32_t height;
+  int32_t width;
+  int32_t weight;
+  uint32_t charset;
+  uint32_t italic;
+  uint32_t quality;
+  uint32_t pitch;
+  uint32_t style;           // title calls: the window's style (WS_CHILD, WS_CAPTION ...)
+  uint32_t resourceNumber;  // with SurveyTextKind::ResourceNumber
+  uint32_t windowLow;       // title calls: the window's handle, 0 when none was made
+  uint32_t windowHigh;
+  char16_t text[kSurveyTextUnits];
+};
+
+// The start of the block. The launcher fills every field but `started`,
+// `codePage`, `nextSlot` and `calls`, which the library owns.
+struct SurveyHeader {
+  char magic[8];
+  uint32_t version;
+  uint32_t headerSize;
+  uint32_t slotSize;
+  uint32_t capacity;   // slots after the header
+  uint32_t processId;  // the game's process: the block serves it alone
+  std::atomic<uint32_t> started;  // 1 once the library records
+  uint32_t codePage;              // the game's ANSI code page
+  std::atomic<uint32_t> nextSlot; // slots handed out, at most `capacity`
+  // Every call of each function, kept in a slot or not.
+  std::atomic<uint32_t> calls[kSurveyFunctionCount];
+};
+
+static_assert(std::atomic<uint32_t>::is_always_lock_free,
+              "the block is shared between processes: its counters must not hide a lock");
+
+// Enough for a long session of a game that makes fonts at every frame; a
+// call past the last slot is still counted.
+constexpr uint32_t kSurveyDefaultCapacity = 32768;
+
+size_t SurveyBlockSize(uint32_t capacity);
+
+// The name of the game's block: "Local\TypeFerrySurvey.<process id>". Only
+// the launcher that started the process creates it, before the library is
+// loaded; a library loaded any other way finds none and starts as usual.
+std::u16string SurveyBlockName(uint32_t processId);
+
+// The launcher's side: a fresh block (zeroed memory) for the game `processId`.
+void InitSurveyBlock(void* block, uint32_t capacity, uint32_t processId);
+
+// The library's side: the header, when `block` of `size` bytes is a survey
+// block made for `processId`; else null. Marks the block started.
+SurveyHeader* StartSurvey(void* block, size_t size, uint32_t processId, uint32_t codePage);
+
+// Counts the call and reserves a slot for it; null when every slot is taken.
+SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function);
+// Text given as UTF-16 (null: no text). Cut to kSurveyTextUnits units.
+void SetSurveyText(SurveySlot* slot, const char16_t* text, size_t units);
+void SetSurveyResourceNumber(SurveySlot* slot, uint32_t number);
+void SetSurveyWindow(SurveySlot* slot, uint64_t window);
+// Publishes the slot.
+void EndSurveyCall(SurveySlot* slot);
+
+// One call as the launcher reads it back. Text is UTF-8.
+struct SurveyCall {
+  SurveyFunction function = SurveyFunction::CreateFontA;
+  SurveyTextKind textKind = SurveyTextKind::Null;
+  std::string text;  // the face (font requests) or the window text (title calls)
+  bool textCut = false;
+  uint32_t textFullUnits = 0;
+  uint32_t resourceNumber = 0;
+  int32_t height = 0;
+  int32_t width = 0;
+  int32_t weight = 0;
+  uint32_t charset = 0;
+  uint32_t italic = 0;
+  uint32_t quality = 0;
+  uint32_t pitch = 0;
+  uint32_t style = 0;
+  // The window as a number of its own in the record: 1 for the first window
+  // seen, 2 for the next...; 0 when the call made none. Handles differ from
+  // run to run, these numbers do not.
+  uint32_t window = 0;
+
+  bool Child() const;
+};
+
+struct SurveyRecord {
+  bool started = false;    // the library recorded into the block
+  uint32_t codePage = 0;
+  uint32_t calls[kSurveyFunctionCount] = {};  // every call, kept or not
+  uint32_t notKept = 0;    // calls made once every slot was taken
+  uint32_t unfinished = 0; // slots whose thread never finished them
+  std::vector<SurveyCall> kept;  // in the order the calls began
+
+  uint32_t Calls(SurveyFunction function) const;
+};
+
+// The block as the launcher finds it when the game has ended. A block that
+// is not one (wrong size, magic or version) reads as not started.
+SurveyRecord ReadSurveyBlock(const void* block, size_t size);
+
+constexpr uint32_t kWindowChildStyle = 0x40000000;    // WS_CHILD
+constexpr uint32_t kWindowCaptionStyle = 0x00C00000;  // WS_CAPTION: border and title bar
+
+// The full record as written beside the game, UTF-8, one line per call.
+std::string FormatSurveyRecord(const SurveyRecord& record, const std::string& gameUtf8);
+
+// A text for the record and the summary: in double quotes, with \" \\ and
+// \xHH for control characters.
+std::string QuoteSurveyText(const std::string& utf8);

@@ -1,0 +1,224 @@
+#include "survey/survey_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "survey/survey_font_guard.h"
+
+namespace {
+
+constexpr uint32_t kGame = 4242;
+
+// A block as the launcher makes it, in ordinary memory.
+struct Block {
+  explicit Block(uint32_t capacity) : bytes(SurveyBlockSize(capacity) / 8 + 1) {
+    InitSurveyBlock(data(), capacity, kGame);
+  }
+  void* data() { return bytes.data(); }
+  size_t size() const { return SurveyBlockSize(reinterpret_cast<const SurveyHeader*>(bytes.data())->capacity); }
+  std::vector<uint64_t> bytes;  // zeroed, and aligned for the header
+};
+
+// One call as a hook would record it.
+struct Call {
+  SurveyFunction function;
+  const char16_t* text;  // null: no text
+  int32_t height;
+  uint32_t style;
+  uint64_t window;
+  uint32_t resource = 0;  // a resource-number name instead of `text`
+};
+
+void Record(SurveyHeader* header, const Call& c) {
+  SurveySlot* slot = BeginSurveyCall(header, c.function);
+  ASSERT_NE(slot, nullptr);
+  if (c.resource) {
+    SetSurveyResourceNumber(slot, c.resource);
+  } else {
+    SetSurveyText(slot, c.text, c.text ? std::char_traits<char16_t>::length(c.text) : 0);
+  }
+  slot->height = c.height;
+  slot->width = IsFontFunction(c.function) ? 8 : 0;
+  slot->weight = IsFontFunction(c.function) ? 700 : 0;
+  slot->charset = IsFontFunction(c.function) ? 128 : 0;
+  slot->italic = 0;
+  slot->quality = IsFontFunction(c.function) ? 4 : 0;
+  slot->pitch = IsFontFunction(c.function) ? 49 : 0;
+  slot->style = c.style;
+  SetSurveyWindow(slot, c.window);
+  EndSurveyCall(slot);
+}
+
+TEST(SurveyRecord, EveryCallReadsBackAsOneLineOfTheRecord) {
+  Block block(16);
+  SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 932);
+  ASSERT_NE(header, nullptr);
+  // A 64-bit handle whose low half equals another's: still two windows.
+  const uint64_t main = 0x10020, dialog = 0x700010020, button = 0x30;
+  const Call calls[] = {
+      {SurveyFunction::CreateFontA, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", -16, 0, 0},
+      {SurveyFunction::CreateFontIndirectW, u"Tahoma", 20, 0, 0},
+      {SurveyFunction::CreateFontW, nullptr, 12, 0, 0},
+      {SurveyFunction::CreateWindowExW, u"Ferry", 0, 0x00CF0000, main},
+      {SurveyFunction::SetWindowTextA, u"say \"hi\"\\\tnow", 0, 0x00CF0000, main},
+      {SurveyFunction::CreateWindowExA, u"OK", 0, 0x50000000, button},
+      {SurveyFunction::CreateWindowExW, nullptr, 0, 0x80C80000, dialog, 5},
+      {SurveyFunction::CreateWindowExW, u"lost", 0, 0x00CF0000, 0},
+      {SurveyFunction::SetWindowTextW, nullptr, 0, 0x00CF0000, main},
+  };
+  for (const Call& c : calls) Record(header, c);
+
+  const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
+  ASSERT_TRUE(record.started);
+  EXPECT_EQ(record.Calls(SurveyFunction::CreateWindowExW), 3u);
+  EXPECT_EQ(record.notKept, 0u);
+  EXPECT_EQ(FormatSurveyRecord(record, "C:\\g\\game.exe"),
+            "TypeFerry survey of C:\\g\\game.exe (ANSI code page 932)\n"
+            "9 calls, 9 recorded below.\n"
+            "1 CreateFontA face=\"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
+            "\xE3\x82\xAF\" height=-16 width=8 weight=700 charset=128 italic=0 quality=4 pitch=49\n"
+            "2 CreateFontIndirectW face=\"Tahoma\" height=20 width=8 weight=700 charset=128 "
+            "italic=0 quality=4 pitch=49\n"
+            "3 CreateFontW face=null height=12 width=8 weight=700 charset=128 italic=0 quality=4 "
+            "pitch=49\n"
+            "4 CreateWindowExW text=\"Ferry\" top-level window=1\n"
+            "5 SetWindowTextA text=\"say \\\"hi\\\"\\\\\\x09now\" top-level window=1\n"
+            "6 CreateWindowExA text=\"OK\" child window=2\n"
+            "7 CreateWindowExW text=#5 (a resource number) top-level window=3\n"
+            "8 CreateWindowExW text=\"lost\" top-level window=none\n"
+            "9 SetWindowTextW text=null top-level window=1\n");
+}
+
+TEST(SurveyRecord, LongTextsAreCutAndSayByHowMuch) {
+  Block block(4);
+  SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 1252);
+  ASSERT_NE(header, nullptr);
+  std::u16string title(300, u'a');
+  // A character outside the BMP across the cut: its first half alone is dropped.
+  std::u16string astral(kSurveyTextUnits - 1, u'b');
+  astral += u"\U0001F600tail";
+  std::u16string face(u"Face\0\0\0", 7);  // a face field: zeros after the name
+  for (const std::u16string* text : {&title, &astral, &face}) {
+    SurveySlot* slot = BeginSurveyCall(header, SurveyFunction::SetWindowTextW);
+    SetSurveyText(slot, text->data(), text->size());
+    EndSurveyCall(slot);
+  }
+  const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
+  ASSERT_EQ(record.kept.size(), 3u);
+  EXPECT_EQ(record.kept[0].text, std::string(kSurveyTextUnits, 'a'));
+  EXPECT_TRUE(record.kept[0].textCut);
+  EXPECT_EQ(record.kept[0].textFullUnits, 300u);
+  EXPECT_EQ(record.kept[1].text, std::string(kSurveyTextUnits - 1, 'b'));
+  EXPECT_TRUE(record.kept[1].textCut);
+  EXPECT_EQ(record.kept[2].text, "Face");
+  EXPECT_FALSE(record.kept[2].textCut);
+  EXPECT_NE(FormatSurveyRecord(record, "g.exe").find("(cut, 300 characters in all)"),
+            std::string::npos);
+}
+
+TEST(SurveyRecord, AFullBlockStillCountsEveryCallAndAHalfWrittenSlotIsNotACall) {
+  Block block(3);
+  SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 1252);
+  ASSERT_NE(header, nullptr);
+  Record(header, {SurveyFunction::CreateFontW, u"A", 10, 0, 0});
+  // A thread that reserved its slot and never finished it (ended mid-call).
+  ASSERT_NE(BeginSurveyCall(header, SurveyFunction::CreateWindowExW), nullptr);
+  Record(header, {SurveyFunction::CreateFontW, u"B", 11, 0, 0});
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(BeginSurveyCall(header, SurveyFunction::CreateFontIndirectW), nullptr);
+  }
+  const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
+  EXPECT_EQ(record.Calls(SurveyFunction::CreateFontW), 2u);
+  EXPECT_EQ(record.Calls(SurveyFunction::CreateWindowExW), 1u);
+  EXPECT_EQ(record.Calls(SurveyFunction::CreateFontIndirectW), 5u);
+  EXPECT_EQ(record.notKept, 5u);
+  EXPECT_EQ(record.unfinished, 1u);
+  ASSERT_EQ(record.kept.size(), 2u);
+  EXPECT_EQ(record.kept[1].text, "B");
+  const std::string text = FormatSurveyRecord(record, "g.exe");
+  EXPECT_NE(text.find("8 calls, 2 recorded below; 5 more came after the record was full"),
+            std::string::npos);
+  EXPECT_NE(text.find("1 were still being recorded"), std::string::npos);
+}
+
+TEST(SurveyRecord, TheLibraryTakesUpOnlyABlockMadeForItsOwnProcess) {
+  Block block(4);
+  EXPECT_EQ(StartSurvey(block.data(), block.size(), kGame + 1, 932), nullptr);
+  EXPECT_EQ(StartSurvey(block.data(), sizeof(SurveyHeader), kGame, 932), nullptr);  // cut short
+  EXPECT_EQ(StartSurvey(nullptr, block.size(), kGame, 932), nullptr);
+  EXPECT_FALSE(ReadSurveyBlock(block.data(), block.size()).started);  // never taken up
+
+  Block other(4);
+  reinterpret_cast<SurveyHeader*>(other.data())->magic[0] = 'X';
+  EXPECT_EQ(StartSurvey(other.data(), other.size(), kGame, 932), nullptr);
+  Block wrongSlots(4);
+  reinterpret_cast<SurveyHeader*>(wrongSlots.data())->slotSize += 8;
+  EXPECT_EQ(StartSurvey(wrongSlots.data(), wrongSlots.size(), kGame, 932), nullptr);
+
+  ASSERT_NE(StartSurvey(block.data(), block.size(), kGame, 936), nullptr);
+  const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
+  EXPECT_TRUE(record.started);
+  EXPECT_EQ(record.codePage, 936u);
+  EXPECT_TRUE(record.kept.empty());
+  EXPECT_EQ(SurveyBlockName(4242), u"Local\\TypeFerrySurvey.4242");
+}
+
+TEST(SurveyRecord, ThreadsRecordingAtOnceEachGetSlotsOfTheirOwn) {
+  constexpr int kThreads = 8;
+  constexpr int kCallsEach = 2000;
+  constexpr uint32_t kCapacity = 10000;
+  Block block(kCapacity);
+  SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 1252);
+  ASSERT_NE(header, nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([header, t] {
+      const std::u16string face = u"Face" + std::u16string(1, static_cast<char16_t>(u'A' + t));
+      for (int i = 0; i < kCallsEach; ++i) {
+        SurveySlot* slot = BeginSurveyCall(header, SurveyFunction::CreateFontIndirectW);
+        if (!slot) continue;
+        SetSurveyText(slot, face.data(), face.size());
+        slot->height = t * kCallsEach + i;
+        EndSurveyCall(slot);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
+  EXPECT_EQ(record.Calls(SurveyFunction::CreateFontIndirectW),
+            static_cast<uint32_t>(kThreads * kCallsEach));
+  EXPECT_EQ(record.kept.size(), kCapacity);
+  EXPECT_EQ(record.notKept, kThreads * kCallsEach - kCapacity);
+  EXPECT_EQ(record.unfinished, 0u);
+  // No slot given out twice, and each holds its own thread's face.
+  std::set<int32_t> heights;
+  for (const SurveyCall& c : record.kept) {
+    heights.insert(c.height);
+    EXPECT_EQ(c.text, "Face" + std::string(1, static_cast<char>('A' + c.height / kCallsEach)));
+  }
+  EXPECT_EQ(heights.size(), kCapacity);
+}
+
+TEST(SurveyFontGuard, OnlyTheOutermostFontCallOfAThreadIsRecorded) {
+  {
+    SurveyFontGuard outer;
+    EXPECT_TRUE(outer.Outermost());
+    {
+      SurveyFontGuard inner;  // the system's own CreateFontIndirectW inside CreateFontA
+      EXPECT_FALSE(inner.Outermost());
+    }
+    SurveyFontGuard again;
+    EXPECT_FALSE(again.Outermost());
+    bool otherThread = false;
+    std::thread([&] { otherThread = SurveyFontGuard().Outermost(); }).join();
+    EXPECT_TRUE(otherThread);
+  }
+  EXPECT_TRUE(SurveyFontGuard().Outermost());
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+#include "tools/launcher/survey_report.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "fonts/font_modes.h"
+#include "settings/code_pages.h"
+#include "window/window_title.h"
+
+namespace {
+
+const SurveyFunction kFontFunctions[] = {
+    SurveyFunction::CreateFontA, SurveyFunction::CreateFontW, SurveyFunction::CreateFontIndirectA,
+    SurveyFunction::CreateFontIndirectW};
+const SurveyFunction kTitleFunctions[] = {
+    SurveyFunction::SetWindowTextA, SurveyFunction::SetWindowTextW,
+    SurveyFunction::CreateWindowExA, SurveyFunction::CreateWindowExW};
+
+// A face that a translator can name in hook.ini with nothing lost: ASCII,
+// which reads the same in every code page.
+const char kSuggestedFace[] = "SimSun";
+
+FontFunction AsFontFunction(SurveyFunction f) {
+  return static_cast<FontFunction>(static_cast<int>(f));
+}
+static_assert(static_cast<int>(SurveyFunction::CreateFontIndirectW) ==
+                  static_cast<int>(FontFunction::CreateFontIndirectW),
+              "the survey numbers the font functions as the MODE table does");
+
+bool IsNarrow(SurveyFunction f) {
+  return f == SurveyFunction::CreateFontA || f == SurveyFunction::CreateFontIndirectA ||
+         f == SurveyFunction::SetWindowTextA || f == SurveyFunction::CreateWindowExA;
+}
+
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// One face and the sizes it was asked for in.
+struct FaceUse {
+  std::string face;  // UTF-8; empty for a request without one
+  bool named = false;
+  bool narrow = false;  // asked for through a narrow function at least once
+  uint32_t requests = 0;
+  std::map<std::pair<int32_t, int32_t>, uint32_t> sizes;  // (height, width) -> requests
+};
+
+// The faces of the kept font requests, the most requested first. With
+// `onlyMode` above 0, only requests through the functions that MODE hooks.
+std::vector<FaceUse> FacesOf(const SurveyRecord& record, int32_t onlyMode) {
+  std::map<std::string, FaceUse> byFace;
+  for (const SurveyCall& c : record.kept) {
+    if (!IsFontFunction(c.function)) continue;
+    if (onlyMode > 0 && !HookedUnderMode(onlyMode, AsFontFunction(c.function))) continue;
+    const bool named = c.textKind == SurveyTextKind::Text && !c.text.empty();
+    FaceUse& use = byFace[named ? "+" + c.text : std::string()];
+    use.face = named ? c.text : std::string();
+    use.named = named;
+    use.narrow = use.narrow || IsNarrow(c.function);
+    ++use.requests;
+    ++use.sizes[{c.height, c.width}];
+  }
+  std::vector<FaceUse> faces;
+  for (auto& entry : byFace) faces.push_back(std::move(entry.second));
+  std::stable_sort(faces.begin(), faces.end(),
+                   [](const FaceUse& a, const FaceUse& b) { return a.requests > b.requests; });
+  return faces;
+}
+
+std::string SizeText(const std::pair<int32_t, int32_t>& size) {
+  return std::to_string(size.first) + (size.second ? "x" + std::to_string(size.second) : "");
+}
+
+// "20 (2), 12 (1)": the sizes most asked for first.
+std::string SizesText(const FaceUse& use) {
+  std::vector<std::pair<std::pair<int32_t, int32_t>, uint32_t>> sizes(use.sizes.begin(),
+                                                                      use.sizes.end());
+  std::stable_sort(sizes.begin(), sizes.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string text;
+  for (const auto& s : sizes) {
+    text += (text.empty() ? "" : ", ") + SizeText(s.first) + " (" + std::to_string(s.second) + ")";
+  }
+  return text;
+}
+
+std::string FaceText(const FaceUse& use) {
+  return use.named ? QuoteSurveyText(use.face) : std::string("(no face)");
+}
+
+std::string Plural(uint32_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Why `utf8` cannot stand as the value of "KEY=value" in hook.ini and reach
+// the library as this same text; empty when it can.
+std::string IniValueProblem(const std::string& key, const std::string& utf8) {
+  if (utf8.empty()) return "it is empty";
+  if (std::any_of(utf8.begin(), utf8.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    return "it holds control characters";
+  }
+  if (utf8.front() == ' ' || utf8.back() == ' ') return "the reader trims its blanks";
+  if (utf8.find('#') != std::string::npos) return "\"#\" starts a comment there";
+  const std::string gbk = Utf8ToGbk(utf8.c_str());
+  if (WideToUtf8(GbkToWide(gbk.data(), gbk.size())) != utf8) {
+    return "GBK, in which the library holds its settings, lacks some of its characters";
+  }
+  const std::string line = key + "=" + gbk;
+  if (line.find('[') != std::string::npos && line.find(']') != std::string::npos) {
+    return "a line holding \"[\" and \"]\" is read as a section header";
+  }
+  return std::string();
+}
+
+// Why the condition FONTNAME cannot match `use`; empty when it can. The
+// hooks compare faces in Shift-JIS (narrow requests: the game's own bytes).
+std::string ConditionFaceProblem(const FaceUse& use, uint32_t codePage) {
+  if (!use.named) return "the game gives no face name";
+  const std::string problem = IniValueProblem("FONTNAME", use.face);
+  if (!problem.empty()) return problem;
+  const std::string shiftJis = GbkToCodePage(Utf8ToGbk(use.face.c_str()).c_str(), kCodePageShiftJis);
+  if (WideToUtf8(ShiftJisToWide(shiftJis.data(), shiftJis.size())) != use.face) {
+    return "Shift-JIS, in which the hooks compare faces, lacks some of its characters";
+  }
+  if (use.narrow && !IsAscii(use.face) && codePage != kCodePageShiftJis) {
+    return "the game asks for it in code page " + std::to_string(codePage) +
+           ", and the hooks compare narrow faces in Shift-JIS";
+  }
+  return std::string();
+}
+
+// Why WINDOWNAME cannot hold `title`; empty when it can.
+std::string WindowNameProblem(const std::string& title) {
+  const std::string problem = IniValueProblem("WINDOWNAME", title);
+  if (!problem.empty()) return problem;
+  const std::string gbk = Utf8ToGbk(title.c_str());
+  const std::string tagged = ComposeTaggedTitle(gbk, kBuiltInModelLabel);
+  const std::u16string taggedWide =
+      ComposeTaggedTitleW(GbkToWide(gbk.data(), gbk.size()),
+                          GbkToWide(kBuiltInModelLabel, std::strlen(kBuiltInModelLabel)));
+  if (GbkToCodePage(tagged.c_str(), kCodePageShiftJis).size() >= kCreationBufferChars ||
+      taggedWide.size() >= kCreationBufferChars) {
+    return "with the model label and the credit it is too long for CreateWindowEx";
+  }
+  return std::string();
+}
+
+std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
+                           size_t count, const char* separator) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t n = record.Calls(functions[i]);
+    if (!n) continue;
+    text += (text.empty() ? "" : separator) + std::string(SurveyFunctionName(functions[i])) +
+            " (" + std::to_string(n) + ")";
+  }
+  return text;
+}
+
+std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice) {
+  if (choice.mode == 0) {
+    return "# The game asked for no font while it was surveyed: no font hook.\nMODE=0\n";
+  }
+  std::string lines = "# The game asked for fonts through " +
+                      FunctionCounts(record, kFontFunctions, 4, ", ") + ".\n";
+  std::string left;
+  int leftCount = 0;
+  for (SurveyFunction f : kFontFunctions) {
+    if (record.Calls(f) && !HookedUnderMode(choice.mode, AsFontFunction(f))) {
+      left += (left.empty() ? "" : " and ") + std::string(SurveyFunctionName(f));
+      ++leftCount;
+    }
+  }
+  lines += "# MODE=" + std::to_string(choice.mode) + " hooks ";
+  const std::vector<FontFunction>& hooked = FontFunctionsOfMode(choice.mode);
+  for (size_t i = 0; i < hooked.size(); ++i) {
+    lines += (i ? (i + 1 == hooked.size() ? " and " : ", ") : "") +
+             std::string(FontFunctionName(hooked[i]));
+  }
+  if (left.empty()) {
+    lines += ": every request.\n";
+  } else {
+    lines += ": " + std::to_string(choice.covered) + " of " + std::to_string(choice.total) +
+             " requests. No MODE hooks them all; " + left + (leftCount == 1 ? " stays" : " stay") +
+             " as the game asks.\n";
+  }
+  return lines + "MODE=" + std::to_string(choice.mode) + "\n";
+}
+
+std::string FontSection(const SurveyRecord& record, const ModeChoice& choice) {
+  std::string lines =
+      "[FONT]\n"
+      "# The face the changed fonts get: one the player's system has (SimSun comes\n"
+      "# with Chinese Windows), or one the patch brings in FONTFILENAME.\n"
+      "CHANGEFONT=1\n"
+      "FONTNAME=" + std::string(kSuggestedFace) + "\n"
+      "CHANGECHARSET=1\n";
+  const std::vector<FaceUse> faces = FacesOf(record, choice.mode);
+  if (faces.size() < 2) {
+    if (!faces.empty() && faces[0].sizes.size() > 1) {
+      lines += "# One face in " + Plural(static_cast<uint32_t>(faces[0].sizes.size()), "size", "sizes") +
+               ": " + SizesText(faces[0]) + ". To change only some of them,\n"
+               "# set ConditCHANGEFONT=1 and CHEIGHT, CHEIGHT2, CHEIGHT3 in [ConditCHANGEFONT].\n";
+    }
+    return lines;
+  }
+  size_t chosen = faces.size();
+  std::string others;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const std::string problem = ConditionFaceProblem(faces[i], record.codePage);
+    if (chosen == faces.size() && problem.empty()) {
+      chosen = i;
+      continue;
+    }
+    others += "#   " + FaceText(faces[i]) + ": " + Plural(faces[i].requests, "request", "requests") +
+              "; " + SizesText(faces[i]) + (problem.empty() ? "" : " (cannot be a condition: " +
+                                                                           problem + ")") + "\n";
+  }
+  if (chosen == faces.size()) {
+    return lines + "# The game asks for " + std::to_string(faces.size()) +
+           " faces, none of which a condition can name, so every font is changed:\n" + others;
+  }
+  const FaceUse& main = faces[chosen];
+  return lines + "# The game asks for " + std::to_string(faces.size()) +
+         " faces: only the one it asks for most is changed,\n# " + FaceText(main) + ": " +
+         Plural(main.requests, "request", "requests") + "; " + SizesText(main) +
+         ". The others:\n" + others +
+         "# To change one of them too, write its name in place of FONTNAME below, or set\n"
+         "# ConditCHANGEFONT=0 to change every font.\n"
+         "ConditCHANGEFONT=1\n"
+         "[ConditCHANGEFONT]\n"
+         "FONTNAME=" + main.face + "\n";
+}
+
+std::string WindowLines(const MainWindow& main, std::string* section) {
+  if (!main.found) {
+    return "# No main window with a title was seen: no title hook.\nCHANGEWINDOW=0\n";
+  }
+  const std::string problem = WindowNameProblem(main.title);
+  if (!problem.empty()) {
+    return "# The main window's title " + QuoteSurveyText(main.title) +
+           " cannot be WINDOWNAME: " + problem + ".\nCHANGEWINDOW=0\n";
+  }
+  *section = "[WINDOW]\n"
+             "# The main window's title as the game sets it: CHANGEWINDOW=1 adds the model\n"
+             "# label and the credit to it.\n"
+             "WINDOWNAME=" + main.title + "\n";
+  return "CHANGEWINDOW=1\n";
+}
+
+std::string StripExtension(const std::string& name) {
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+ModeChoice SuggestMode(const SurveyRecord& record) {
+  ModeChoice best;
+  for (SurveyFunction f : kFontFunctions) best.total += record.Calls(f);
+  if (best.total == 0) return best;
+  bool bestCoversAll = false;
+  size_t bestHooks = 0;
+  for (int32_t mode = 1; mode <= 3; ++mode) {
+    uint32_t covered = 0;
+    for (SurveyFunction f : kFontFunctions) {
+      if (HookedUnderMode(mode, AsFontFunction(f))) covered += record.Calls(f);
+    }
+    const bool coversAll = covered == best.total;
+    const size_t hooks = FontFunctionsOfMode(mode).size();
+    const bool better = best.mode == 0 || (coversAll && !bestCoversAll) ||
+                        (coversAll && bestCoversAll && hooks < bestHooks) ||
+                        (!coversAll && !bestCoversAll && covered > best.covered);
+    if (better) {
+      best.mode = mode;
+      best.covered = covered;
+      bestCoversAll = coversAll;
+      bestHooks = hooks;
+    }
+  }
+  return best;
+}
+
+MainWindow FindMainWindow(const SurveyRecord& record) {
+  MainWindow main;
+  for (int pass = 0; pass < 2 && !main.found; ++pass) {
+    for (const SurveyCall& c : record.kept) {
+      const bool creation = c.function == SurveyFunction::CreateWindowExA ||
+                            c.function == SurveyFunction::CreateWindowExW;
+      if (!creation || c.Child() || c.window == 0) continue;
+      const bool titleBar = (c.style & kWindowCaptionStyle) == kWindowCaptionStyle;
+      const bool named = c.textKind == SurveyTextKind::Text && !c.text.empty();
+      if (pass == 0 ? titleBar : named) {
+        main.found = true;
+        main.window = c.window;
+        main.title = c.textKind == SurveyTextKind::Text ? c.text : std::string();
+        break;
+      }
+    }
+  }
+  if (!main.found) return main;
+  for (const SurveyCall& c : record.kept) {
+    const bool setText = c.function == SurveyFunction::SetWindowTextA ||
+                         c.function == SurveyFunction::SetWindowTextW;
+    if (setText && c.window == main.window && c.textKind == SurveyTextKind::Text) main.title = c.text;
+  }
+  // A window made and left without a title is no help to WINDOWNAME.
+  main.found = !main.title.empty();
+  return main;
+}
+
+std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameName) {
+  const ModeChoice choice = SuggestMode(record);
+  std::string window;
+  std::string ini = "# A starting hook.ini from typeferry-launch --survey " + gameName + "\n";
+  ini += "[GLOBAL]\n" + ModeLines(record, choice);
+  ini += WindowLines(FindMainWindow(record), &window);
+  if (choice.mode) ini += FontSection(record, choice);
+  return ini + window;
+}
+
+std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
+                          const std::string& suggestedIni) {
+  uint32_t fonts = 0;
+  uint32_t titles = 0;
+  for (SurveyFunction f : kFontFunctions) fonts += record.Calls(f);
+  for (SurveyFunction f : kTitleFunctions) titles += record.Calls(f);
+  std::string out = "Survey of " + paths.gameName + " (ANSI code page " +
+                    std::to_string(record.codePage) + "): " +
+                    Plural(fonts, "font request", "font requests") + ", " +
+                    Plural(titles, "title call", "title calls") + ".\n";
+  if (fonts) {
+    out += "Font functions: " + FunctionCounts(record, kFontFunctions, 4, ", ") + "\n";
+    out += "Faces, with their sizes (height, or height x width) and requests:\n";
+    for (const FaceUse& use : FacesOf(record, 0)) {
+      out += "  " + FaceText(use) + ": " + Plural(use.requests, "request", "requests") + "; " +
+             SizesText(use) + "\n";
+    }
+  }
+  if (titles) out += "Title functions: " + FunctionCounts(record, kTitleFunctions, 4, ", ") + "\n";
+  const MainWindow main = FindMainWindow(record);
+  out += "Main window title: " + (main.found ? QuoteSurveyText(main.title) : std::string("none seen")) + "\n";
+  if (!fonts && !titles) {
+    out += "Nothing was seen. A game that starts another program makes its calls there: survey "
+           "that program.\n";
+  }
+  if (record.notKept) {
+    out += "The record was full: " + std::to_string(record.notKept) +
+           " later calls are counted above but not listed, and their faces are not shown.\n";
+  }
+  out += "Record: " + paths.recordPath + "\n";
+  out += "Suggested hook.ini, also in " + paths.iniPath +
+         " (check it with typeferry-check, then save it as hook.ini beside the game):\n";
+  return out + suggestedIni;
+}
+
+std::string SurveyRecordName(const std::string& gameFileName) {
+  return StripExtension(gameFileName) + ".survey.txt";
+}
+
+std::string SurveyIniName(const std::string& gameFileName) {
+  return StripExtension(gameFileName) + ".survey.ini";
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What `typeferry-launch --survey` tells the translator once the game has
+// ended: a short summary of the record and a starting hook.ini. No platform
+// code here.
+
+#include <cstdint>
+#include <string>
+
+#include "survey/survey_record.h"
+
+// The MODE whose hooks cover the game's font requests. Among the MODEs that
+// hook every function the game used, the one with the fewest hooks (1 or 2
+// before 3); when none covers them all (CreateFontIndirectW together with
+// CreateFontA or CreateFontW), the one that covers the most requests, the
+// lower number on a tie. 0 when the game asked for no font.
+struct ModeChoice {
+  int32_t mode = 0;
+  uint32_t covered = 0;  // requests through the functions that MODE hooks
+  uint32_t total = 0;    // every font request
+};
+ModeChoice SuggestMode(const SurveyRecord& record);
+
+// The game's main window: the first top-level window made with a title bar
+// (else the first top-level window made with a name), and its title as the
+// game last set it (else the name it was made with).
+struct MainWindow {
+  bool found = false;
+  uint32_t window = 0;
+  std::string title;  // UTF-8
+};
+MainWindow FindMainWindow(const SurveyRecord& record);
+
+// A starting hook.ini, UTF-8: the MODE, a substitute face, match conditions
+// on the face the game asks for most when it asks for several, the main
+// window's title as WINDOWNAME. Every line reads as it is meant with the
+// library's reader, so typeferry-check finds no trap in it.
+std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameName);
+
+// The lines printed when the game has ended, UTF-8, each ending with "\n".
+struct SurveyPaths {
+  std::string gameName;    // the game's file name
+  std::string recordPath;  // the full record
+  std::string iniPath;     // the suggested hook.ini
+};
+std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
+                          const std::string& suggestedIni);
+
+// Beside the game: "game.exe" gives "game.survey.txt" and "game.survey.ini".
+std::string SurveyRecordName(const std::string& gameFileName);
+std::string SurveyIniName(const std::string& gameFileName);

@@ -1,0 +1,276 @@
+#include "tools/launcher/survey_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "settings/ini_settings.h"
+#include "tools/checker/hook_ini_check.h"
+
+namespace {
+
+using F = SurveyFunction;
+constexpr uint32_t kCaption = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
+constexpr uint32_t kChild = 0x50000000;    // WS_CHILD | WS_VISIBLE
+constexpr uint32_t kPopup = 0x88000000;    // WS_POPUP | WS_DISABLED: no title bar
+
+SurveyCall Font(F function, const std::string& face, int32_t height, int32_t width = 0) {
+  SurveyCall c;
+  c.function = function;
+  c.textKind = SurveyTextKind::Text;
+  c.text = face;
+  c.height = height;
+  c.width = width;
+  c.weight = 400;
+  return c;
+}
+
+SurveyCall Title(F function, const std::string& text, uint32_t style, uint32_t window) {
+  SurveyCall c;
+  c.function = function;
+  c.textKind = SurveyTextKind::Text;
+  c.text = text;
+  c.style = style;
+  c.window = window;
+  return c;
+}
+
+// The record as the launcher reads it: every call kept and counted.
+SurveyRecord Record(const std::vector<SurveyCall>& calls, uint32_t codePage = 1252) {
+  SurveyRecord record;
+  record.started = true;
+  record.codePage = codePage;
+  record.kept = calls;
+  for (const SurveyCall& c : calls) ++record.calls[static_cast<size_t>(c.function)];
+  return record;
+}
+
+// Counts alone, as for a record that was full.
+SurveyRecord Counts(uint32_t a, uint32_t w, uint32_t indirectA, uint32_t indirectW) {
+  SurveyRecord record;
+  record.started = true;
+  record.calls[0] = a, record.calls[1] = w, record.calls[2] = indirectA, record.calls[3] = indirectW;
+  return record;
+}
+
+std::vector<CheckFinding> Traps(const std::string& ini) {
+  return CheckHookIni(ini, [](const std::string&) { return true; }).traps;
+}
+
+std::string TrapText(const std::vector<CheckFinding>& traps) {
+  std::string text;
+  for (const CheckFinding& t : traps) text += "line " + std::to_string(t.line) + ": " + t.text + "\n";
+  return text;
+}
+
+IniSettings Read(const std::string& ini) {
+  IniSettings settings;
+  settings.LoadFromText(ini);
+  return settings;
+}
+
+TEST(SurveyReport, TheModeCoversWhatTheGameUsedWithTheFewestHooks) {
+  struct Row {
+    uint32_t a, w, indirectA, indirectW;
+    int32_t mode;
+    uint32_t covered;
+  } rows[] = {
+      {0, 0, 0, 0, 0, 0},       // no font: no MODE
+      {3, 1, 0, 0, 1, 4},       // CreateFontA/W only: 1, not 3
+      {0, 0, 0, 9, 2, 9},       // CreateFontIndirectW, as real programs do
+      {0, 0, 2, 0, 2, 2},       // CreateFontIndirectA alone: 2 hooks it with one hook fewer than 3
+      {0, 0, 4, 7, 2, 11},
+      {5, 0, 2, 0, 3, 7},       // CreateFontA and CreateFontIndirectA: only 3 has both
+      {1, 1, 1, 0, 3, 3},
+      {2, 0, 0, 9, 2, 9},       // no MODE covers both: the one with more requests
+      {9, 1, 0, 3, 1, 10},
+      {4, 0, 1, 4, 2, 5},       // 2 and 3 both cover 5 of 9: the lower number
+      {3, 0, 0, 3, 1, 3},       // a tie: the lower number
+  };
+  for (const Row& r : rows) {
+    const ModeChoice choice = SuggestMode(Counts(r.a, r.w, r.indirectA, r.indirectW));
+    EXPECT_EQ(choice.mode, r.mode) << r.a << " " << r.w << " " << r.indirectA << " " << r.indirectW;
+    EXPECT_EQ(choice.covered, r.covered) << r.a << " " << r.w << " " << r.indirectA << " " << r.indirectW;
+    EXPECT_EQ(choice.total, r.a + r.w + r.indirectA + r.indirectW);
+  }
+}
+
+TEST(SurveyReport, TheMainWindowIsTheFirstWithATitleBarAndKeepsItsLastTitle) {
+  struct Row {
+    const char* name;
+    std::vector<SurveyCall> calls;
+    bool found;
+    std::string title;
+  } rows[] = {
+      {"set after creation",
+       {Title(F::CreateWindowExW, "Default IME", kPopup, 1), Title(F::CreateWindowExW, "", kCaption, 2),
+        Title(F::CreateWindowExA, "Start", kChild, 3), Title(F::SetWindowTextW, "Untitled - Notepad", kCaption, 2),
+        Title(F::SetWindowTextA, "Start!", kChild, 3)},
+       true, "Untitled - Notepad"},
+      {"the name it was made with", {Title(F::CreateWindowExA, "Game", kCaption, 1)}, true, "Game"},
+      {"a later title bar does not count",
+       {Title(F::CreateWindowExW, "Game", kCaption, 1), Title(F::CreateWindowExW, "Error", kCaption, 2),
+        Title(F::SetWindowTextW, "Error 2", kCaption, 2)},
+       true, "Game"},
+      {"no title bar: the first named top-level window",
+       {Title(F::CreateWindowExW, "", kPopup, 1), Title(F::CreateWindowExW, "Full screen", kPopup, 2)},
+       true, "Full screen"},
+      {"only children", {Title(F::CreateWindowExW, "OK", kChild, 1)}, false, ""},
+      {"creation failed", {Title(F::CreateWindowExW, "Game", kCaption, 0)}, false, ""},
+      {"never titled", {Title(F::CreateWindowExW, "", kCaption, 1)}, false, ""},
+  };
+  for (const Row& r : rows) {
+    const MainWindow main = FindMainWindow(Record(r.calls));
+    EXPECT_EQ(main.found, r.found) << r.name;
+    EXPECT_EQ(main.title, r.title) << r.name;
+  }
+}
+
+// A game as the stand-in plays it: a Japanese face most, a few others.
+std::vector<SurveyCall> TypicalGame() {
+  return {Font(F::CreateFontA, "Arial", 20), Font(F::CreateFontW, "ＭＳ ゴシック", 24),
+          Font(F::CreateFontW, "ＭＳ ゴシック", 24), Font(F::CreateFontW, "ＭＳ ゴシック", -16, 8),
+          Font(F::CreateFontIndirectW, "Tahoma", -11), Title(F::CreateWindowExW, "Ferry", kCaption, 1),
+          Title(F::SetWindowTextW, "Ferry 2", kCaption, 1), Title(F::CreateWindowExA, "OK", kChild, 2)};
+}
+
+TEST(SurveyReport, SuggestedHookIniForAGameWithSeveralFaces) {
+  const std::string ini = SuggestHookIni(Record(TypicalGame(), 932), "game.exe");
+  EXPECT_EQ(ini,
+            "# A starting hook.ini from typeferry-launch --survey game.exe\n"
+            "[GLOBAL]\n"
+            "# The game asked for fonts through CreateFontA (1), CreateFontW (3), "
+            "CreateFontIndirectW (1).\n"
+            "# MODE=1 hooks CreateFontA and CreateFontW: 4 of 5 requests. No MODE hooks them all; "
+            "CreateFontIndirectW stays as the game asks.\n"
+            "MODE=1\n"
+            "CHANGEWINDOW=1\n"
+            "[FONT]\n"
+            "# The face the changed fonts get: one the player's system has (SimSun comes\n"
+            "# with Chinese Windows), or one the patch brings in FONTFILENAME.\n"
+            "CHANGEFONT=1\n"
+            "FONTNAME=SimSun\n"
+            "CHANGECHARSET=1\n"
+            "# The game asks for 2 faces: only the one it asks for most is changed,\n"
+            "# \"ＭＳ ゴシック\": 3 requests; 24 (2), -16x8 (1). The others:\n"
+            "#   \"Arial\": 1 request; 20 (1)\n"
+            "# To change one of them too, write its name in place of FONTNAME below, or set\n"
+            "# ConditCHANGEFONT=0 to change every font.\n"
+            "ConditCHANGEFONT=1\n"
+            "[ConditCHANGEFONT]\n"
+            "FONTNAME=ＭＳ ゴシック\n"
+            "[WINDOW]\n"
+            "# The main window's title as the game sets it: CHANGEWINDOW=1 adds the model\n"
+            "# label and the credit to it.\n"
+            "WINDOWNAME=Ferry 2\n");
+  EXPECT_EQ(TrapText(Traps(ini)), "");
+}
+
+TEST(SurveyReport, SummaryNamesFunctionsFacesSizesAndTheMainTitle) {
+  SurveyRecord record = Record(TypicalGame(), 932);
+  SurveyPaths paths{"game.exe", "C:\\g\\game.survey.txt", "C:\\g\\game.survey.ini"};
+  EXPECT_EQ(SurveySummary(record, paths, "[GLOBAL]\nMODE=1\n"),
+            "Survey of game.exe (ANSI code page 932): 5 font requests, 3 title calls.\n"
+            "Font functions: CreateFontA (1), CreateFontW (3), CreateFontIndirectW (1)\n"
+            "Faces, with their sizes (height, or height x width) and requests:\n"
+            "  \"ＭＳ ゴシック\": 3 requests; 24 (2), -16x8 (1)\n"
+            "  \"Arial\": 1 request; 20 (1)\n"
+            "  \"Tahoma\": 1 request; -11 (1)\n"
+            "Title functions: SetWindowTextW (1), CreateWindowExA (1), CreateWindowExW (1)\n"
+            "Main window title: \"Ferry 2\"\n"
+            "Record: C:\\g\\game.survey.txt\n"
+            "Suggested hook.ini, also in C:\\g\\game.survey.ini (check it with typeferry-check, "
+            "then save it as hook.ini beside the game):\n"
+            "[GLOBAL]\nMODE=1\n");
+
+  record.notKept = 40;
+  record.kept.clear();
+  const std::string full = SurveySummary(record, paths, "");
+  EXPECT_NE(full.find("Font functions: CreateFontA (1), CreateFontW (3)"), std::string::npos) << full;
+  EXPECT_NE(full.find("The record was full: 40 later calls"), std::string::npos) << full;
+  EXPECT_NE(full.find("Main window title: none seen"), std::string::npos) << full;
+}
+
+TEST(SurveyReport, AGameThatShowedNothingGetsAnIniThatSwitchesNothingOn) {
+  const SurveyRecord record = Record({});
+  const std::string ini = SuggestHookIni(record, "launcher.exe");
+  EXPECT_EQ(ini,
+            "# A starting hook.ini from typeferry-launch --survey launcher.exe\n"
+            "[GLOBAL]\n"
+            "# The game asked for no font while it was surveyed: no font hook.\n"
+            "MODE=0\n"
+            "# No main window with a title was seen: no title hook.\n"
+            "CHANGEWINDOW=0\n");
+  EXPECT_EQ(TrapText(Traps(ini)), "");
+  const std::string summary =
+      SurveySummary(record, {"launcher.exe", "r.txt", "r.ini"}, ini);
+  EXPECT_NE(summary.find("0 font requests, 0 title calls"), std::string::npos);
+  EXPECT_NE(summary.find("Nothing was seen. A game that starts another program"), std::string::npos);
+}
+
+// Values hook.ini cannot carry as they are: the suggestion leaves them out,
+// says why, and the checker still finds nothing wrong.
+TEST(SurveyReport, ValuesTheLibraryWouldReadOtherwiseAreLeftOutAndExplained) {
+  struct Row {
+    const char* name;
+    std::vector<SurveyCall> calls;
+    uint32_t codePage;
+    const char* absentLine;  // a line that must not be in the file
+    const char* because;     // part of the comment that says why
+  } rows[] = {
+      {"# in the title", {Title(F::CreateWindowExW, "Game #2", kCaption, 1)}, 1252,
+       "WINDOWNAME=", "\"#\" starts a comment there"},
+      {"brackets in the title", {Title(F::CreateWindowExW, "Game [v1.0]", kCaption, 1)}, 1252,
+       "WINDOWNAME=", "read as a section header"},
+      {"blank at the end", {Title(F::CreateWindowExW, "Game ", kCaption, 1)}, 1252,
+       "WINDOWNAME=", "trims its blanks"},
+      {"a character GBK lacks", {Title(F::CreateWindowExW, "Game \xF0\x9F\x98\x80", kCaption, 1)},
+       1252, "WINDOWNAME=", "GBK, in which the library holds its settings"},
+      {"too long with the credit", {Title(F::CreateWindowExW, std::string(190, 'x'), kCaption, 1)},
+       1252, "WINDOWNAME=", "too long for CreateWindowEx"},
+      {"a face Shift-JIS lacks",
+       {Font(F::CreateFontW, "微软雅黑", 20), Font(F::CreateFontW, "微软雅黑", 20),
+        Font(F::CreateFontW, "Arial", 20)},
+       936, "FONTNAME=微软雅黑", "Shift-JIS, in which the hooks compare faces"},
+      {"a narrow Japanese face on code page 1252",
+       {Font(F::CreateFontA, "ＭＳ 明朝", 20), Font(F::CreateFontA, "ＭＳ 明朝", 20),
+        Font(F::CreateFontA, "Arial", 20)},
+       1252, "FONTNAME=ＭＳ 明朝", "code page 1252"},
+      {"no face named",
+       {Font(F::CreateFontIndirectW, "", 20), Font(F::CreateFontIndirectW, "", 20),
+        Font(F::CreateFontIndirectW, "Arial", 20)},
+       1252, "FONTNAME=\n", "the game gives no face name"},
+  };
+  for (const Row& r : rows) {
+    const std::string ini = SuggestHookIni(Record(r.calls, r.codePage), "game.exe");
+    EXPECT_EQ(TrapText(Traps(ini)), "") << r.name << "\n" << ini;
+    EXPECT_EQ(ini.find(r.absentLine), std::string::npos) << r.name << "\n" << ini;
+    EXPECT_NE(ini.find(r.because), std::string::npos) << r.name << "\n" << ini;
+  }
+  // The face that can be named is the condition when the one asked for most cannot.
+  const std::string ini = SuggestHookIni(Record(rows[5].calls, 936), "game.exe");
+  EXPECT_EQ(Read(ini).GetString("ConditCHANGEFONT", "FONTNAME", ""), "Arial");
+  EXPECT_EQ(Read(ini).GetInt("FONT", "ConditCHANGEFONT", 0), 1);
+}
+
+TEST(SurveyReport, OneFaceIsChangedWholeAndItsSizesAreOnlyHinted) {
+  const std::string ini = SuggestHookIni(
+      Record({Font(F::CreateFontIndirectW, "Tahoma", -11), Font(F::CreateFontIndirectW, "Tahoma", -13),
+              Font(F::CreateFontIndirectW, "Tahoma", -11)}),
+      "game.exe");
+  const IniSettings settings = Read(ini);
+  EXPECT_EQ(settings.GetInt("GLOBAL", "MODE", 0), 2);
+  EXPECT_EQ(settings.GetInt("FONT", "ConditCHANGEFONT", 0), 0);
+  EXPECT_EQ(settings.Sections().count("ConditCHANGEFONT"), 0u);
+  EXPECT_NE(ini.find("# One face in 2 sizes: -11 (2), -13 (1)."), std::string::npos) << ini;
+  EXPECT_EQ(TrapText(Traps(ini)), "");
+}
+
+TEST(SurveyReport, FilesBesideTheGameTakeItsName) {
+  EXPECT_EQ(SurveyRecordName("game.exe"), "game.survey.txt");
+  EXPECT_EQ(SurveyIniName("My.Game.EXE"), "My.Game.survey.ini");
+  EXPECT_EQ(SurveyIniName("game"), "game.survey.ini");
+}
+
+}  // namespace
