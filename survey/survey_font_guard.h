@@ -1,18 +1,24 @@
 #pragma once
 // One font request, one line in the record. The system's font functions call
-// each other (Wine's CreateFontA calls CreateFontIndirectW): while a survey
-// hook runs on a thread, a font request made on that same thread is the
-// system's own and is passed on without a record, as the MODE hooks pass it
-// on without a rewrite.
+// each other (Wine's CreateFontA and CreateFontW call CreateFontIndirectW):
+// while a survey hook runs on a thread, a font request made on that same
+// thread is the system's own. It gets no line of its own; the outer
+// request's line notes that it was called inside, since a MODE hooking only
+// the inner function still changes the outer request on that system.
+
+#include "survey/survey_record.h"
 
 class SurveyFontGuard {
  public:
-  SurveyFontGuard();
+  explicit SurveyFontGuard(SurveyFunction function);
   ~SurveyFontGuard();
   SurveyFontGuard(const SurveyFontGuard&) = delete;
   SurveyFontGuard& operator=(const SurveyFontGuard&) = delete;
 
   bool Outermost() const { return outermost_; }
+  // The outermost request's slot (null when none was free), which the
+  // requests made inside it mark.
+  void SetSlot(SurveySlot* slot);
 
  private:
   bool outermost_;

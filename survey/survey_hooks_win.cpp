@@ -22,7 +22,7 @@ const char16_t* AsChar16(LPCWSTR text) { return reinterpret_cast<const char16_t*
 // as many units in any ANSI code page.
 void SetNarrowText(SurveySlot* slot, const char* text, size_t bytes) {
   if (!text) return SetSurveyText(slot, nullptr, 0);
-  char16_t units[kSurveyTextUnits];
+  char16_t units[kSurveyTextUnits] = {};
   const int whole = bytes ? MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(bytes), nullptr, 0) : 0;
   const size_t part = bytes < kSurveyTextUnits ? bytes : kSurveyTextUnits;
   const int kept = part ? MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(part),
@@ -114,17 +114,19 @@ HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrie
                              int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                              DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
-  SurveyFontGuard guard;
+  SurveyFontGuard guard(SurveyFunction::CreateFontA);
+  SurveySlot* slot = nullptr;
   if (guard.Outermost()) {
-    if (SurveySlot* slot = BeginFont(SurveyFunction::CreateFontA, cHeight, cWidth, cWeight,
-                                     iCharSet, bItalic, iQuality, iPitchAndFamily)) {
-      SetNarrowText(slot, pszFaceName, pszFaceName ? std::strlen(pszFaceName) : 0);
-      EndSurveyCall(slot);
-    }
+    slot = BeginFont(SurveyFunction::CreateFontA, cHeight, cWidth, cWeight, iCharSet, bItalic,
+                     iQuality, iPitchAndFamily);
+    if (slot) SetNarrowText(slot, pszFaceName, pszFaceName ? std::strlen(pszFaceName) : 0);
+    guard.SetSlot(slot);
   }
-  return TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
-                         bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality,
-                         iPitchAndFamily, pszFaceName);
+  const HFONT font = TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
+                                     bUnderline, bStrikeOut, iCharSet, iOutPrecision,
+                                     iClipPrecision, iQuality, iPitchAndFamily, pszFaceName);
+  if (slot) EndSurveyCall(slot);
+  return font;
 }
 
 decltype(&CreateFontW) TrueCreateFontW = CreateFontW;
@@ -133,48 +135,54 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
                              int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                              DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
-  SurveyFontGuard guard;
+  SurveyFontGuard guard(SurveyFunction::CreateFontW);
+  SurveySlot* slot = nullptr;
   if (guard.Outermost()) {
-    if (SurveySlot* slot = BeginFont(SurveyFunction::CreateFontW, cHeight, cWidth, cWeight,
-                                     iCharSet, bItalic, iQuality, iPitchAndFamily)) {
-      SetWideText(slot, pszFaceName, pszFaceName ? std::wcslen(pszFaceName) : 0);
-      EndSurveyCall(slot);
-    }
+    slot = BeginFont(SurveyFunction::CreateFontW, cHeight, cWidth, cWeight, iCharSet, bItalic,
+                     iQuality, iPitchAndFamily);
+    if (slot) SetWideText(slot, pszFaceName, pszFaceName ? std::wcslen(pszFaceName) : 0);
+    guard.SetSlot(slot);
   }
-  return TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
-                         bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality,
-                         iPitchAndFamily, pszFaceName);
+  const HFONT font = TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
+                                     bUnderline, bStrikeOut, iCharSet, iOutPrecision,
+                                     iClipPrecision, iQuality, iPitchAndFamily, pszFaceName);
+  if (slot) EndSurveyCall(slot);
+  return font;
 }
 
 decltype(&CreateFontIndirectA) TrueCreateFontIndirectA = CreateFontIndirectA;
 
 HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
-  SurveyFontGuard guard;
+  SurveyFontGuard guard(SurveyFunction::CreateFontIndirectA);
+  SurveySlot* slot = nullptr;
   if (guard.Outermost() && lplf) {
-    if (SurveySlot* slot = BeginFont(SurveyFunction::CreateFontIndirectA, lplf->lfHeight,
-                                     lplf->lfWidth, lplf->lfWeight, lplf->lfCharSet,
-                                     lplf->lfItalic, lplf->lfQuality, lplf->lfPitchAndFamily)) {
-      // The face field need not end in a zero: it is read to its 32 bytes at most.
-      SetNarrowText(slot, lplf->lfFaceName, BoundedLength(lplf->lfFaceName, LF_FACESIZE));
-      EndSurveyCall(slot);
-    }
+    slot = BeginFont(SurveyFunction::CreateFontIndirectA, lplf->lfHeight, lplf->lfWidth,
+                     lplf->lfWeight, lplf->lfCharSet, lplf->lfItalic, lplf->lfQuality,
+                     lplf->lfPitchAndFamily);
+    // The face field need not end in a zero: it is read to its 32 bytes at most.
+    if (slot) SetNarrowText(slot, lplf->lfFaceName, BoundedLength(lplf->lfFaceName, LF_FACESIZE));
+    guard.SetSlot(slot);
   }
-  return TrueCreateFontIndirectA(lplf);
+  const HFONT font = TrueCreateFontIndirectA(lplf);
+  if (slot) EndSurveyCall(slot);
+  return font;
 }
 
 decltype(&CreateFontIndirectW) TrueCreateFontIndirectW = CreateFontIndirectW;
 
 HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
-  SurveyFontGuard guard;
+  SurveyFontGuard guard(SurveyFunction::CreateFontIndirectW);
+  SurveySlot* slot = nullptr;
   if (guard.Outermost() && lplf) {
-    if (SurveySlot* slot = BeginFont(SurveyFunction::CreateFontIndirectW, lplf->lfHeight,
-                                     lplf->lfWidth, lplf->lfWeight, lplf->lfCharSet,
-                                     lplf->lfItalic, lplf->lfQuality, lplf->lfPitchAndFamily)) {
-      SetWideText(slot, lplf->lfFaceName, BoundedLength(lplf->lfFaceName, LF_FACESIZE));
-      EndSurveyCall(slot);
-    }
+    slot = BeginFont(SurveyFunction::CreateFontIndirectW, lplf->lfHeight, lplf->lfWidth,
+                     lplf->lfWeight, lplf->lfCharSet, lplf->lfItalic, lplf->lfQuality,
+                     lplf->lfPitchAndFamily);
+    if (slot) SetWideText(slot, lplf->lfFaceName, BoundedLength(lplf->lfFaceName, LF_FACESIZE));
+    guard.SetSlot(slot);
   }
-  return TrueCreateFontIndirectW(lplf);
+  const HFONT font = TrueCreateFontIndirectW(lplf);
+  if (slot) EndSurveyCall(slot);
+  return font;
 }
 
 decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;

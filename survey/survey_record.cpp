@@ -12,8 +12,8 @@ const char kMagic[8] = {'T', 'F', 'S', 'U', 'R', 'V', 'E', 'Y'};
 constexpr uint32_t kVersion = 1;
 
 // Both architectures must lay the block out alike.
-static_assert(sizeof(SurveySlot) == 56 + 2 * kSurveyTextUnits, "slot layout");
-static_assert(offsetof(SurveySlot, text) == 56, "slot layout");
+static_assert(sizeof(SurveySlot) == 60 + 2 * kSurveyTextUnits, "slot layout");
+static_assert(offsetof(SurveySlot, text) == 60, "slot layout");
 static_assert(sizeof(SurveyHeader) == 40 + 4 * kSurveyFunctionCount, "header layout");
 
 SurveySlot* SlotAt(SurveyHeader* header, uint32_t index) {
@@ -39,13 +39,24 @@ void AppendHex(std::string* out, unsigned value) {
   *out += digits[value & 0xF];
 }
 
+// " inside=CreateFontIndirectW": what the system called for the request.
+std::string InnerText(const SurveyCall& c) {
+  std::string names;
+  for (size_t f = 0; f < kSurveyFunctionCount; ++f) {
+    if (c.CalledInside(static_cast<SurveyFunction>(f))) {
+      names += (names.empty() ? "" : ",") + std::string(SurveyFunctionName(static_cast<SurveyFunction>(f)));
+    }
+  }
+  return names.empty() ? std::string() : " inside=" + names;
+}
+
 std::string FontFields(const SurveyCall& c) {
   std::string face =
       c.textKind == SurveyTextKind::Null ? std::string("null") : QuoteSurveyText(c.text);
   return "face=" + face + " height=" + std::to_string(c.height) + " width=" +
          std::to_string(c.width) + " weight=" + std::to_string(c.weight) + " charset=" +
          std::to_string(c.charset) + " italic=" + std::to_string(c.italic) + " quality=" +
-         std::to_string(c.quality) + " pitch=" + std::to_string(c.pitch);
+         std::to_string(c.quality) + " pitch=" + std::to_string(c.pitch) + InnerText(c);
 }
 
 std::string TitleFields(const SurveyCall& c) {
@@ -145,9 +156,17 @@ void SetSurveyWindow(SurveySlot* slot, uint64_t window) {
   slot->windowHigh = static_cast<uint32_t>(window >> 32);
 }
 
+void NoteInnerCall(SurveySlot* slot, SurveyFunction inner) {
+  slot->inner |= 1u << static_cast<unsigned>(inner);
+}
+
 void EndSurveyCall(SurveySlot* slot) { slot->complete.store(1, std::memory_order_release); }
 
 bool SurveyCall::Child() const { return (style & kWindowChildStyle) != 0; }
+
+bool SurveyCall::CalledInside(SurveyFunction function) const {
+  return (inner >> static_cast<unsigned>(function) & 1u) != 0;
+}
 
 uint32_t SurveyRecord::Calls(SurveyFunction function) const {
   return calls[static_cast<size_t>(function)];
@@ -201,6 +220,7 @@ SurveyRecord ReadSurveyBlock(const void* block, size_t size) {
     call.italic = slot->italic;
     call.quality = slot->quality;
     call.pitch = slot->pitch;
+    call.inner = slot->inner;
     call.style = slot->style;
     const uint64_t window = static_cast<uint64_t>(slot->windowHigh) << 32 | slot->windowLow;
     if (window != 0) {

@@ -53,6 +53,10 @@ struct SurveySlot {
   uint32_t italic;
   uint32_t quality;
   uint32_t pitch;
+  // Font requests: the font functions the system called inside this one for
+  // it (Wine's CreateFontW calls CreateFontIndirectW), one bit per
+  // SurveyFunction. Those inner calls get no slot of their own.
+  uint32_t inner;
   uint32_t style;           // title calls: the window's style (WS_CHILD, WS_CAPTION ...)
   uint32_t resourceNumber;  // with SurveyTextKind::ResourceNumber
   uint32_t windowLow;       // title calls: the window's handle, 0 when none was made
@@ -103,6 +107,8 @@ SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function);
 void SetSurveyText(SurveySlot* slot, const char16_t* text, size_t units);
 void SetSurveyResourceNumber(SurveySlot* slot, uint32_t number);
 void SetSurveyWindow(SurveySlot* slot, uint64_t window);
+// The system called `inner` for this request while it ran.
+void NoteInnerCall(SurveySlot* slot, SurveyFunction inner);
 // Publishes the slot.
 void EndSurveyCall(SurveySlot* slot);
 
@@ -121,6 +127,7 @@ struct SurveyCall {
   uint32_t italic = 0;
   uint32_t quality = 0;
   uint32_t pitch = 0;
+  uint32_t inner = 0;  // bits of the font functions called inside, as in SurveySlot
   uint32_t style = 0;
   // The window as a number of its own in the record: 1 for the first window
   // seen, 2 for the next...; 0 when the call made none. Handles differ from
@@ -128,6 +135,7 @@ struct SurveyCall {
   uint32_t window = 0;
 
   bool Child() const;
+  bool CalledInside(SurveyFunction function) const;
 };
 
 struct SurveyRecord {

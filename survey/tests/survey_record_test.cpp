@@ -204,21 +204,58 @@ TEST(SurveyRecord, ThreadsRecordingAtOnceEachGetSlotsOfTheirOwn) {
   EXPECT_EQ(heights.size(), kCapacity);
 }
 
-TEST(SurveyFontGuard, OnlyTheOutermostFontCallOfAThreadIsRecorded) {
-  {
-    SurveyFontGuard outer;
-    EXPECT_TRUE(outer.Outermost());
-    {
-      SurveyFontGuard inner;  // the system's own CreateFontIndirectW inside CreateFontA
-      EXPECT_FALSE(inner.Outermost());
-    }
-    SurveyFontGuard again;
-    EXPECT_FALSE(again.Outermost());
-    bool otherThread = false;
-    std::thread([&] { otherThread = SurveyFontGuard().Outermost(); }).join();
-    EXPECT_TRUE(otherThread);
+// A hook as survey_hooks_win.cpp runs it, with `inside` standing for the
+// system function, which may make requests of its own.
+template <class Inside>
+void SurveyFontHook(SurveyHeader* header, SurveyFunction function, Inside inside) {
+  SurveyFontGuard guard(function);
+  SurveySlot* slot = nullptr;
+  if (guard.Outermost()) {
+    slot = BeginSurveyCall(header, function);
+    guard.SetSlot(slot);
   }
-  EXPECT_TRUE(SurveyFontGuard().Outermost());
+  inside();
+  if (slot) EndSurveyCall(slot);
+}
+
+TEST(SurveyFontGuard, RequestsTheSystemMakesInsideOneAreNotedOnItsLine) {
+  Block block(2);
+  SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 1252);
+  ASSERT_NE(header, nullptr);
+  const auto nothing = [] {};
+  // Wine's CreateFontA: CreateFontIndirectA, which calls CreateFontIndirectW.
+  SurveyFontHook(header, SurveyFunction::CreateFontA, [&] {
+    SurveyFontHook(header, SurveyFunction::CreateFontIndirectA, [&] {
+      SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing);
+    });
+    // Another thread's request at the same time is a request of its own.
+    std::thread([&] { SurveyFontHook(header, SurveyFunction::CreateFontW, nothing); }).join();
+  });
+  // The block is full now: requests are counted, and nested ones still cause no harm.
+  SurveyFontHook(header, SurveyFunction::CreateFontW, [&] {
+    SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing);
+  });
+  const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
+  ASSERT_EQ(record.kept.size(), 2u);
+  EXPECT_EQ(record.kept[0].function, SurveyFunction::CreateFontA);
+  EXPECT_TRUE(record.kept[0].CalledInside(SurveyFunction::CreateFontIndirectA));
+  EXPECT_TRUE(record.kept[0].CalledInside(SurveyFunction::CreateFontIndirectW));
+  EXPECT_FALSE(record.kept[0].CalledInside(SurveyFunction::CreateFontW));
+  EXPECT_EQ(record.kept[1].function, SurveyFunction::CreateFontW);
+  EXPECT_EQ(record.kept[1].inner, 0u);
+  // Inner requests are no requests of the game's: only the outer ones count.
+  EXPECT_EQ(record.Calls(SurveyFunction::CreateFontW), 2u);
+  EXPECT_EQ(record.Calls(SurveyFunction::CreateFontIndirectW), 0u);
+  EXPECT_EQ(record.notKept, 1u);
+  EXPECT_NE(FormatSurveyRecord(record, "g.exe")
+                .find("pitch=0 inside=CreateFontIndirectA,CreateFontIndirectW\n"),
+            std::string::npos);
+
+  // Once the outer request has ended, the next one starts afresh.
+  Block next(1);
+  header = StartSurvey(next.data(), next.size(), kGame, 1252);
+  SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing);
+  EXPECT_EQ(ReadSurveyBlock(next.data(), next.size()).kept.at(0).inner, 0u);
 }
 
 }  // namespace

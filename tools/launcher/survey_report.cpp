@@ -30,6 +30,29 @@ static_assert(static_cast<int>(SurveyFunction::CreateFontIndirectW) ==
                   static_cast<int>(FontFunction::CreateFontIndirectW),
               "the survey numbers the font functions as the MODE table does");
 
+// Whether MODE's hooks change this request on the surveyed system: they hook
+// its function, or one the system called inside it for the request.
+bool CoveredBy(int32_t mode, const SurveyCall& c) {
+  if (HookedUnderMode(mode, AsFontFunction(c.function))) return true;
+  for (SurveyFunction inner : kFontFunctions) {
+    if (c.CalledInside(inner) && HookedUnderMode(mode, AsFontFunction(inner))) return true;
+  }
+  return false;
+}
+
+// How many of the kept requests through `function` went on to `inner`.
+uint32_t KeptGoingOnTo(const SurveyRecord& record, SurveyFunction function, SurveyFunction inner,
+                       uint32_t* kept) {
+  uint32_t n = 0;
+  *kept = 0;
+  for (const SurveyCall& c : record.kept) {
+    if (c.function != function) continue;
+    ++*kept;
+    if (c.CalledInside(inner)) ++n;
+  }
+  return n;
+}
+
 bool IsNarrow(SurveyFunction f) {
   return f == SurveyFunction::CreateFontA || f == SurveyFunction::CreateFontIndirectA ||
          f == SurveyFunction::SetWindowTextA || f == SurveyFunction::CreateWindowExA;
@@ -54,7 +77,7 @@ std::vector<FaceUse> FacesOf(const SurveyRecord& record, int32_t onlyMode) {
   std::map<std::string, FaceUse> byFace;
   for (const SurveyCall& c : record.kept) {
     if (!IsFontFunction(c.function)) continue;
-    if (onlyMode > 0 && !HookedUnderMode(onlyMode, AsFontFunction(c.function))) continue;
+    if (onlyMode > 0 && !CoveredBy(onlyMode, c)) continue;
     const bool named = c.textKind == SurveyTextKind::Text && !c.text.empty();
     FaceUse& use = byFace[named ? "+" + c.text : std::string()];
     use.face = named ? c.text : std::string();
@@ -149,6 +172,19 @@ std::string WindowNameProblem(const std::string& title) {
   return std::string();
 }
 
+// "(4, each going on to CreateFontIndirectW)": what the system called inside.
+std::string GoingOnText(const SurveyRecord& record, SurveyFunction function) {
+  std::string text;
+  for (SurveyFunction inner : kFontFunctions) {
+    uint32_t kept = 0;
+    const uint32_t n = KeptGoingOnTo(record, function, inner, &kept);
+    if (!n) continue;
+    text += std::string(", ") + (n == kept ? "each" : std::to_string(n)) + " going on to " +
+            SurveyFunctionName(inner);
+  }
+  return text;
+}
+
 std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
                            size_t count, const char* separator) {
   std::string text;
@@ -156,7 +192,7 @@ std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* fun
     const uint32_t n = record.Calls(functions[i]);
     if (!n) continue;
     text += (text.empty() ? "" : separator) + std::string(SurveyFunctionName(functions[i])) +
-            " (" + std::to_string(n) + ")";
+            " (" + std::to_string(n) + GoingOnText(record, functions[i]) + ")";
   }
   return text;
 }
@@ -168,12 +204,25 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice) {
   std::string lines = "# The game asked for fonts through " +
                       FunctionCounts(record, kFontFunctions, 4, ", ") + ".\n";
   std::string left;
+  std::string through;
   int leftCount = 0;
   for (SurveyFunction f : kFontFunctions) {
-    if (record.Calls(f) && !HookedUnderMode(choice.mode, AsFontFunction(f))) {
-      left += (left.empty() ? "" : " and ") + std::string(SurveyFunctionName(f));
-      ++leftCount;
+    if (!record.Calls(f) || HookedUnderMode(choice.mode, AsFontFunction(f))) continue;
+    bool reached = false;
+    for (SurveyFunction inner : kFontFunctions) {
+      uint32_t kept = 0;
+      if (HookedUnderMode(choice.mode, AsFontFunction(inner)) &&
+          KeptGoingOnTo(record, f, inner, &kept) == kept && kept) {
+        through += "# On this system " + std::string(SurveyFunctionName(f)) + " goes on to " +
+                   SurveyFunctionName(inner) + ", so MODE=" + std::to_string(choice.mode) +
+                   " changes its requests too (on another it may not).\n";
+        reached = true;
+        break;
+      }
     }
+    if (reached) continue;
+    left += (left.empty() ? "" : " and ") + std::string(SurveyFunctionName(f));
+    ++leftCount;
   }
   lines += "# MODE=" + std::to_string(choice.mode) + " hooks ";
   const std::vector<FontFunction>& hooked = FontFunctionsOfMode(choice.mode);
@@ -181,12 +230,15 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice) {
     lines += (i ? (i + 1 == hooked.size() ? " and " : ", ") : "") +
              std::string(FontFunctionName(hooked[i]));
   }
-  if (left.empty()) {
-    lines += ": every request.\n";
+  if (choice.covered == choice.total) {
+    lines += ": every request.\n" + through;
+  } else if (left.empty()) {
+    lines += ": " + std::to_string(choice.covered) + " of " + std::to_string(choice.total) +
+             " requests.\n" + through;
   } else {
     lines += ": " + std::to_string(choice.covered) + " of " + std::to_string(choice.total) +
              " requests. No MODE hooks them all; " + left + (leftCount == 1 ? " stays" : " stay") +
-             " as the game asks.\n";
+             " as the game asks.\n" + through;
   }
   return lines + "MODE=" + std::to_string(choice.mode) + "\n";
 }
@@ -245,9 +297,16 @@ std::string WindowLines(const MainWindow& main, std::string* section) {
     return "# The main window's title " + QuoteSurveyText(main.title) +
            " cannot be WINDOWNAME: " + problem + ".\nCHANGEWINDOW=0\n";
   }
-  *section = "[WINDOW]\n"
-             "# The main window's title as the game sets it: CHANGEWINDOW=1 adds the model\n"
-             "# label and the credit to it.\n"
+  // The title hooks tag a SetWindowText of exactly WINDOWNAME, and a window
+  // created with any other name; one created with exactly WINDOWNAME keeps it.
+  *section = "[WINDOW]\n" +
+             std::string(main.setByText
+                             ? "# The main window's title as the game sets it (SetWindowText):\n"
+                               "# CHANGEWINDOW=1 puts it there with the model label and the credit.\n"
+                             : "# The name the game gives its main window when it creates it. A window\n"
+                               "# created with exactly WINDOWNAME keeps it; one created with another\n"
+                               "# name gets WINDOWNAME with the model label and the credit: write the\n"
+                               "# translated title here to see the window tagged.\n") +
              "WINDOWNAME=" + main.title + "\n";
   return "CHANGEWINDOW=1\n";
 }
@@ -268,7 +327,20 @@ ModeChoice SuggestMode(const SurveyRecord& record) {
   for (int32_t mode = 1; mode <= 3; ++mode) {
     uint32_t covered = 0;
     for (SurveyFunction f : kFontFunctions) {
-      if (HookedUnderMode(mode, AsFontFunction(f))) covered += record.Calls(f);
+      if (HookedUnderMode(mode, AsFontFunction(f))) {
+        covered += record.Calls(f);
+        continue;
+      }
+      // Reached through a function called inside: the kept requests tell how
+      // often, and a full record's later ones are taken to go the same way.
+      uint32_t kept = 0;
+      uint32_t reached = 0;
+      for (const SurveyCall& c : record.kept) {
+        if (c.function != f) continue;
+        ++kept;
+        if (CoveredBy(mode, c)) ++reached;
+      }
+      if (kept) covered += static_cast<uint32_t>(uint64_t{record.Calls(f)} * reached / kept);
     }
     const bool coversAll = covered == best.total;
     const size_t hooks = FontFunctionsOfMode(mode).size();
@@ -306,7 +378,10 @@ MainWindow FindMainWindow(const SurveyRecord& record) {
   for (const SurveyCall& c : record.kept) {
     const bool setText = c.function == SurveyFunction::SetWindowTextA ||
                          c.function == SurveyFunction::SetWindowTextW;
-    if (setText && c.window == main.window && c.textKind == SurveyTextKind::Text) main.title = c.text;
+    if (setText && c.window == main.window && c.textKind == SurveyTextKind::Text) {
+      main.title = c.text;
+      main.setByText = true;
+    }
   }
   // A window made and left without a title is no help to WINDOWNAME.
   main.found = !main.title.empty();

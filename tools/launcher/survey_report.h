@@ -8,10 +8,13 @@
 
 #include "survey/survey_record.h"
 
-// The MODE whose hooks cover the game's font requests. Among the MODEs that
-// hook every function the game used, the one with the fewest hooks (1 or 2
-// before 3); when none covers them all (CreateFontIndirectW together with
-// CreateFontA or CreateFontW), the one that covers the most requests, the
+// The MODE whose hooks cover the game's font requests. A request is covered
+// when the MODE hooks its function, or a function the system called inside
+// it for the request (Wine's CreateFontW goes on to CreateFontIndirectW, so
+// MODE 2 changes it there). Among the MODEs that cover every request, the
+// one with the fewest hooks (1 or 2 before 3); when none covers them all
+// (CreateFontIndirectW together with CreateFontA or CreateFontW on a system
+// where they do not go on to it), the one that covers the most requests, the
 // lower number on a tie. 0 when the game asked for no font.
 struct ModeChoice {
   int32_t mode = 0;
@@ -27,6 +30,7 @@ struct MainWindow {
   bool found = false;
   uint32_t window = 0;
   std::string title;  // UTF-8
+  bool setByText = false;  // the title came from SetWindowText, not the creation
 };
 MainWindow FindMainWindow(const SurveyRecord& record);
 

@@ -115,32 +115,59 @@ GAME_COMMAND(CmdContains, "contains", "contains FILE TEXT...  (whether the file 
 // For a real program started through the launcher: its window belongs to a
 // process the launcher started, found by its program name.
 GAME_COMMAND(CmdLaunchAndClose, "launchclose",
-             "launchclose PROGRAM MS FILE COMMANDLINE  (starts COMMANDLINE, output into FILE; "
-             "waits up to MS for a window of PROGRAM, prints its title, closes it "
-             "with WM_CLOSE and waits for COMMANDLINE to end)") {
+             "launchclose [--title] PROGRAM MS FILE COMMANDLINE  (starts COMMANDLINE, output "
+             "into FILE; waits up to MS for a window of PROGRAM and until its title stays the "
+             "same for a second, prints that title with --title, closes the window with "
+             "WM_CLOSE and waits for COMMANDLINE to end)") {
+  const bool showTitle = !args.empty() && args[0] == "--title";
+  const game::Args rest(args.begin() + (showTitle ? 1 : 0), args.end());
   int64_t wait = 0;
-  if (args.size() < 4 || !game::ParseInt(args[1], &wait)) return false;
+  if (rest.size() < 4 || !game::ParseInt(rest[1], &wait)) return false;
+  const std::wstring program = game::Wide(rest[0]);
+  // A copy of the program left over from an earlier command is not this one.
+  const std::set<DWORD> before = ProcessesNamed(program);
   PROCESS_INFORMATION pi = {};
-  if (!StartInto(args[2], JoinFrom(args, 3), &pi)) {
+  if (!StartInto(rest[2], JoinFrom(rest, 3), &pi)) {
     game::PrintF("launchclose: cannot start (error %lu)", GetLastError());
     return true;
   }
   ProgramWindow search;
-  for (int64_t waited = 0; waited <= wait && !search.found; waited += 100) {
-    search.processes = ProcessesNamed(game::Wide(args[0]));
-    EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) Sleep(100);
+  std::wstring title;
+  int64_t unchanged = 0;
+  for (int64_t waited = 0; waited <= wait && unchanged < 1000; waited += 100) {
+    if (!search.found) {
+      search.processes.clear();
+      for (DWORD id : ProcessesNamed(program)) {
+        if (!before.count(id)) search.processes.insert(id);
+      }
+      EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    if (search.found) {
+      // A program titles its window and fills it once the window exists.
+      wchar_t text[512] = {};
+      GetWindowTextW(search.found, text, 512);
+      unchanged = title == text ? unchanged + 100 : 0;
+      title = text;
+    }
+    Sleep(100);
   }
   if (!search.found) {
     game::Print("launchclose: no window");
   } else {
-    // A program sets its title and fonts once the window exists: let it settle.
-    Sleep(500);
-    wchar_t title[512] = {};
-    GetWindowTextW(search.found, title, 512);
-    game::Print("launchclose: window " + game::Utf8(title));
+    game::Print("launchclose: window " + (showTitle ? game::Utf8(title) : std::string("seen")));
     PostMessageW(search.found, WM_CLOSE, 0, 0);
   }
-  game::PrintF("launchclose: exit %lu", WaitForExit(pi, 20000));
+  if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) {
+    // Never leave the program running for the commands after this one.
+    for (DWORD id : search.processes) {
+      HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+      if (!process) continue;
+      TerminateProcess(process, 99);
+      WaitForSingleObject(process, 10000);
+      CloseHandle(process);
+    }
+    game::Print("launchclose: did not end, terminated");
+  }
+  game::PrintF("launchclose: exit %lu", WaitForExit(pi, 10000));
   return true;
 }

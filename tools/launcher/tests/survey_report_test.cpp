@@ -96,35 +96,86 @@ TEST(SurveyReport, TheModeCoversWhatTheGameUsedWithTheFewestHooks) {
   }
 }
 
+SurveyCall Inside(SurveyCall c, SurveyFunction inner) {
+  c.inner |= 1u << static_cast<unsigned>(inner);
+  return c;
+}
+
+// Wine's CreateFontW goes on to CreateFontIndirectW: MODE 2 changes its
+// requests there, so it covers a program that uses both (taskmgr does).
+TEST(SurveyReport, ARequestIsCoveredByTheFunctionTheSystemCallsInsideIt) {
+  std::vector<SurveyCall> calls;
+  for (int i = 0; i < 4; ++i) {
+    calls.push_back(Inside(Font(F::CreateFontW, "MS Shell Dlg", -11), F::CreateFontIndirectW));
+  }
+  for (int i = 0; i < 3; ++i) calls.push_back(Font(F::CreateFontIndirectW, "MS Shell Dlg", -11));
+  const SurveyRecord record = Record(calls);
+  const ModeChoice choice = SuggestMode(record);
+  EXPECT_EQ(choice.mode, 2);
+  EXPECT_EQ(choice.covered, 7u);
+  const std::string ini = SuggestHookIni(record, "taskmgr.exe");
+  EXPECT_NE(ini.find("# The game asked for fonts through CreateFontW (4, each going on to "
+                     "CreateFontIndirectW), CreateFontIndirectW (3).\n"
+                     "# MODE=2 hooks CreateFontIndirectA and CreateFontIndirectW: every request.\n"
+                     "# On this system CreateFontW goes on to CreateFontIndirectW, so MODE=2 "
+                     "changes its requests too (on another it may not).\nMODE=2\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_EQ(TrapText(Traps(ini)), "");
+
+  // Only some went on: the others stay, and a full record's later requests
+  // are taken to go the same way (4 of 8 kept, so 10 of 20).
+  SurveyRecord partly = Record({Inside(Font(F::CreateFontW, "A", 1), F::CreateFontIndirectW),
+                                Font(F::CreateFontW, "A", 1), Font(F::CreateFontIndirectW, "A", 1)});
+  partly.calls[static_cast<size_t>(F::CreateFontW)] = 20;
+  partly.calls[static_cast<size_t>(F::CreateFontIndirectW)] = 15;
+  const ModeChoice mixed = SuggestMode(partly);
+  EXPECT_EQ(mixed.mode, 2);
+  EXPECT_EQ(mixed.covered, 25u);
+  EXPECT_EQ(mixed.total, 35u);
+  const std::string mixedIni = SuggestHookIni(partly, "game.exe");
+  EXPECT_NE(mixedIni.find("25 of 35 requests. No MODE hooks them all; CreateFontW stays as the "
+                          "game asks."),
+            std::string::npos)
+      << mixedIni;
+}
+
 TEST(SurveyReport, TheMainWindowIsTheFirstWithATitleBarAndKeepsItsLastTitle) {
   struct Row {
     const char* name;
     std::vector<SurveyCall> calls;
     bool found;
     std::string title;
+    bool setByText;
   } rows[] = {
       {"set after creation",
        {Title(F::CreateWindowExW, "Default IME", kPopup, 1), Title(F::CreateWindowExW, "", kCaption, 2),
         Title(F::CreateWindowExA, "Start", kChild, 3), Title(F::SetWindowTextW, "Untitled - Notepad", kCaption, 2),
         Title(F::SetWindowTextA, "Start!", kChild, 3)},
-       true, "Untitled - Notepad"},
-      {"the name it was made with", {Title(F::CreateWindowExA, "Game", kCaption, 1)}, true, "Game"},
+       true, "Untitled - Notepad", true},
+      {"the name it was made with", {Title(F::CreateWindowExA, "Game", kCaption, 1)}, true, "Game", false},
       {"a later title bar does not count",
        {Title(F::CreateWindowExW, "Game", kCaption, 1), Title(F::CreateWindowExW, "Error", kCaption, 2),
         Title(F::SetWindowTextW, "Error 2", kCaption, 2)},
-       true, "Game"},
+       true, "Game", false},
       {"no title bar: the first named top-level window",
        {Title(F::CreateWindowExW, "", kPopup, 1), Title(F::CreateWindowExW, "Full screen", kPopup, 2)},
-       true, "Full screen"},
-      {"only children", {Title(F::CreateWindowExW, "OK", kChild, 1)}, false, ""},
-      {"creation failed", {Title(F::CreateWindowExW, "Game", kCaption, 0)}, false, ""},
-      {"never titled", {Title(F::CreateWindowExW, "", kCaption, 1)}, false, ""},
+       true, "Full screen", false},
+      {"only children", {Title(F::CreateWindowExW, "OK", kChild, 1)}, false, "", false},
+      {"creation failed", {Title(F::CreateWindowExW, "Game", kCaption, 0)}, false, "", false},
+      {"never titled", {Title(F::CreateWindowExW, "", kCaption, 1)}, false, "", false},
   };
   for (const Row& r : rows) {
     const MainWindow main = FindMainWindow(Record(r.calls));
     EXPECT_EQ(main.found, r.found) << r.name;
     EXPECT_EQ(main.title, r.title) << r.name;
+    EXPECT_EQ(main.setByText, r.setByText) << r.name;
   }
+  // Named only at creation: WINDOWNAME of that name would keep it untagged, and the file says so.
+  const std::string ini = SuggestHookIni(Record({Title(F::CreateWindowExW, "Task Manager", kCaption, 1)}),
+                                         "taskmgr.exe");
+  EXPECT_NE(ini.find("write the\n# translated title here to see the window tagged.\nWINDOWNAME=Task Manager\n"),
+            std::string::npos) << ini;
 }
 
 // A game as the stand-in plays it: a Japanese face most, a few others.
@@ -161,8 +212,8 @@ TEST(SurveyReport, SuggestedHookIniForAGameWithSeveralFaces) {
             "[ConditCHANGEFONT]\n"
             "FONTNAME=ＭＳ ゴシック\n"
             "[WINDOW]\n"
-            "# The main window's title as the game sets it: CHANGEWINDOW=1 adds the model\n"
-            "# label and the credit to it.\n"
+            "# The main window's title as the game sets it (SetWindowText):\n"
+            "# CHANGEWINDOW=1 puts it there with the model label and the credit.\n"
             "WINDOWNAME=Ferry 2\n");
   EXPECT_EQ(TrapText(Traps(ini)), "");
 }
