@@ -260,29 +260,28 @@ std::string FontSection(const SurveyRecord& record, const ModeChoice& choice) {
     }
     return lines;
   }
-  size_t chosen = faces.size();
-  std::string others;
-  for (size_t i = 0; i < faces.size(); ++i) {
-    const std::string problem = ConditionFaceProblem(faces[i], record.codePage);
-    if (chosen == faces.size() && problem.empty()) {
-      chosen = i;
-      continue;
-    }
-    others += "#   " + FaceText(faces[i]) + ": " + Plural(faces[i].requests, "request", "requests") +
-              "; " + SizesText(faces[i]) + (problem.empty() ? "" : " (cannot be a condition: " +
-                                                                           problem + ")") + "\n";
+  std::string list;
+  for (const FaceUse& use : faces) {
+    list += "#   " + FaceText(use) + ": " + Plural(use.requests, "request", "requests") + "; " +
+            SizesText(use) + "\n";
   }
-  if (chosen == faces.size()) {
-    return lines + "# The game asks for " + std::to_string(faces.size()) +
-           " faces, none of which a condition can name, so every font is changed:\n" + others;
+  // A condition only for a face the game asks for more than for any other:
+  // the text it shows most. Without one, or when hook.ini cannot name it so
+  // that the hooks match it, every font is changed.
+  const FaceUse& main = faces[0];
+  const std::string problem = ConditionFaceProblem(main, record.codePage);
+  if (faces[1].requests == main.requests || !problem.empty()) {
+    const std::string why =
+        problem.empty() ? "none more often than the others"
+                        : "and the one asked for most cannot be a condition: " + problem;
+    return lines + "# The game asks for " + std::to_string(faces.size()) + " faces, " + why +
+           ",\n# so every font is changed. To change only one, set ConditCHANGEFONT=1 and\n"
+           "# name it as FONTNAME in [ConditCHANGEFONT]. The faces:\n" + list;
   }
-  const FaceUse& main = faces[chosen];
   return lines + "# The game asks for " + std::to_string(faces.size()) +
-         " faces: only the one it asks for most is changed,\n# " + FaceText(main) + ": " +
-         Plural(main.requests, "request", "requests") + "; " + SizesText(main) +
-         ". The others:\n" + others +
-         "# To change one of them too, write its name in place of FONTNAME below, or set\n"
-         "# ConditCHANGEFONT=0 to change every font.\n"
+         " faces: only the one it asks for most is changed (the\n"
+         "# first below). To change another, name it in FONTNAME below; to change\n"
+         "# every font, set ConditCHANGEFONT=0. The faces:\n" + list +
          "ConditCHANGEFONT=1\n"
          "[ConditCHANGEFONT]\n"
          "FONTNAME=" + main.face + "\n";

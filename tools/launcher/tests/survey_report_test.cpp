@@ -203,11 +203,11 @@ TEST(SurveyReport, SuggestedHookIniForAGameWithSeveralFaces) {
             "CHANGEFONT=1\n"
             "FONTNAME=SimSun\n"
             "CHANGECHARSET=1\n"
-            "# The game asks for 2 faces: only the one it asks for most is changed,\n"
-            "# \"ＭＳ ゴシック\": 3 requests; 24 (2), -16x8 (1). The others:\n"
+            "# The game asks for 2 faces: only the one it asks for most is changed (the\n"
+            "# first below). To change another, name it in FONTNAME below; to change\n"
+            "# every font, set ConditCHANGEFONT=0. The faces:\n"
+            "#   \"ＭＳ ゴシック\": 3 requests; 24 (2), -16x8 (1)\n"
             "#   \"Arial\": 1 request; 20 (1)\n"
-            "# To change one of them too, write its name in place of FONTNAME below, or set\n"
-            "# ConditCHANGEFONT=0 to change every font.\n"
             "ConditCHANGEFONT=1\n"
             "[ConditCHANGEFONT]\n"
             "FONTNAME=ＭＳ ゴシック\n"
@@ -283,7 +283,7 @@ TEST(SurveyReport, ValuesTheLibraryWouldReadOtherwiseAreLeftOutAndExplained) {
       {"a face Shift-JIS lacks",
        {Font(F::CreateFontW, "微软雅黑", 20), Font(F::CreateFontW, "微软雅黑", 20),
         Font(F::CreateFontW, "Arial", 20)},
-       936, "FONTNAME=微软雅黑", "Shift-JIS, in which the hooks compare faces"},
+       936, "FONTNAME=微软雅黑", "cannot be a condition: Shift-JIS, in which the hooks compare faces"},
       {"a narrow Japanese face on code page 1252",
        {Font(F::CreateFontA, "ＭＳ 明朝", 20), Font(F::CreateFontA, "ＭＳ 明朝", 20),
         Font(F::CreateFontA, "Arial", 20)},
@@ -299,10 +299,24 @@ TEST(SurveyReport, ValuesTheLibraryWouldReadOtherwiseAreLeftOutAndExplained) {
     EXPECT_EQ(ini.find(r.absentLine), std::string::npos) << r.name << "\n" << ini;
     EXPECT_NE(ini.find(r.because), std::string::npos) << r.name << "\n" << ini;
   }
-  // The face that can be named is the condition when the one asked for most cannot.
-  const std::string ini = SuggestHookIni(Record(rows[5].calls, 936), "game.exe");
-  EXPECT_EQ(Read(ini).GetString("ConditCHANGEFONT", "FONTNAME", ""), "Arial");
-  EXPECT_EQ(Read(ini).GetInt("FONT", "ConditCHANGEFONT", 0), 1);
+  // A face the game asks for less is no condition in its place: every font is changed.
+  for (const Row* row : {&rows[5], &rows[6], &rows[7]}) {
+    const IniSettings settings = Read(SuggestHookIni(Record(row->calls, row->codePage), "game.exe"));
+    EXPECT_EQ(settings.GetInt("FONT", "ConditCHANGEFONT", 0), 0) << row->name;
+    EXPECT_EQ(settings.Sections().count("ConditCHANGEFONT"), 0u) << row->name;
+  }
+}
+
+TEST(SurveyReport, FacesAskedForEquallyOftenAreAllChanged) {
+  const std::string ini = SuggestHookIni(
+      Record({Font(F::CreateFontIndirectW, "System", -12), Font(F::CreateFontIndirectW, "MS Shell Dlg", -11)}),
+      "notepad.exe");
+  EXPECT_NE(ini.find("# The game asks for 2 faces, none more often than the others,\n"
+                     "# so every font is changed."),
+            std::string::npos)
+      << ini;
+  EXPECT_EQ(Read(ini).GetInt("FONT", "ConditCHANGEFONT", 0), 0);
+  EXPECT_EQ(TrapText(Traps(ini)), "");
 }
 
 TEST(SurveyReport, OneFaceIsChangedWholeAndItsSizesAreOnlyHinted) {
