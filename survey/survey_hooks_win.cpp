@@ -23,7 +23,8 @@ const char16_t* AsChar16(LPCWSTR text) { return reinterpret_cast<const char16_t*
 void SetNarrowText(SurveySlot* slot, const char* text, size_t bytes) {
   if (!text) return SetSurveyText(slot, nullptr, 0);
   char16_t units[kSurveyTextUnits] = {};
-  const int whole = bytes ? MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(bytes), nullptr, 0) : 0;
+  const int whole =
+      bytes ? MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(bytes), nullptr, 0) : 0;
   const size_t part = bytes < kSurveyTextUnits ? bytes : kSurveyTextUnits;
   const int kept = part ? MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(part),
                                               reinterpret_cast<LPWSTR>(units), kSurveyTextUnits)

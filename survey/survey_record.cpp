@@ -44,7 +44,8 @@ std::string InnerText(const SurveyCall& c) {
   std::string names;
   for (size_t f = 0; f < kSurveyFunctionCount; ++f) {
     if (c.CalledInside(static_cast<SurveyFunction>(f))) {
-      names += (names.empty() ? "" : ",") + std::string(SurveyFunctionName(static_cast<SurveyFunction>(f)));
+      names += (names.empty() ? "" : ",") +
+               std::string(SurveyFunctionName(static_cast<SurveyFunction>(f)));
     }
   }
   return names.empty() ? std::string() : " inside=" + names;
@@ -53,16 +54,19 @@ std::string InnerText(const SurveyCall& c) {
 std::string FontFields(const SurveyCall& c) {
   std::string face =
       c.textKind == SurveyTextKind::Null ? std::string("null") : QuoteSurveyText(c.text);
-  return "face=" + face + " height=" + std::to_string(c.height) + " width=" +
-         std::to_string(c.width) + " weight=" + std::to_string(c.weight) + " charset=" +
-         std::to_string(c.charset) + " italic=" + std::to_string(c.italic) + " quality=" +
-         std::to_string(c.quality) + " pitch=" + std::to_string(c.pitch) + InnerText(c);
+  return "face=" + face + " height=" + std::to_string(c.height) +
+         " width=" + std::to_string(c.width) + " weight=" + std::to_string(c.weight) +
+         " charset=" + std::to_string(c.charset) + " italic=" + std::to_string(c.italic) +
+         " quality=" + std::to_string(c.quality) + " pitch=" + std::to_string(c.pitch) +
+         InnerText(c);
 }
 
 std::string TitleFields(const SurveyCall& c) {
   std::string text;
   switch (c.textKind) {
-    case SurveyTextKind::Null: text = "null"; break;
+    case SurveyTextKind::Null:
+      text = "null";
+      break;
     case SurveyTextKind::ResourceNumber:
       text = "#" + std::to_string(c.resourceNumber) + " (a resource number)";
       break;
@@ -79,20 +83,29 @@ std::string TitleFields(const SurveyCall& c) {
 
 const char* SurveyFunctionName(SurveyFunction function) {
   switch (function) {
-    case SurveyFunction::CreateFontA: return "CreateFontA";
-    case SurveyFunction::CreateFontW: return "CreateFontW";
-    case SurveyFunction::CreateFontIndirectA: return "CreateFontIndirectA";
-    case SurveyFunction::CreateFontIndirectW: return "CreateFontIndirectW";
-    case SurveyFunction::SetWindowTextA: return "SetWindowTextA";
-    case SurveyFunction::SetWindowTextW: return "SetWindowTextW";
-    case SurveyFunction::CreateWindowExA: return "CreateWindowExA";
-    case SurveyFunction::CreateWindowExW: return "CreateWindowExW";
+    case SurveyFunction::CreateFontA:
+      return "CreateFontA";
+    case SurveyFunction::CreateFontW:
+      return "CreateFontW";
+    case SurveyFunction::CreateFontIndirectA:
+      return "CreateFontIndirectA";
+    case SurveyFunction::CreateFontIndirectW:
+      return "CreateFontIndirectW";
+    case SurveyFunction::SetWindowTextA:
+      return "SetWindowTextA";
+    case SurveyFunction::SetWindowTextW:
+      return "SetWindowTextW";
+    case SurveyFunction::CreateWindowExA:
+      return "CreateWindowExA";
+    case SurveyFunction::CreateWindowExW:
+      return "CreateWindowExW";
   }
   return "?";
 }
 
 bool IsFontFunction(SurveyFunction function) {
-  return static_cast<unsigned>(function) <= static_cast<unsigned>(SurveyFunction::CreateFontIndirectW);
+  return static_cast<unsigned>(function) <=
+         static_cast<unsigned>(SurveyFunction::CreateFontIndirectW);
 }
 
 size_t SurveyBlockSize(uint32_t capacity) {
@@ -224,7 +237,8 @@ SurveyRecord ReadSurveyBlock(const void* block, size_t size) {
     call.style = slot->style;
     const uint64_t window = static_cast<uint64_t>(slot->windowHigh) << 32 | slot->windowLow;
     if (window != 0) {
-      const auto found = windowNumbers.emplace(window, static_cast<uint32_t>(windowNumbers.size() + 1));
+      const auto found =
+          windowNumbers.emplace(window, static_cast<uint32_t>(windowNumbers.size() + 1));
       call.window = found.first->second;
     }
     record.kept.push_back(std::move(call));
@@ -253,13 +267,16 @@ std::string FormatSurveyRecord(const SurveyRecord& record, const std::string& ga
   for (uint32_t n : record.calls) total += n;
   std::string out = "TypeFerry survey of " + gameUtf8 + " (ANSI code page " +
                     std::to_string(record.codePage) + ")\n";
-  out += std::to_string(total) + " calls, " + std::to_string(record.kept.size()) + " recorded below";
+  out +=
+      std::to_string(total) + " calls, " + std::to_string(record.kept.size()) + " recorded below";
   if (record.notKept) {
-    out += "; " + std::to_string(record.notKept) + " more came after the record was full "
+    out += "; " + std::to_string(record.notKept) +
+           " more came after the record was full "
            "(counted in the summary, not listed)";
   }
   if (record.unfinished) {
-    out += "; " + std::to_string(record.unfinished) + " were still being recorded when the game ended";
+    out +=
+        "; " + std::to_string(record.unfinished) + " were still being recorded when the game ended";
   }
   out += ".\n";
   uint32_t number = 0;

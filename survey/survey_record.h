@@ -71,11 +71,11 @@ struct SurveyHeader {
   uint32_t version;
   uint32_t headerSize;
   uint32_t slotSize;
-  uint32_t capacity;   // slots after the header
-  uint32_t processId;  // the game's process: the block serves it alone
-  std::atomic<uint32_t> started;  // 1 once the library records
-  uint32_t codePage;              // the game's ANSI code page
-  std::atomic<uint32_t> nextSlot; // slots handed out, at most `capacity`
+  uint32_t capacity;               // slots after the header
+  uint32_t processId;              // the game's process: the block serves it alone
+  std::atomic<uint32_t> started;   // 1 once the library records
+  uint32_t codePage;               // the game's ANSI code page
+  std::atomic<uint32_t> nextSlot;  // slots handed out, at most `capacity`
   // Every call of each function, kept in a slot or not.
   std::atomic<uint32_t> calls[kSurveyFunctionCount];
 };
@@ -139,12 +139,12 @@ struct SurveyCall {
 };
 
 struct SurveyRecord {
-  bool started = false;    // the library recorded into the block
+  bool started = false;  // the library recorded into the block
   uint32_t codePage = 0;
   uint32_t calls[kSurveyFunctionCount] = {};  // every call, kept or not
-  uint32_t notKept = 0;    // calls made once every slot was taken
-  uint32_t unfinished = 0; // slots whose thread never finished them
-  std::vector<SurveyCall> kept;  // in the order the calls began
+  uint32_t notKept = 0;                       // calls made once every slot was taken
+  uint32_t unfinished = 0;                    // slots whose thread never finished them
+  std::vector<SurveyCall> kept;               // in the order the calls began
 
   uint32_t Calls(SurveyFunction function) const;
 };

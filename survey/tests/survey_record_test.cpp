@@ -20,7 +20,9 @@ struct Block {
     InitSurveyBlock(data(), capacity, kGame);
   }
   void* data() { return bytes.data(); }
-  size_t size() const { return SurveyBlockSize(reinterpret_cast<const SurveyHeader*>(bytes.data())->capacity); }
+  size_t size() const {
+    return SurveyBlockSize(reinterpret_cast<const SurveyHeader*>(bytes.data())->capacity);
+  }
   std::vector<uint64_t> bytes;  // zeroed, and aligned for the header
 };
 
@@ -225,16 +227,14 @@ TEST(SurveyFontGuard, RequestsTheSystemMakesInsideOneAreNotedOnItsLine) {
   const auto nothing = [] {};
   // Wine's CreateFontA: CreateFontIndirectA, which calls CreateFontIndirectW.
   SurveyFontHook(header, SurveyFunction::CreateFontA, [&] {
-    SurveyFontHook(header, SurveyFunction::CreateFontIndirectA, [&] {
-      SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing);
-    });
+    SurveyFontHook(header, SurveyFunction::CreateFontIndirectA,
+                   [&] { SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing); });
     // Another thread's request at the same time is a request of its own.
     std::thread([&] { SurveyFontHook(header, SurveyFunction::CreateFontW, nothing); }).join();
   });
   // The block is full now: requests are counted, and nested ones still cause no harm.
-  SurveyFontHook(header, SurveyFunction::CreateFontW, [&] {
-    SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing);
-  });
+  SurveyFontHook(header, SurveyFunction::CreateFontW,
+                 [&] { SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing); });
   const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
   ASSERT_EQ(record.kept.size(), 2u);
   EXPECT_EQ(record.kept[0].function, SurveyFunction::CreateFontA);

@@ -12,12 +12,12 @@
 
 namespace {
 
-const SurveyFunction kFontFunctions[] = {
-    SurveyFunction::CreateFontA, SurveyFunction::CreateFontW, SurveyFunction::CreateFontIndirectA,
-    SurveyFunction::CreateFontIndirectW};
+const SurveyFunction kFontFunctions[] = {SurveyFunction::CreateFontA, SurveyFunction::CreateFontW,
+                                         SurveyFunction::CreateFontIndirectA,
+                                         SurveyFunction::CreateFontIndirectW};
 const SurveyFunction kTitleFunctions[] = {
-    SurveyFunction::SetWindowTextA, SurveyFunction::SetWindowTextW,
-    SurveyFunction::CreateWindowExA, SurveyFunction::CreateWindowExW};
+    SurveyFunction::SetWindowTextA, SurveyFunction::SetWindowTextW, SurveyFunction::CreateWindowExA,
+    SurveyFunction::CreateWindowExW};
 
 // A face that a translator can name in hook.ini with nothing lost: ASCII,
 // which reads the same in every code page.
@@ -145,7 +145,8 @@ std::string ConditionFaceProblem(const FaceUse& use, uint32_t codePage) {
   if (!use.named) return "the game gives no face name";
   const std::string problem = IniValueProblem("FONTNAME", use.face);
   if (!problem.empty()) return problem;
-  const std::string shiftJis = GbkToCodePage(Utf8ToGbk(use.face.c_str()).c_str(), kCodePageShiftJis);
+  const std::string shiftJis =
+      GbkToCodePage(Utf8ToGbk(use.face.c_str()).c_str(), kCodePageShiftJis);
   if (WideToUtf8(ShiftJisToWide(shiftJis.data(), shiftJis.size())) != use.face) {
     return "Shift-JIS, in which the hooks compare faces, lacks some of its characters";
   }
@@ -191,8 +192,8 @@ std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* fun
   for (size_t i = 0; i < count; ++i) {
     const uint32_t n = record.Calls(functions[i]);
     if (!n) continue;
-    text += (text.empty() ? "" : separator) + std::string(SurveyFunctionName(functions[i])) +
-            " (" + std::to_string(n) + GoingOnText(record, functions[i]) + ")";
+    text += (text.empty() ? "" : separator) + std::string(SurveyFunctionName(functions[i])) + " (" +
+            std::to_string(n) + GoingOnText(record, functions[i]) + ")";
   }
   return text;
 }
@@ -249,13 +250,17 @@ std::string FontSection(const SurveyRecord& record, const ModeChoice& choice) {
       "# The face the changed fonts get: one the player's system has (SimSun comes\n"
       "# with Chinese Windows), or one the patch brings in FONTFILENAME.\n"
       "CHANGEFONT=1\n"
-      "FONTNAME=" + std::string(kSuggestedFace) + "\n"
+      "FONTNAME=" +
+      std::string(kSuggestedFace) +
+      "\n"
       "CHANGECHARSET=1\n";
   const std::vector<FaceUse> faces = FacesOf(record, choice.mode);
   if (faces.size() < 2) {
     if (!faces.empty() && faces[0].sizes.size() > 1) {
-      lines += "# One face in " + Plural(static_cast<uint32_t>(faces[0].sizes.size()), "size", "sizes") +
-               ": " + SizesText(faces[0]) + ". To change only some of them,\n"
+      lines += "# One face in " +
+               Plural(static_cast<uint32_t>(faces[0].sizes.size()), "size", "sizes") + ": " +
+               SizesText(faces[0]) +
+               ". To change only some of them,\n"
                "# set ConditCHANGEFONT=1 and CHEIGHT, CHEIGHT2, CHEIGHT3 in [ConditCHANGEFONT].\n";
     }
     return lines;
@@ -271,20 +276,23 @@ std::string FontSection(const SurveyRecord& record, const ModeChoice& choice) {
   const FaceUse& main = faces[0];
   const std::string problem = ConditionFaceProblem(main, record.codePage);
   if (faces[1].requests == main.requests || !problem.empty()) {
-    const std::string why =
-        problem.empty() ? "none more often than the others"
-                        : "and the one asked for most cannot be a condition: " + problem;
+    const std::string why = problem.empty()
+                                ? "none more often than the others"
+                                : "and the one asked for most cannot be a condition: " + problem;
     return lines + "# The game asks for " + std::to_string(faces.size()) + " faces, " + why +
            ",\n# so every font is changed. To change only one, set ConditCHANGEFONT=1 and\n"
-           "# name it as FONTNAME in [ConditCHANGEFONT]. The faces:\n" + list;
+           "# name it as FONTNAME in [ConditCHANGEFONT]. The faces:\n" +
+           list;
   }
   return lines + "# The game asks for " + std::to_string(faces.size()) +
          " faces: only the one it asks for most is changed (the\n"
          "# first below). To change another, name it in FONTNAME below; to change\n"
-         "# every font, set ConditCHANGEFONT=0. The faces:\n" + list +
+         "# every font, set ConditCHANGEFONT=0. The faces:\n" +
+         list +
          "ConditCHANGEFONT=1\n"
          "[ConditCHANGEFONT]\n"
-         "FONTNAME=" + main.face + "\n";
+         "FONTNAME=" +
+         main.face + "\n";
 }
 
 std::string WindowLines(const MainWindow& main, std::string* section) {
@@ -298,15 +306,16 @@ std::string WindowLines(const MainWindow& main, std::string* section) {
   }
   // The title hooks tag a SetWindowText of exactly WINDOWNAME, and a window
   // created with any other name; one created with exactly WINDOWNAME keeps it.
-  *section = "[WINDOW]\n" +
-             std::string(main.setByText
-                             ? "# The main window's title as the game sets it (SetWindowText):\n"
-                               "# CHANGEWINDOW=1 puts it there with the model label and the credit.\n"
-                             : "# The name the game gives its main window when it creates it. A window\n"
-                               "# created with exactly WINDOWNAME keeps it; one created with another\n"
-                               "# name gets WINDOWNAME with the model label and the credit: write the\n"
-                               "# translated title here to see the window tagged.\n") +
-             "WINDOWNAME=" + main.title + "\n";
+  *section =
+      "[WINDOW]\n" +
+      std::string(main.setByText
+                      ? "# The main window's title as the game sets it (SetWindowText):\n"
+                        "# CHANGEWINDOW=1 puts it there with the model label and the credit.\n"
+                      : "# The name the game gives its main window when it creates it. A window\n"
+                        "# created with exactly WINDOWNAME keeps it; one created with another\n"
+                        "# name gets WINDOWNAME with the model label and the credit: write the\n"
+                        "# translated title here to see the window tagged.\n") +
+      "WINDOWNAME=" + main.title + "\n";
   return "CHANGEWINDOW=1\n";
 }
 
@@ -404,8 +413,8 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
   for (SurveyFunction f : kFontFunctions) fonts += record.Calls(f);
   for (SurveyFunction f : kTitleFunctions) titles += record.Calls(f);
   std::string out = "Survey of " + paths.gameName + " (ANSI code page " +
-                    std::to_string(record.codePage) + "): " +
-                    Plural(fonts, "font request", "font requests") + ", " +
+                    std::to_string(record.codePage) +
+                    "): " + Plural(fonts, "font request", "font requests") + ", " +
                     Plural(titles, "title call", "title calls") + ".\n";
   if (fonts) {
     out += "Font functions: " + FunctionCounts(record, kFontFunctions, 4, ", ") + "\n";
@@ -417,10 +426,12 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
   }
   if (titles) out += "Title functions: " + FunctionCounts(record, kTitleFunctions, 4, ", ") + "\n";
   const MainWindow main = FindMainWindow(record);
-  out += "Main window title: " + (main.found ? QuoteSurveyText(main.title) : std::string("none seen")) + "\n";
+  out += "Main window title: " +
+         (main.found ? QuoteSurveyText(main.title) : std::string("none seen")) + "\n";
   if (!fonts && !titles) {
-    out += "Nothing was seen. A game that starts another program makes its calls there: survey "
-           "that program.\n";
+    out +=
+        "Nothing was seen. A game that starts another program makes its calls there: survey "
+        "that program.\n";
   }
   if (record.notKept) {
     out += "The record was full: " + std::to_string(record.notKept) +

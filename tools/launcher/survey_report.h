@@ -29,7 +29,7 @@ ModeChoice SuggestMode(const SurveyRecord& record);
 struct MainWindow {
   bool found = false;
   uint32_t window = 0;
-  std::string title;  // UTF-8
+  std::string title;       // UTF-8
   bool setByText = false;  // the title came from SetWindowText, not the creation
 };
 MainWindow FindMainWindow(const SurveyRecord& record);

@@ -2,8 +2,8 @@
 // look for texts in a file, and drive a real program that the launcher starts
 // (its window belongs to the launcher's child, not to the started process).
 
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <set>

@@ -50,7 +50,8 @@ SurveyRecord Record(const std::vector<SurveyCall>& calls, uint32_t codePage = 12
 SurveyRecord Counts(uint32_t a, uint32_t w, uint32_t indirectA, uint32_t indirectW) {
   SurveyRecord record;
   record.started = true;
-  record.calls[0] = a, record.calls[1] = w, record.calls[2] = indirectA, record.calls[3] = indirectW;
+  record.calls[0] = a, record.calls[1] = w, record.calls[2] = indirectA,
+  record.calls[3] = indirectW;
   return record;
 }
 
@@ -60,7 +61,8 @@ std::vector<CheckFinding> Traps(const std::string& ini) {
 
 std::string TrapText(const std::vector<CheckFinding>& traps) {
   std::string text;
-  for (const CheckFinding& t : traps) text += "line " + std::to_string(t.line) + ": " + t.text + "\n";
+  for (const CheckFinding& t : traps)
+    text += "line " + std::to_string(t.line) + ": " + t.text + "\n";
   return text;
 }
 
@@ -76,22 +78,23 @@ TEST(SurveyReport, TheModeCoversWhatTheGameUsedWithTheFewestHooks) {
     int32_t mode;
     uint32_t covered;
   } rows[] = {
-      {0, 0, 0, 0, 0, 0},       // no font: no MODE
-      {3, 1, 0, 0, 1, 4},       // CreateFontA/W only: 1, not 3
-      {0, 0, 0, 9, 2, 9},       // CreateFontIndirectW, as real programs do
-      {0, 0, 2, 0, 2, 2},       // CreateFontIndirectA alone: 2 hooks it with one hook fewer than 3
+      {0, 0, 0, 0, 0, 0},  // no font: no MODE
+      {3, 1, 0, 0, 1, 4},  // CreateFontA/W only: 1, not 3
+      {0, 0, 0, 9, 2, 9},  // CreateFontIndirectW, as real programs do
+      {0, 0, 2, 0, 2, 2},  // CreateFontIndirectA alone: 2 hooks it with one hook fewer than 3
       {0, 0, 4, 7, 2, 11},
-      {5, 0, 2, 0, 3, 7},       // CreateFontA and CreateFontIndirectA: only 3 has both
+      {5, 0, 2, 0, 3, 7},  // CreateFontA and CreateFontIndirectA: only 3 has both
       {1, 1, 1, 0, 3, 3},
-      {2, 0, 0, 9, 2, 9},       // no MODE covers both: the one with more requests
+      {2, 0, 0, 9, 2, 9},  // no MODE covers both: the one with more requests
       {9, 1, 0, 3, 1, 10},
-      {4, 0, 1, 4, 2, 5},       // 2 and 3 both cover 5 of 9: the lower number
-      {3, 0, 0, 3, 1, 3},       // a tie: the lower number
+      {4, 0, 1, 4, 2, 5},  // 2 and 3 both cover 5 of 9: the lower number
+      {3, 0, 0, 3, 1, 3},  // a tie: the lower number
   };
   for (const Row& r : rows) {
     const ModeChoice choice = SuggestMode(Counts(r.a, r.w, r.indirectA, r.indirectW));
     EXPECT_EQ(choice.mode, r.mode) << r.a << " " << r.w << " " << r.indirectA << " " << r.indirectW;
-    EXPECT_EQ(choice.covered, r.covered) << r.a << " " << r.w << " " << r.indirectA << " " << r.indirectW;
+    EXPECT_EQ(choice.covered, r.covered)
+        << r.a << " " << r.w << " " << r.indirectA << " " << r.indirectW;
     EXPECT_EQ(choice.total, r.a + r.w + r.indirectA + r.indirectW);
   }
 }
@@ -125,8 +128,9 @@ TEST(SurveyReport, ARequestIsCoveredByTheFunctionTheSystemCallsInsideIt) {
 
   // Only some went on: the others stay, and a full record's later requests
   // are taken to go the same way (4 of 8 kept, so 10 of 20).
-  SurveyRecord partly = Record({Inside(Font(F::CreateFontW, "A", 1), F::CreateFontIndirectW),
-                                Font(F::CreateFontW, "A", 1), Font(F::CreateFontIndirectW, "A", 1)});
+  SurveyRecord partly =
+      Record({Inside(Font(F::CreateFontW, "A", 1), F::CreateFontIndirectW),
+              Font(F::CreateFontW, "A", 1), Font(F::CreateFontIndirectW, "A", 1)});
   partly.calls[static_cast<size_t>(F::CreateFontW)] = 20;
   partly.calls[static_cast<size_t>(F::CreateFontIndirectW)] = 15;
   const ModeChoice mixed = SuggestMode(partly);
@@ -149,18 +153,31 @@ TEST(SurveyReport, TheMainWindowIsTheFirstWithATitleBarAndKeepsItsLastTitle) {
     bool setByText;
   } rows[] = {
       {"set after creation",
-       {Title(F::CreateWindowExW, "Default IME", kPopup, 1), Title(F::CreateWindowExW, "", kCaption, 2),
-        Title(F::CreateWindowExA, "Start", kChild, 3), Title(F::SetWindowTextW, "Untitled - Notepad", kCaption, 2),
+       {Title(F::CreateWindowExW, "Default IME", kPopup, 1),
+        Title(F::CreateWindowExW, "", kCaption, 2), Title(F::CreateWindowExA, "Start", kChild, 3),
+        Title(F::SetWindowTextW, "Untitled - Notepad", kCaption, 2),
         Title(F::SetWindowTextA, "Start!", kChild, 3)},
-       true, "Untitled - Notepad", true},
-      {"the name it was made with", {Title(F::CreateWindowExA, "Game", kCaption, 1)}, true, "Game", false},
+       true,
+       "Untitled - Notepad",
+       true},
+      {"the name it was made with",
+       {Title(F::CreateWindowExA, "Game", kCaption, 1)},
+       true,
+       "Game",
+       false},
       {"a later title bar does not count",
-       {Title(F::CreateWindowExW, "Game", kCaption, 1), Title(F::CreateWindowExW, "Error", kCaption, 2),
+       {Title(F::CreateWindowExW, "Game", kCaption, 1),
+        Title(F::CreateWindowExW, "Error", kCaption, 2),
         Title(F::SetWindowTextW, "Error 2", kCaption, 2)},
-       true, "Game", false},
+       true,
+       "Game",
+       false},
       {"no title bar: the first named top-level window",
-       {Title(F::CreateWindowExW, "", kPopup, 1), Title(F::CreateWindowExW, "Full screen", kPopup, 2)},
-       true, "Full screen", false},
+       {Title(F::CreateWindowExW, "", kPopup, 1),
+        Title(F::CreateWindowExW, "Full screen", kPopup, 2)},
+       true,
+       "Full screen",
+       false},
       {"only children", {Title(F::CreateWindowExW, "OK", kChild, 1)}, false, "", false},
       {"creation failed", {Title(F::CreateWindowExW, "Game", kCaption, 0)}, false, "", false},
       {"never titled", {Title(F::CreateWindowExW, "", kCaption, 1)}, false, "", false},
@@ -172,18 +189,24 @@ TEST(SurveyReport, TheMainWindowIsTheFirstWithATitleBarAndKeepsItsLastTitle) {
     EXPECT_EQ(main.setByText, r.setByText) << r.name;
   }
   // Named only at creation: WINDOWNAME of that name would keep it untagged, and the file says so.
-  const std::string ini = SuggestHookIni(Record({Title(F::CreateWindowExW, "Task Manager", kCaption, 1)}),
-                                         "taskmgr.exe");
-  EXPECT_NE(ini.find("write the\n# translated title here to see the window tagged.\nWINDOWNAME=Task Manager\n"),
-            std::string::npos) << ini;
+  const std::string ini = SuggestHookIni(
+      Record({Title(F::CreateWindowExW, "Task Manager", kCaption, 1)}), "taskmgr.exe");
+  EXPECT_NE(ini.find("write the\n# translated title here to see the window "
+                     "tagged.\nWINDOWNAME=Task Manager\n"),
+            std::string::npos)
+      << ini;
 }
 
 // A game as the stand-in plays it: a Japanese face most, a few others.
 std::vector<SurveyCall> TypicalGame() {
-  return {Font(F::CreateFontA, "Arial", 20), Font(F::CreateFontW, "ＭＳ ゴシック", 24),
-          Font(F::CreateFontW, "ＭＳ ゴシック", 24), Font(F::CreateFontW, "ＭＳ ゴシック", -16, 8),
-          Font(F::CreateFontIndirectW, "Tahoma", -11), Title(F::CreateWindowExW, "Ferry", kCaption, 1),
-          Title(F::SetWindowTextW, "Ferry 2", kCaption, 1), Title(F::CreateWindowExA, "OK", kChild, 2)};
+  return {Font(F::CreateFontA, "Arial", 20),
+          Font(F::CreateFontW, "ＭＳ ゴシック", 24),
+          Font(F::CreateFontW, "ＭＳ ゴシック", 24),
+          Font(F::CreateFontW, "ＭＳ ゴシック", -16, 8),
+          Font(F::CreateFontIndirectW, "Tahoma", -11),
+          Title(F::CreateWindowExW, "Ferry", kCaption, 1),
+          Title(F::SetWindowTextW, "Ferry 2", kCaption, 1),
+          Title(F::CreateWindowExA, "OK", kChild, 2)};
 }
 
 TEST(SurveyReport, SuggestedHookIniForAGameWithSeveralFaces) {
@@ -238,7 +261,8 @@ TEST(SurveyReport, SummaryNamesFunctionsFacesSizesAndTheMainTitle) {
   record.notKept = 40;
   record.kept.clear();
   const std::string full = SurveySummary(record, paths, "");
-  EXPECT_NE(full.find("Font functions: CreateFontA (1), CreateFontW (3)"), std::string::npos) << full;
+  EXPECT_NE(full.find("Font functions: CreateFontA (1), CreateFontW (3)"), std::string::npos)
+      << full;
   EXPECT_NE(full.find("The record was full: 40 later calls"), std::string::npos) << full;
   EXPECT_NE(full.find("Main window title: none seen"), std::string::npos) << full;
 }
@@ -254,10 +278,10 @@ TEST(SurveyReport, AGameThatShowedNothingGetsAnIniThatSwitchesNothingOn) {
             "# No main window with a title was seen: no title hook.\n"
             "CHANGEWINDOW=0\n");
   EXPECT_EQ(TrapText(Traps(ini)), "");
-  const std::string summary =
-      SurveySummary(record, {"launcher.exe", "r.txt", "r.ini"}, ini);
+  const std::string summary = SurveySummary(record, {"launcher.exe", "r.txt", "r.ini"}, ini);
   EXPECT_NE(summary.find("0 font requests, 0 title calls"), std::string::npos);
-  EXPECT_NE(summary.find("Nothing was seen. A game that starts another program"), std::string::npos);
+  EXPECT_NE(summary.find("Nothing was seen. A game that starts another program"),
+            std::string::npos);
 }
 
 // Values hook.ini cannot carry as they are: the suggestion leaves them out,
@@ -270,28 +294,49 @@ TEST(SurveyReport, ValuesTheLibraryWouldReadOtherwiseAreLeftOutAndExplained) {
     const char* absentLine;  // a line that must not be in the file
     const char* because;     // part of the comment that says why
   } rows[] = {
-      {"# in the title", {Title(F::CreateWindowExW, "Game #2", kCaption, 1)}, 1252,
-       "WINDOWNAME=", "\"#\" starts a comment there"},
-      {"brackets in the title", {Title(F::CreateWindowExW, "Game [v1.0]", kCaption, 1)}, 1252,
-       "WINDOWNAME=", "read as a section header"},
-      {"blank at the end", {Title(F::CreateWindowExW, "Game ", kCaption, 1)}, 1252,
-       "WINDOWNAME=", "trims its blanks"},
-      {"a character GBK lacks", {Title(F::CreateWindowExW, "Game \xF0\x9F\x98\x80", kCaption, 1)},
-       1252, "WINDOWNAME=", "GBK, in which the library holds its settings"},
-      {"too long with the credit", {Title(F::CreateWindowExW, std::string(190, 'x'), kCaption, 1)},
-       1252, "WINDOWNAME=", "too long for CreateWindowEx"},
+      {"# in the title",
+       {Title(F::CreateWindowExW, "Game #2", kCaption, 1)},
+       1252,
+       "WINDOWNAME=",
+       "\"#\" starts a comment there"},
+      {"brackets in the title",
+       {Title(F::CreateWindowExW, "Game [v1.0]", kCaption, 1)},
+       1252,
+       "WINDOWNAME=",
+       "read as a section header"},
+      {"blank at the end",
+       {Title(F::CreateWindowExW, "Game ", kCaption, 1)},
+       1252,
+       "WINDOWNAME=",
+       "trims its blanks"},
+      {"a character GBK lacks",
+       {Title(F::CreateWindowExW, "Game \xF0\x9F\x98\x80", kCaption, 1)},
+       1252,
+       "WINDOWNAME=",
+       "GBK, in which the library holds its settings"},
+      {"too long with the credit",
+       {Title(F::CreateWindowExW, std::string(190, 'x'), kCaption, 1)},
+       1252,
+       "WINDOWNAME=",
+       "too long for CreateWindowEx"},
       {"a face Shift-JIS lacks",
        {Font(F::CreateFontW, "微软雅黑", 20), Font(F::CreateFontW, "微软雅黑", 20),
         Font(F::CreateFontW, "Arial", 20)},
-       936, "FONTNAME=微软雅黑", "cannot be a condition: Shift-JIS, in which the hooks compare faces"},
+       936,
+       "FONTNAME=微软雅黑",
+       "cannot be a condition: Shift-JIS, in which the hooks compare faces"},
       {"a narrow Japanese face on code page 1252",
        {Font(F::CreateFontA, "ＭＳ 明朝", 20), Font(F::CreateFontA, "ＭＳ 明朝", 20),
         Font(F::CreateFontA, "Arial", 20)},
-       1252, "FONTNAME=ＭＳ 明朝", "code page 1252"},
+       1252,
+       "FONTNAME=ＭＳ 明朝",
+       "code page 1252"},
       {"no face named",
        {Font(F::CreateFontIndirectW, "", 20), Font(F::CreateFontIndirectW, "", 20),
         Font(F::CreateFontIndirectW, "Arial", 20)},
-       1252, "FONTNAME=\n", "the game gives no face name"},
+       1252,
+       "FONTNAME=\n",
+       "the game gives no face name"},
   };
   for (const Row& r : rows) {
     const std::string ini = SuggestHookIni(Record(r.calls, r.codePage), "game.exe");
@@ -301,16 +346,18 @@ TEST(SurveyReport, ValuesTheLibraryWouldReadOtherwiseAreLeftOutAndExplained) {
   }
   // A face the game asks for less is no condition in its place: every font is changed.
   for (const Row* row : {&rows[5], &rows[6], &rows[7]}) {
-    const IniSettings settings = Read(SuggestHookIni(Record(row->calls, row->codePage), "game.exe"));
+    const IniSettings settings =
+        Read(SuggestHookIni(Record(row->calls, row->codePage), "game.exe"));
     EXPECT_EQ(settings.GetInt("FONT", "ConditCHANGEFONT", 0), 0) << row->name;
     EXPECT_EQ(settings.Sections().count("ConditCHANGEFONT"), 0u) << row->name;
   }
 }
 
 TEST(SurveyReport, FacesAskedForEquallyOftenAreAllChanged) {
-  const std::string ini = SuggestHookIni(
-      Record({Font(F::CreateFontIndirectW, "System", -12), Font(F::CreateFontIndirectW, "MS Shell Dlg", -11)}),
-      "notepad.exe");
+  const std::string ini =
+      SuggestHookIni(Record({Font(F::CreateFontIndirectW, "System", -12),
+                             Font(F::CreateFontIndirectW, "MS Shell Dlg", -11)}),
+                     "notepad.exe");
   EXPECT_NE(ini.find("# The game asks for 2 faces, none more often than the others,\n"
                      "# so every font is changed."),
             std::string::npos)
@@ -320,10 +367,10 @@ TEST(SurveyReport, FacesAskedForEquallyOftenAreAllChanged) {
 }
 
 TEST(SurveyReport, OneFaceIsChangedWholeAndItsSizesAreOnlyHinted) {
-  const std::string ini = SuggestHookIni(
-      Record({Font(F::CreateFontIndirectW, "Tahoma", -11), Font(F::CreateFontIndirectW, "Tahoma", -13),
-              Font(F::CreateFontIndirectW, "Tahoma", -11)}),
-      "game.exe");
+  const std::string ini = SuggestHookIni(Record({Font(F::CreateFontIndirectW, "Tahoma", -11),
+                                                 Font(F::CreateFontIndirectW, "Tahoma", -13),
+                                                 Font(F::CreateFontIndirectW, "Tahoma", -11)}),
+                                         "game.exe");
   const IniSettings settings = Read(ini);
   EXPECT_EQ(settings.GetInt("GLOBAL", "MODE", 0), 2);
   EXPECT_EQ(settings.GetInt("FONT", "ConditCHANGEFONT", 0), 0);
