@@ -63,13 +63,18 @@ SurveySlot* BeginFont(SurveyFunction function, int height, int width, int weight
   return slot;
 }
 
-SurveySlot* BeginTitle(SurveyFunction function, uint32_t style) {
+SurveySlot* BeginTitle(SurveyFunction function, DWORD style, DWORD extendedStyle) {
   SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
-  if (slot) slot->style = style;
+  if (!slot) return nullptr;
+  slot->style = style;
+  slot->extendedStyle = extendedStyle;
   return slot;
 }
 
-uint32_t StyleOf(HWND window) { return static_cast<uint32_t>(GetWindowLongW(window, GWL_STYLE)); }
+SurveySlot* BeginTitle(SurveyFunction function, HWND window) {
+  return BeginTitle(function, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                    static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+}
 
 uint64_t HandleValue(HWND window) {
   return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(window));
@@ -189,7 +194,7 @@ HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
 decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;
 
 BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
-  if (SurveySlot* slot = BeginTitle(SurveyFunction::SetWindowTextA, StyleOf(hWnd))) {
+  if (SurveySlot* slot = BeginTitle(SurveyFunction::SetWindowTextA, hWnd)) {
     SetNarrowText(slot, lpString, lpString ? std::strlen(lpString) : 0);
     SetSurveyWindow(slot, HandleValue(hWnd));
     EndSurveyCall(slot);
@@ -200,7 +205,7 @@ BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
 decltype(&SetWindowTextW) TrueSetWindowTextW = SetWindowTextW;
 
 BOOL WINAPI HookSetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-  if (SurveySlot* slot = BeginTitle(SurveyFunction::SetWindowTextW, StyleOf(hWnd))) {
+  if (SurveySlot* slot = BeginTitle(SurveyFunction::SetWindowTextW, hWnd)) {
     SetWideText(slot, lpString, lpString ? std::wcslen(lpString) : 0);
     SetSurveyWindow(slot, HandleValue(hWnd));
     EndSurveyCall(slot);
@@ -215,7 +220,7 @@ decltype(&CreateWindowExA) TrueCreateWindowExA = CreateWindowExA;
 HWND WINAPI HookCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
-  SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExA, dwStyle);
+  SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExA, dwStyle, dwExStyle);
   uint32_t number = 0;
   if (slot && NarrowResourceNumber(lpWindowName, &number)) {
     SetSurveyResourceNumber(slot, number);
@@ -236,7 +241,7 @@ decltype(&CreateWindowExW) TrueCreateWindowExW = CreateWindowExW;
 HWND WINAPI HookCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
-  SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExW, dwStyle);
+  SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExW, dwStyle, dwExStyle);
   uint32_t number = 0;
   if (slot && WideResourceNumber(lpWindowName, &number)) {
     SetSurveyResourceNumber(slot, number);

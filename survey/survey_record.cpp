@@ -12,8 +12,8 @@ const char kMagic[8] = {'T', 'F', 'S', 'U', 'R', 'V', 'E', 'Y'};
 constexpr uint32_t kVersion = 1;
 
 // Both architectures must lay the block out alike.
-static_assert(sizeof(SurveySlot) == 60 + 2 * kSurveyTextUnits, "slot layout");
-static_assert(offsetof(SurveySlot, text) == 60, "slot layout");
+static_assert(sizeof(SurveySlot) == 64 + 2 * kSurveyTextUnits, "slot layout");
+static_assert(offsetof(SurveySlot, text) == 64, "slot layout");
 static_assert(sizeof(SurveyHeader) == 40 + 4 * kSurveyFunctionCount, "header layout");
 
 SurveySlot* SlotAt(SurveyHeader* header, uint32_t index) {
@@ -175,7 +175,10 @@ void NoteInnerCall(SurveySlot* slot, SurveyFunction inner) {
 
 void EndSurveyCall(SurveySlot* slot) { slot->complete.store(1, std::memory_order_release); }
 
-bool SurveyCall::Child() const { return (style & kWindowChildStyle) != 0; }
+// As the title hooks tell them apart.
+bool SurveyCall::Child() const {
+  return (style & kWindowChildStyle) != 0 || (extendedStyle & kWindowMdiChildExtendedStyle) != 0;
+}
 
 bool SurveyCall::CalledInside(SurveyFunction function) const {
   return (inner >> static_cast<unsigned>(function) & 1u) != 0;
@@ -235,6 +238,7 @@ SurveyRecord ReadSurveyBlock(const void* block, size_t size) {
     call.pitch = slot->pitch;
     call.inner = slot->inner;
     call.style = slot->style;
+    call.extendedStyle = slot->extendedStyle;
     const uint64_t window = static_cast<uint64_t>(slot->windowHigh) << 32 | slot->windowLow;
     if (window != 0) {
       const auto found =

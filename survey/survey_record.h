@@ -58,6 +58,7 @@ struct SurveySlot {
   // SurveyFunction. Those inner calls get no slot of their own.
   uint32_t inner;
   uint32_t style;           // title calls: the window's style (WS_CHILD, WS_CAPTION ...)
+  uint32_t extendedStyle;   // and its extended style (WS_EX_MDICHILD ...)
   uint32_t resourceNumber;  // with SurveyTextKind::ResourceNumber
   uint32_t windowLow;       // title calls: the window's handle, 0 when none was made
   uint32_t windowHigh;
@@ -129,6 +130,7 @@ struct SurveyCall {
   uint32_t pitch = 0;
   uint32_t inner = 0;  // bits of the font functions called inside, as in SurveySlot
   uint32_t style = 0;
+  uint32_t extendedStyle = 0;
   // The window as a number of its own in the record: 1 for the first window
   // seen, 2 for the next...; 0 when the call made none. Handles differ from
   // run to run, these numbers do not.
@@ -153,8 +155,9 @@ struct SurveyRecord {
 // is not one (wrong size, magic or version) reads as not started.
 SurveyRecord ReadSurveyBlock(const void* block, size_t size);
 
-constexpr uint32_t kWindowChildStyle = 0x40000000;    // WS_CHILD
-constexpr uint32_t kWindowCaptionStyle = 0x00C00000;  // WS_CAPTION: border and title bar
+constexpr uint32_t kWindowChildStyle = 0x40000000;       // WS_CHILD
+constexpr uint32_t kWindowMdiChildExtendedStyle = 0x40;  // WS_EX_MDICHILD: a child all the same
+constexpr uint32_t kWindowCaptionStyle = 0x00C00000;     // WS_CAPTION: border and title bar
 
 // The full record as written beside the game, UTF-8, one line per call.
 std::string FormatSurveyRecord(const SurveyRecord& record, const std::string& gameUtf8);

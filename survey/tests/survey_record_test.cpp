@@ -34,6 +34,7 @@ struct Call {
   uint32_t style;
   uint64_t window;
   uint32_t resource = 0;  // a resource-number name instead of `text`
+  uint32_t extendedStyle = 0;
 };
 
 void Record(SurveyHeader* header, const Call& c) {
@@ -52,6 +53,7 @@ void Record(SurveyHeader* header, const Call& c) {
   slot->quality = IsFontFunction(c.function) ? 4 : 0;
   slot->pitch = IsFontFunction(c.function) ? 49 : 0;
   slot->style = c.style;
+  slot->extendedStyle = c.extendedStyle;
   SetSurveyWindow(slot, c.window);
   EndSurveyCall(slot);
 }
@@ -72,16 +74,18 @@ TEST(SurveyRecord, EveryCallReadsBackAsOneLineOfTheRecord) {
       {SurveyFunction::CreateWindowExW, nullptr, 0, 0x80C80000, dialog, 5},
       {SurveyFunction::CreateWindowExW, u"lost", 0, 0x00CF0000, 0},
       {SurveyFunction::SetWindowTextW, nullptr, 0, 0x00CF0000, main},
+      // An MDI document window: no WS_CHILD, but WS_EX_MDICHILD.
+      {SurveyFunction::CreateWindowExW, u"Z:\\", 0, 0x00CF0000, 0x40040, 0, 0x40},
   };
   for (const Call& c : calls) Record(header, c);
 
   const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
   ASSERT_TRUE(record.started);
-  EXPECT_EQ(record.Calls(SurveyFunction::CreateWindowExW), 3u);
+  EXPECT_EQ(record.Calls(SurveyFunction::CreateWindowExW), 4u);
   EXPECT_EQ(record.notKept, 0u);
   EXPECT_EQ(FormatSurveyRecord(record, "C:\\g\\game.exe"),
             "TypeFerry survey of C:\\g\\game.exe (ANSI code page 932)\n"
-            "9 calls, 9 recorded below.\n"
+            "10 calls, 10 recorded below.\n"
             "1 CreateFontA face=\"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
             "\xE3\x82\xAF\" height=-16 width=8 weight=700 charset=128 italic=0 quality=4 pitch=49\n"
             "2 CreateFontIndirectW face=\"Tahoma\" height=20 width=8 weight=700 charset=128 "
@@ -93,7 +97,8 @@ TEST(SurveyRecord, EveryCallReadsBackAsOneLineOfTheRecord) {
             "6 CreateWindowExA text=\"OK\" child window=2\n"
             "7 CreateWindowExW text=#5 (a resource number) top-level window=3\n"
             "8 CreateWindowExW text=\"lost\" top-level window=none\n"
-            "9 SetWindowTextW text=null top-level window=1\n");
+            "9 SetWindowTextW text=null top-level window=1\n"
+            "10 CreateWindowExW text=\"Z:\\\\\" child window=4\n");
 }
 
 TEST(SurveyRecord, LongTextsAreCutAndSayByHowMuch) {
