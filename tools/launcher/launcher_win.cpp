@@ -38,7 +38,8 @@ enum ExitCode {
 };
 
 const char kUsageText[] =
-    "usage: typeferry-launch.exe [--survey] [--dll PATH] [--cwd DIR] game.exe [game arguments...]\n"
+    "usage: typeferry-launch.exe [--survey] [--dll PATH] [--cwd DIR] game.exe "
+    "[game arguments...]\n"
     "  Starts game.exe with TYPEFERRY.dll loaded before the game's own code runs.\n"
     "  --survey    changes nothing and reads no hook.ini: records the fonts and window\n"
     "              titles the game asks for, and when it ends writes game.survey.txt and\n"
@@ -65,7 +66,8 @@ std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()
 
 std::wstring WideFromUtf8(const std::string& text) {
   if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(n, L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
   return out;
@@ -275,8 +277,9 @@ int FinishSurvey(const SurveyBlock& block, const std::wstring& game, const std::
   paths.iniPath = Utf8(folder) + "\\" + SurveyIniName(gameName);
   const std::string ini = SuggestHookIni(record, gameName);
   std::string unwritten;
-  for (const auto& file : {std::make_pair(paths.recordPath, FormatSurveyRecord(record, Utf8(game))),
-                           std::make_pair(paths.iniPath, ini)}) {
+  const std::pair<std::string, std::string> files[] = {
+      {paths.recordPath, FormatSurveyRecord(record, Utf8(game))}, {paths.iniPath, ini}};
+  for (const auto& file : files) {
     if (!WriteWholeFile(WideFromUtf8(file.first), file.second)) {
       unwritten += (unwritten.empty() ? "" : ", ") + file.first + " (" + LastError() + ")";
     }
