@@ -1,27 +1,14 @@
 #include "fonts/font_conditions.h"
 
-#include "settings/code_pages.h"
+#include <string_view>
+
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 
 namespace {
 
-const char kSection[] = "ConditCHANGEFONT";
-
-struct NumberConditions {
-  int32_t height, height2, height3, weight, width;
-  int32_t notHeight, notWeight, notWidth;
-};
-
-NumberConditions ReadNumbers(const IniSettings& s) {
-  return {s.GetInt(kSection, "CHEIGHT", -1),  s.GetInt(kSection, "CHEIGHT2", -1),
-          s.GetInt(kSection, "CHEIGHT3", -1), s.GetInt(kSection, "CWEIGHT", -1),
-          s.GetInt(kSection, "CWIDTH", -1),   s.GetInt(kSection, "NCHEIGHT", -1),
-          s.GetInt(kSection, "NCWEIGHT", -1), s.GetInt(kSection, "NCWIDTH", -1)};
-}
-
 // The six numeric tests of the eight; the two face tests are the caller's.
-bool NumbersPass(const NumberConditions& c, int32_t height, int32_t width, int32_t weight) {
+bool NumbersPass(const FontConditions& c, int32_t height, int32_t width, int32_t weight) {
   const bool heightAllowed =
       c.height == -1 || height == c.height || height == c.height2 || height == c.height3;
   const bool weightAllowed = c.weight == -1 || weight == c.weight;
@@ -32,13 +19,8 @@ bool NumbersPass(const NumberConditions& c, int32_t height, int32_t width, int32
   return heightAllowed && weightAllowed && widthAllowed && heightKept && weightKept && widthKept;
 }
 
-// Condition faces are written for a Shift-JIS game: GBK settings to code page 932.
-std::string ShiftJisFace(const IniSettings& s, const char* key) {
-  return GbkToCodePage(s.GetString(kSection, key, "-1").c_str(), kCodePageShiftJis);
-}
-
 template <class Text>
-bool FacesPass(const Text& face, const Text& wanted, const Text& excluded, const Text& minusOne) {
+bool FacesPass(Text face, Text wanted, Text excluded, Text minusOne) {
   const bool faceAllowed = wanted == minusOne || face == wanted;
   const bool faceKept = face != excluded;
   return faceAllowed && faceKept;
@@ -46,37 +28,40 @@ bool FacesPass(const Text& face, const Text& wanted, const Text& excluded, const
 
 }  // namespace
 
+bool MatchesFontConditions(const FontConditions& c, int32_t height, int32_t width,
+                           int32_t weight, const char* face, FontLog* log) {
+  *log += c.wantedLogText;
+  const std::string_view requested = face ? face : "";
+  return FacesPass<std::string_view>(requested, c.wanted, c.excluded, "-1") &&
+         NumbersPass(c, height, width, weight);
+}
+
+bool MatchesFontConditions(const FontConditions& c, int32_t height, int32_t width,
+                           int32_t weight, const char16_t* face, FontLog* log) {
+  *log += c.wantedWideLogText;
+  const std::u16string_view requested = face ? face : u"";
+  return FacesPass<std::u16string_view>(requested, c.wantedWide, c.excludedWide, u"-1") &&
+         NumbersPass(c, height, width, weight);
+}
+
 bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
                            int32_t weight, const char* face, FontLog* log) {
-  const std::string wanted = ShiftJisFace(conditions, "FONTNAME");
-  const std::string excluded = ShiftJisFace(conditions, "NFONTNAME");
-  AppendText(log, wanted, kCodePageShiftJis);
-  const std::string requested = face ? face : "";
-  return FacesPass<std::string>(requested, wanted, excluded, "-1") &&
-         NumbersPass(ReadNumbers(conditions), height, width, weight);
+  return MatchesFontConditions(ReadFontConditions(conditions), height, width, weight, face, log);
 }
 
 bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
                            int32_t weight, const char16_t* face, FontLog* log) {
-  const std::string wantedSjis = ShiftJisFace(conditions, "FONTNAME");
-  const std::string excludedSjis = ShiftJisFace(conditions, "NFONTNAME");
-  const std::u16string wanted = ShiftJisToWide(wantedSjis.data(), wantedSjis.size());
-  const std::u16string excluded = ShiftJisToWide(excludedSjis.data(), excludedSjis.size());
-  AppendWide(log, wanted);
-  const std::u16string requested = face ? face : u"";
-  return FacesPass<std::u16string>(requested, wanted, excluded, u"-1") &&
-         NumbersPass(ReadNumbers(conditions), height, width, weight);
+  return MatchesFontConditions(ReadFontConditions(conditions), height, width, weight, face, log);
 }
 
 namespace {
 
 template <typename Char>
-ConditionVerdict CheckConditions(const IniSettings& settings, const SettingsSource& readConditions,
+ConditionVerdict CheckConditions(const FontSettings& font, const FontConditions& conditions,
                                  int32_t height, int32_t width, int32_t weight, const Char* face,
                                  FontLog* log) {
-  if (!SwitchOn(settings, "FONT", "ConditCHANGEFONT")) return ConditionVerdict::NotAsked;
-  const HookIniSnapshot conditions = readConditions();
-  if (MatchesFontConditions(SettingsOf(conditions), height, width, weight, face, log)) {
+  if (!font.conditional) return ConditionVerdict::NotAsked;
+  if (MatchesFontConditions(conditions, height, width, weight, face, log)) {
     return ConditionVerdict::Matched;
   }
   *log += "FONT NOT CHANGE!\n\n";
@@ -85,16 +70,19 @@ ConditionVerdict CheckConditions(const IniSettings& settings, const SettingsSour
 
 }  // namespace
 
-ConditionVerdict CheckFontConditions(const IniSettings& settings,
-                                     const SettingsSource& readConditions, int32_t height,
-                                     int32_t width, int32_t weight, const char* face,
-                                     FontLog* log) {
-  return CheckConditions(settings, readConditions, height, width, weight, face, log);
+ConditionVerdict CheckFontConditions(const FontSettings& font, const FontConditions& conditions,
+                                     int32_t height, int32_t width, int32_t weight,
+                                     const char* face, FontLog* log) {
+  return CheckConditions(font, conditions, height, width, weight, face, log);
 }
 
-ConditionVerdict CheckFontConditions(const IniSettings& settings,
-                                     const SettingsSource& readConditions, int32_t height,
-                                     int32_t width, int32_t weight, const char16_t* face,
-                                     FontLog* log) {
-  return CheckConditions(settings, readConditions, height, width, weight, face, log);
+ConditionVerdict CheckFontConditions(const FontSettings& font, const FontConditions& conditions,
+                                     int32_t height, int32_t width, int32_t weight,
+                                     const char16_t* face, FontLog* log) {
+  return CheckConditions(font, conditions, height, width, weight, face, log);
+}
+
+FontConditions ConditionsFor(const FontSettings& font, const SettingsSource& readConditions) {
+  if (!font.conditional) return FontConditions();
+  return ReadFontConditions(SettingsOf(readConditions()));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fonts/font_log.h"
+#include "fonts/font_settings.h"
 #include "settings/hook_ini.h"
 
 class IniSettings;
@@ -18,9 +19,14 @@ enum class ConditionVerdict { NotAsked, Matched, NotMatched };
 // The character set CHANGECHARSET sets: GB2312.
 constexpr uint32_t kGbkCharSet = 134;
 
-// The test proper, on a table the caller loaded. Appends the converted
-// condition face (no line end) to `log`. A request without a face (null) is
-// tested as the empty name, the face the system itself uses then.
+// The test proper. Appends the converted condition face (no line end) to
+// `log`. A request without a face (null) is tested as the empty name, the
+// face the system itself uses then.
+bool MatchesFontConditions(const FontConditions& conditions, int32_t height, int32_t width,
+                           int32_t weight, const char* face, FontLog* log);
+bool MatchesFontConditions(const FontConditions& conditions, int32_t height, int32_t width,
+                           int32_t weight, const char16_t* face, FontLog* log);
+// The same on a table the caller loaded.
 bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
                            int32_t weight, const char* face, FontLog* log);
 bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
@@ -31,13 +37,15 @@ bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_
 using SettingsSource = std::function<HookIniSnapshot()>;
 
 // The match step of both font decisions: NotAsked unless [FONT]
-// ConditCHANGEFONT is 1; otherwise loads the conditions, tests the request
+// ConditCHANGEFONT is 1 (`font.conditional`); otherwise tests the request
 // and, when it fails, appends "FONT NOT CHANGE!" and a blank line to `log`.
-ConditionVerdict CheckFontConditions(const IniSettings& settings,
-                                     const SettingsSource& readConditions, int32_t height,
-                                     int32_t width, int32_t weight, const char* face,
-                                     FontLog* log);
-ConditionVerdict CheckFontConditions(const IniSettings& settings,
-                                     const SettingsSource& readConditions, int32_t height,
-                                     int32_t width, int32_t weight, const char16_t* face,
-                                     FontLog* log);
+ConditionVerdict CheckFontConditions(const FontSettings& font, const FontConditions& conditions,
+                                     int32_t height, int32_t width, int32_t weight,
+                                     const char* face, FontLog* log);
+ConditionVerdict CheckFontConditions(const FontSettings& font, const FontConditions& conditions,
+                                     int32_t height, int32_t width, int32_t weight,
+                                     const char16_t* face, FontLog* log);
+
+// The conditions a decision on a table reads: `readConditions` is called only
+// when `font.conditional`, the way the match test loads its own table.
+FontConditions ConditionsFor(const FontSettings& font, const SettingsSource& readConditions);

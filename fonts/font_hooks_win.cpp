@@ -82,7 +82,7 @@ HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrie
       MakeRequest(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
                   bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality, iPitchAndFamily,
                   pszFaceName),
-      SettingsOf(settings), [&settings] { return settings; }, GetACP());
+      *FontViewOf(settings), GetACP());
   WriteFontLog(d.log);
   if (!d.changed) {
     return TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
@@ -115,7 +115,7 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
       MakeRequest(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
                   bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality, iPitchAndFamily,
                   AsChar16(pszFaceName)),
-      SettingsOf(settings), [&settings] { return settings; });
+      *FontViewOf(settings));
   WriteFontLog(d.log);
   if (!d.changed) {
     return TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,

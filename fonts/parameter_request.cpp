@@ -2,12 +2,10 @@
 
 #include "fonts/font_fields.h"
 #include "settings/code_pages.h"
-#include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 
 namespace {
 
-const char kFont[] = "FONT";
 // How an absent face shows in the request log (the C library's "%s" of a
 // null pointer is not defined).
 const char kNoFace[] = "(null)";
@@ -38,68 +36,80 @@ void LogRequest(const FontRequestW& r, unsigned, FontLog* log) {
 }
 
 // The narrow hook passes the GBK bytes as they are.
-std::string ReplaceFace(const std::string& value, FontLog* log, const char*) {
+std::string ReplaceFace(const FontSettings& font, FontLog* log, const char*) {
   *log += "Try to use font ";
-  AppendText(log, value, kCodePageGbk);
+  *log += font.faceLogText;
   *log += ".\n";
-  return FitNarrowFace(value, kRequestFaceMax);
+  return FitNarrowFace(font.faceName, kRequestFaceMax);
 }
 
 // The wide hook reads the same bytes as Shift-JIS.
-std::u16string ReplaceFace(const std::string& value, FontLog* log, const char16_t*) {
-  const std::u16string face = ShiftJisToWide(value.data(), value.size());
+std::u16string ReplaceFace(const FontSettings& font, FontLog* log, const char16_t*) {
   *log += "Try to use font ";
-  AppendWide(log, face);
+  *log += font.faceWideLogText;
   *log += ".\n";
-  return FitWideFace(face, kRequestFaceMax);
+  return FitWideFace(font.faceWide, kRequestFaceMax);
 }
 
 template <class Char>
-BasicFontDecision<Char> Rewrite(const BasicFontRequest<Char>& request,
-                                const IniSettings& settings,
-                                const SettingsSource& readConditions, unsigned ansiCodePage) {
+BasicFontDecision<Char> Rewrite(const BasicFontRequest<Char>& request, const FontSettings& font,
+                                const FontConditions& conditions, unsigned ansiCodePage) {
   BasicFontDecision<Char> decision;
   decision.request = request;
   FontLog* log = &decision.log;
-  if (SwitchOn(settings, kFont, "PRINTINFO")) LogRequest(request, ansiCodePage, log);
+  // One allocation for every line of a usual call, instead of one per growth.
+  log->reserve(256);
+  if (font.printInfo) LogRequest(request, ansiCodePage, log);
 
-  decision.condition = CheckFontConditions(settings, readConditions, request.cHeight,
-                                           request.cWidth, request.cWeight, request.pszFaceName,
-                                           log);
+  decision.condition = CheckFontConditions(font, conditions, request.cHeight, request.cWidth,
+                                           request.cWeight, request.pszFaceName, log);
   if (decision.condition == ConditionVerdict::NotMatched) return decision;
 
   decision.changed = true;
   BasicFontRequest<Char>& out = decision.request;
-  if (SwitchOn(settings, kFont, "CHANGEFONT")) {
-    decision.replacedFace =
-        ReplaceFace(settings.GetString(kFont, "FONTNAME", ""), log, request.pszFaceName);
-  }
-  if (SwitchOn(settings, kFont, "CHANGECHARSET")) {
+  if (font.changeFace) decision.replacedFace = ReplaceFace(font, log, request.pszFaceName);
+  if (font.changeCharset) {
     out.iCharSet = kGbkCharSet;
     *log += "Change Charset sucess!\n";
   }
   *log += "Change Font: Sucessful!\n\n";
 
-  const int32_t heightScale = settings.GetInt(kFont, "HeightScaleFactor", 100);
-  const int32_t widthScale = settings.GetInt(kFont, "WidthScaleFactor", 100);
-  out.cWeight = settings.GetInt(kFont, "cWeight", request.cWeight);
+  out.cWeight = font.weight.value_or(request.cWeight);
   // rotate turns the escapement only; the orientation stays the caller's.
-  out.cEscapement = settings.GetInt(kFont, "rotate", request.cEscapement);
-  out.cHeight = ScaleFontValue(request.cHeight, heightScale, 100);
-  out.cWidth = ScaleFontValue(request.cWidth, widthScale, 100);
+  out.cEscapement = font.escapement.value_or(request.cEscapement);
+  out.cHeight = ScaleFontValue(request.cHeight, font.heightScale, 100);
+  out.cWidth = ScaleFontValue(request.cWidth, font.widthScale, 100);
   return decision;
+}
+
+template <class Char>
+BasicFontDecision<Char> RewriteOnTable(const BasicFontRequest<Char>& request,
+                                       const IniSettings& settings,
+                                       const SettingsSource& readConditions,
+                                       unsigned ansiCodePage) {
+  const FontSettings font = ReadFontSettings(settings);
+  return Rewrite(request, font, ConditionsFor(font, readConditions), ansiCodePage);
 }
 
 }  // namespace
 
 FontDecision RewriteFontRequest(const FontRequest& request, const IniSettings& settings,
                                 const SettingsSource& readConditions, unsigned ansiCodePage) {
-  return Rewrite(request, settings, readConditions, ansiCodePage);
+  return RewriteOnTable(request, settings, readConditions, ansiCodePage);
 }
 
 FontDecisionW RewriteFontRequest(const FontRequestW& request, const IniSettings& settings,
                                  const SettingsSource& readConditions) {
-  return Rewrite(request, settings, readConditions, 0);
+  return RewriteOnTable(request, settings, readConditions, 0);
+}
+
+FontDecision RewriteFontRequest(const FontRequest& request, const FontView& view,
+                                unsigned ansiCodePage) {
+  return Rewrite(request, view.font, view.conditions, ansiCodePage);
+}
+
+FontDecisionW RewriteFontRequest(const FontRequestW& request, const FontView& view) {
+  return Rewrite(request, view.font, view.conditions, 0);
 }
 
 void AppendCreatedFace(FontLog* log, const std::u16string& face) {

@@ -70,6 +70,11 @@ FontDecision RewriteFontRequest(const FontRequest& request, const IniSettings& s
                                 const SettingsSource& readConditions, unsigned ansiCodePage);
 FontDecisionW RewriteFontRequest(const FontRequestW& request, const IniSettings& settings,
                                  const SettingsSource& readConditions);
+// The same on the values read out of one snapshot (FontViewOf), for the
+// hooks: the match test reads that snapshot too.
+FontDecision RewriteFontRequest(const FontRequest& request, const FontView& view,
+                                unsigned ansiCodePage);
+FontDecisionW RewriteFontRequest(const FontRequestW& request, const FontView& view);
 
 // The line logged after creation with the face GDI reports.
 void AppendCreatedFace(FontLog* log, const std::u16string& face);

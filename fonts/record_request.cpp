@@ -8,7 +8,6 @@
 
 namespace {
 
-const char kFont[] = "FONT";
 constexpr size_t kRecordFaceMax = kFaceFieldSize - 1;
 
 template <class Char>
@@ -33,8 +32,8 @@ void LogRequest(const LogFontW& r, const std::u16string& face, unsigned, FontLog
 }
 
 // Narrow: the GBK bytes as they are, then the stream line with the new face.
-void ReplaceFace(const std::string& value, LogFontA* copy, FontLog* log) {
-  const std::string face = FitNarrowFace(value, kRecordFaceMax);
+void ReplaceFace(const FontSettings& font, LogFontA* copy, FontLog* log) {
+  const std::string face = FitNarrowFace(font.faceName, kRecordFaceMax);
   StoreFace(face, copy->lfFaceName);
   *log += "Try to Change Font to";
   AppendText(log, face, kCodePageGbk);
@@ -42,39 +41,45 @@ void ReplaceFace(const std::string& value, LogFontA* copy, FontLog* log) {
 }
 
 // Wide: the bytes read as Shift-JIS, silently.
-void ReplaceFace(const std::string& value, LogFontW* copy, FontLog*) {
-  StoreFace(FitWideFace(ShiftJisToWide(value.data(), value.size()), kRecordFaceMax),
-            copy->lfFaceName);
+void ReplaceFace(const FontSettings& font, LogFontW* copy, FontLog*) {
+  StoreFace(FitWideFace(font.faceWide, kRecordFaceMax), copy->lfFaceName);
 }
 
 template <class Char>
-BasicLogFontDecision<Char> Rewrite(const BasicLogFont<Char>& record, const IniSettings& settings,
-                                   const SettingsSource& readConditions, unsigned ansiCodePage) {
+BasicLogFontDecision<Char> Rewrite(const BasicLogFont<Char>& record, const FontSettings& font,
+                                   const FontConditions& conditions, unsigned ansiCodePage) {
   BasicLogFontDecision<Char> decision;
   decision.record = record;
   FontLog* log = &decision.log;
+  log->reserve(256);
   // The caller may fill all 32 units without a zero.
   const std::basic_string<Char> face = FaceFieldText(record.lfFaceName, kFaceFieldSize);
-  if (SwitchOn(settings, kFont, "PRINTINFO")) LogRequest(record, face, ansiCodePage, log);
+  if (font.printInfo) LogRequest(record, face, ansiCodePage, log);
 
-  decision.condition = CheckFontConditions(settings, readConditions, record.lfHeight,
-                                           record.lfWidth, record.lfWeight, face.c_str(), log);
+  decision.condition = CheckFontConditions(font, conditions, record.lfHeight, record.lfWidth,
+                                           record.lfWeight, face.c_str(), log);
   if (decision.condition == ConditionVerdict::NotMatched) return decision;
 
   decision.changed = true;
   BasicLogFont<Char>& copy = decision.record;
-  if (SwitchOn(settings, kFont, "CHANGEFONT")) {
-    ReplaceFace(settings.GetString(kFont, "FONTNAME", ""), &copy, log);
-  }
-  if (SwitchOn(settings, kFont, "CHANGECHARSET")) {
+  if (font.changeFace) ReplaceFace(font, &copy, log);
+  if (font.changeCharset) {
     copy.lfCharSet = static_cast<uint8_t>(kGbkCharSet);
     *log += "Change Charset sucess!\n";
   }
-  const int32_t scale = settings.GetInt(kFont, "ScaleFactor", 10);
-  copy.lfHeight = ScaleFontValue(record.lfHeight, scale, 10);
-  copy.lfWidth = ScaleFontValue(record.lfWidth, scale, 10);
+  copy.lfHeight = ScaleFontValue(record.lfHeight, font.scaleFactor, 10);
+  copy.lfWidth = ScaleFontValue(record.lfWidth, font.scaleFactor, 10);
   *log += "Change Font: Sucessful!\n\n";
   return decision;
+}
+
+template <class Char>
+BasicLogFontDecision<Char> RewriteOnTable(const BasicLogFont<Char>& record,
+                                          const IniSettings& settings,
+                                          const SettingsSource& readConditions,
+                                          unsigned ansiCodePage) {
+  const FontSettings font = ReadFontSettings(settings);
+  return Rewrite(record, font, ConditionsFor(font, readConditions), ansiCodePage);
 }
 
 template <class Char>
@@ -85,20 +90,21 @@ BasicLogFontDecision<Char> DecideLocked(RecordHookTable* hookTable, const BasicL
   if (latest && latest != hookTable->merged) {
     hookTable->table.MergeFrom(*latest);
     hookTable->merged = latest;
+    hookTable->font = ReadFontSettings(hookTable->table);
   }
-  return Rewrite(record, hookTable->table, [&latest] { return latest; }, ansiCodePage);
+  return Rewrite(record, hookTable->font, FontViewOf(latest)->conditions, ansiCodePage);
 }
 
 }  // namespace
 
 LogFontDecisionA RewriteLogFont(const LogFontA& record, const IniSettings& settings,
                                 const SettingsSource& readConditions, unsigned ansiCodePage) {
-  return Rewrite(record, settings, readConditions, ansiCodePage);
+  return RewriteOnTable(record, settings, readConditions, ansiCodePage);
 }
 
 LogFontDecisionW RewriteLogFont(const LogFontW& record, const IniSettings& settings,
                                 const SettingsSource& readConditions) {
-  return Rewrite(record, settings, readConditions, 0);
+  return RewriteOnTable(record, settings, readConditions, 0);
 }
 
 LogFontDecisionA DecideCreateFontIndirect(RecordHookTable* table, const LogFontA& record,

@@ -66,6 +66,7 @@ struct RecordHookTable {
   std::mutex lock;
   IniSettings table;
   HookIniSnapshot merged;  // the snapshot last loaded into `table`
+  FontSettings font;       // section FONT of `table`, read out when it was loaded
 };
 
 // One call of a record hook short of the creation: under the table's lock,

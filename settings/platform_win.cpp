@@ -21,10 +21,8 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bytes->clear();
-  LARGE_INTEGER size;
-  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 31)) {
-    bytes->reserve(static_cast<size_t>(size.QuadPart));
-  }
+  // No size query first to reserve room: under Wine it costs half as much as
+  // the open, and hook.ini is read whole in one or two chunks anyway.
   char chunk[65536];
   DWORD n = 0;
   // The loop reads whatever is there, also when the size changed meanwhile.

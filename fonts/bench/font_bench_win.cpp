@@ -123,13 +123,21 @@ int main() {
     }
     return total * 1e6 / kCalls;
   };
-  double stat = 1e300, floor = 1e300, load = 1e300, lines = 1e300;
+  // What the goal allows for, as one call: a status query and the lines,
+  // timed together the way the hooked call does them, so both sides of the
+  // ratio are the best round of one loop.
+  auto statAndLines = [&] {
+    statOnce();
+    writeLines();
+  };
+  double stat = 1e300, floor = 1e300, load = 1e300, lines = 1e300, statLines = 1e300;
   double hooked = 1e300, hookedCondit = 1e300, edited = 1e300, editedCondit = 1e300;
   for (int round = 0; round < kRounds; ++round) {
     stat = std::min(stat, PerCall(statOnce));
     floor = std::min(floor, PerCall(readOnce));
     load = std::min(load, PerCall(loadOnce));
     lines = std::min(lines, PerCall(writeLines));
+    statLines = std::min(statLines, PerCall(statAndLines));
     WriteIni(HookIni(0));
     MakeOld();
     hooked = std::min(hooked, PerCall(CreateOne));
@@ -142,18 +150,19 @@ int main() {
 
   std::fprintf(stderr, "CreateFontA, microseconds per call (best of %d rounds of %d calls):\n",
                kRounds, kCalls);
-  const double goalFloor = unhooked + stat + lines;
+  const double goalFloor = unhooked + statLines;
   std::fprintf(stderr, "  unhooked                                  %8.2f\n", unhooked);
   std::fprintf(stderr, "  one file-status query of hook.ini         %8.2f\n", stat);
   std::fprintf(stderr, "  reading the 60-line hook.ini once         %8.2f\n", floor);
   std::fprintf(stderr, "  loading and parsing it (IniSettings)      %8.2f\n", load);
   std::fprintf(stderr, "  the call's console lines                  %8.2f\n", lines);
+  std::fprintf(stderr, "  status query and lines in one loop        %8.2f\n", statLines);
   std::fprintf(stderr, "  hooked, unchanged file                    %8.2f  ratio %.2f\n", hooked,
                hooked / goalFloor);
   std::fprintf(stderr, "  hooked, unchanged file, ConditCHANGEFONT  %8.2f  ratio %.2f\n",
                hookedCondit, hookedCondit / goalFloor);
   std::fprintf(stderr, "  hooked, first call after an edit          %8.2f\n", edited);
   std::fprintf(stderr, "  the same, ConditCHANGEFONT=1              %8.2f\n", editedCondit);
-  std::fprintf(stderr, "  (ratio: per call / (unhooked + status query + console lines), goal 1.2)\n");
+  std::fprintf(stderr, "  (ratio: per call / (unhooked + status query and lines in one loop), goal 1.2)\n");
   return 0;
 }

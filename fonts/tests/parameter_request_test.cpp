@@ -112,38 +112,50 @@ const Case kCases[] = {
      std::string(kRequestLogW) + "-1Try to use font SimSun.\nChange Charset sucess!\n" + kDone},
 };
 
+FontDecision RewriteOnView(const FontRequest& r, const FontView& view) {
+  return RewriteFontRequest(r, view, kGameCodePage);
+}
+FontDecisionW RewriteOnView(const FontRequestW& r, const FontView& view) {
+  return RewriteFontRequest(r, view);
+}
+
 template <class Char>
 void CheckCase(const Case& c, const Char* face, const std::string& expectedLog) {
   const BasicFontRequest<Char> request = Request(face);
   int loads = 0;
   const std::string ini = c.ini;
   const SettingsSource read = SameText(ini);
-  const auto decision = Rewrite(request, Settings(ini), [&] {
+  const auto onTable = Rewrite(request, Settings(ini), [&] {
     ++loads;
     return read();
   });
-  EXPECT_EQ(decision.changed, c.changed) << c.what;
-  EXPECT_EQ(decision.log, expectedLog) << c.what;
   EXPECT_EQ(loads, Settings(ini).GetInt("FONT", "ConditCHANGEFONT", 0) == 1 ? 1 : 0) << c.what;
-  if (!c.changed) {
-    EXPECT_EQ(decision.condition, ConditionVerdict::NotMatched) << c.what;
-    return;
-  }
-  BasicFontRequest<Char> expected = request;
-  expected.cHeight = c.height;
-  expected.cWidth = c.width;
-  expected.cEscapement = c.escapement;
-  expected.cWeight = c.weight;
-  expected.iCharSet = c.charSet;
-  ExpectSameArguments(decision.request, expected, c.what);
-  if (c.face) {
-    ASSERT_TRUE(decision.replacedFace) << c.what;
-    const std::string ascii = c.face;
-    EXPECT_EQ(*decision.replacedFace, std::basic_string<Char>(ascii.begin(), ascii.end())) << c.what;
-    EXPECT_EQ(decision.Face(), decision.replacedFace->c_str()) << c.what;
-  } else {
-    EXPECT_FALSE(decision.replacedFace) << c.what;
-    EXPECT_EQ(decision.Face(), face) << c.what;
+  // The hooks decide on the values read out of their snapshot once.
+  const auto onView = RewriteOnView(request, *FontViewOf(read()));
+  for (const auto* decision : {&onTable, &onView}) {
+    EXPECT_EQ(decision->changed, c.changed) << c.what;
+    EXPECT_EQ(decision->log, expectedLog) << c.what;
+    if (!c.changed) {
+      EXPECT_EQ(decision->condition, ConditionVerdict::NotMatched) << c.what;
+      continue;
+    }
+    BasicFontRequest<Char> expected = request;
+    expected.cHeight = c.height;
+    expected.cWidth = c.width;
+    expected.cEscapement = c.escapement;
+    expected.cWeight = c.weight;
+    expected.iCharSet = c.charSet;
+    ExpectSameArguments(decision->request, expected, c.what);
+    if (c.face) {
+      ASSERT_TRUE(decision->replacedFace) << c.what;
+      const std::string ascii = c.face;
+      EXPECT_EQ(*decision->replacedFace, std::basic_string<Char>(ascii.begin(), ascii.end()))
+          << c.what;
+      EXPECT_EQ(decision->Face(), decision->replacedFace->c_str()) << c.what;
+    } else {
+      EXPECT_FALSE(decision->replacedFace) << c.what;
+      EXPECT_EQ(decision->Face(), face) << c.what;
+    }
   }
 }
 
@@ -241,4 +253,23 @@ TEST(RewriteFontRequest, TheGamesNarrowFaceShowsAsTheCharactersItIs) {
                        "\xE3\x83\x83\xE3\x82\xAF\n"),
             std::string::npos)
       << d.log;
+}
+
+// The view of a snapshot is read out once and kept while the snapshot is the
+// same; a new snapshot (an edited file) or none at all gets its own values.
+TEST(FontViewOf, OneViewPerSnapshotWithTheSnapshotsValues) {
+  const HookIniSnapshot first = SameText("[FONT]\nCHANGEFONT=1\nFONTNAME=SimSun\n")();
+  const auto view = FontViewOf(first);
+  EXPECT_EQ(FontViewOf(first), view);
+  EXPECT_TRUE(view->font.changeFace);
+  EXPECT_EQ(view->font.faceName, "SimSun");
+
+  const HookIniSnapshot edited = SameText("[FONT]\nCHANGEFONT=1\nFONTNAME=SimHei\n")();
+  EXPECT_EQ(FontViewOf(edited)->font.faceName, "SimHei");
+  EXPECT_EQ(FontViewOf(first)->font.faceName, "SimSun");
+
+  const auto missing = FontViewOf(nullptr);
+  EXPECT_FALSE(missing->font.changeFace);
+  EXPECT_EQ(missing->font.heightScale, 100);
+  EXPECT_EQ(missing->conditions.wanted, "-1");
 }
