@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "settings/hook_ini.h"
-#include "settings/ini_settings.h"
 
 namespace {
 
@@ -42,16 +41,6 @@ bool MatchesFontConditions(const FontConditions& c, int32_t height, int32_t widt
   const std::u16string_view requested = face ? face : u"";
   return FacesPass<std::u16string_view>(requested, c.wantedWide, c.excludedWide, u"-1") &&
          NumbersPass(c, height, width, weight);
-}
-
-bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
-                           int32_t weight, const char* face, FontLog* log) {
-  return MatchesFontConditions(ReadFontConditions(conditions), height, width, weight, face, log);
-}
-
-bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
-                           int32_t weight, const char16_t* face, FontLog* log) {
-  return MatchesFontConditions(ReadFontConditions(conditions), height, width, weight, face, log);
 }
 
 namespace {

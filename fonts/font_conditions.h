@@ -11,8 +11,6 @@
 #include "fonts/font_settings.h"
 #include "settings/hook_ini.h"
 
-class IniSettings;
-
 // What the match test said about a request, if it was asked.
 enum class ConditionVerdict { NotAsked, Matched, NotMatched };
 
@@ -25,11 +23,6 @@ constexpr uint32_t kGbkCharSet = 134;
 bool MatchesFontConditions(const FontConditions& conditions, int32_t height, int32_t width,
                            int32_t weight, const char* face, FontLog* log);
 bool MatchesFontConditions(const FontConditions& conditions, int32_t height, int32_t width,
-                           int32_t weight, const char16_t* face, FontLog* log);
-// The same on a table the caller loaded.
-bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
-                           int32_t weight, const char* face, FontLog* log);
-bool MatchesFontConditions(const IniSettings& conditions, int32_t height, int32_t width,
                            int32_t weight, const char16_t* face, FontLog* log);
 
 // The settings one match test reads: the hooks read hook.ini (ReadHookIni),

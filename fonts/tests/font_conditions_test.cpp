@@ -9,10 +9,11 @@
 
 namespace {
 
-IniSettings Conditions(const std::string& body) {
+// The conditions as a hook reads them out of hook.ini.
+FontConditions Conditions(const std::string& body) {
   IniSettings settings;
   settings.LoadFromText("[ConditCHANGEFONT]\n" + body);
-  return settings;
+  return ReadFontConditions(settings);
 }
 
 struct Request {
@@ -66,7 +67,7 @@ const Case kCases[] = {
 
 TEST(MatchesFontConditions, TableOfRequestsInBothForms) {
   for (const Case& c : kCases) {
-    const IniSettings conditions = Conditions(c.section);
+    const FontConditions conditions = Conditions(c.section);
     FontLog log;
     const Request& r = c.request;
     EXPECT_EQ(MatchesFontConditions(conditions, r.height, r.width, r.weight, c.face, &log),
@@ -85,7 +86,7 @@ TEST(MatchesFontConditions, LogsTheConvertedConditionFaceWithoutLineEnd) {
 
   // 游ゴシック: the narrow form logs and compares its Shift-JIS bytes.
   log.clear();
-  const IniSettings yu = Conditions("FONTNAME=\xE6\xB8\xB8\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF\n");
+  const FontConditions yu = Conditions("FONTNAME=\xE6\xB8\xB8\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF\n");
   const char sjis[] = "\x9F\xE0\x83\x53\x83\x56\x83\x62\x83\x4E";
   const char16_t wide[] = u"\u6E38\u30B4\u30B7\u30C3\u30AF";
   EXPECT_TRUE(MatchesFontConditions(yu, 1, 1, 1, sjis, &log));
