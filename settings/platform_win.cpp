@@ -21,8 +21,8 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bytes->clear();
-  // No size query first to reserve room: under Wine it costs half as much as
-  // the open, and hook.ini is read whole in one or two chunks anyway.
+  // No size query first to reserve room: hook.ini comes whole in one or two
+  // chunks, and the query is one more system call.
   char chunk[65536];
   DWORD n = 0;
   // The loop reads whatever is there, also when the size changed meanwhile.
