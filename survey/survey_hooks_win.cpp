@@ -80,20 +80,6 @@ uint64_t HandleValue(HWND window) {
   return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(window));
 }
 
-// A window name 0xFF (narrow) or 0xFFFF (wide) followed by a number names a
-// resource, not a title.
-bool NarrowResourceNumber(const char* name, uint32_t* number) {
-  if (!name || static_cast<unsigned char>(name[0]) != 0xFF) return false;
-  *number = static_cast<unsigned char>(name[1]) | static_cast<unsigned char>(name[2]) << 8;
-  return true;
-}
-
-bool WideResourceNumber(LPCWSTR name, uint32_t* number) {
-  if (!name || name[0] != 0xFFFF) return false;
-  *number = name[1];
-  return true;
-}
-
 }  // namespace
 
 bool OpenSurveyBlock() {
@@ -222,7 +208,7 @@ HWND WINAPI HookCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWi
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExA, dwStyle, dwExStyle);
   uint32_t number = 0;
-  if (slot && NarrowResourceNumber(lpWindowName, &number)) {
+  if (slot && WindowNameIsResource(lpWindowName, &number)) {
     SetSurveyResourceNumber(slot, number);
   } else if (slot) {
     SetNarrowText(slot, lpWindowName, lpWindowName ? std::strlen(lpWindowName) : 0);
@@ -243,7 +229,7 @@ HWND WINAPI HookCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lp
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExW, dwStyle, dwExStyle);
   uint32_t number = 0;
-  if (slot && WideResourceNumber(lpWindowName, &number)) {
+  if (slot && WindowNameIsResource(AsChar16(lpWindowName), &number)) {
     SetSurveyResourceNumber(slot, number);
   } else if (slot) {
     SetWideText(slot, lpWindowName, lpWindowName ? std::wcslen(lpWindowName) : 0);

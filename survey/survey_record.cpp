@@ -164,6 +164,31 @@ void SetSurveyResourceNumber(SurveySlot* slot, uint32_t number) {
   slot->resourceNumber = number;
 }
 
+namespace {
+
+bool NumberInPlaceOfName(const void* name, uint32_t* number) {
+  const uintptr_t value = reinterpret_cast<uintptr_t>(name);
+  if (!name || value >= 0x10000) return false;
+  *number = static_cast<uint32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+bool WindowNameIsResource(const char* name, uint32_t* number) {
+  if (NumberInPlaceOfName(name, number)) return true;
+  if (!name || static_cast<unsigned char>(name[0]) != 0xFF) return false;
+  *number = static_cast<unsigned char>(name[1]) | static_cast<unsigned char>(name[2]) << 8;
+  return true;
+}
+
+bool WindowNameIsResource(const char16_t* name, uint32_t* number) {
+  if (NumberInPlaceOfName(name, number)) return true;
+  if (!name || name[0] != 0xFFFF) return false;
+  *number = name[1];
+  return true;
+}
+
 void SetSurveyWindow(SurveySlot* slot, uint64_t window) {
   slot->windowLow = static_cast<uint32_t>(window);
   slot->windowHigh = static_cast<uint32_t>(window >> 32);

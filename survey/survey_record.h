@@ -107,6 +107,12 @@ SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function);
 // Text given as UTF-16 (null: no text). Cut to kSurveyTextUnits units.
 void SetSurveyText(SurveySlot* slot, const char16_t* text, size_t units);
 void SetSurveyResourceNumber(SurveySlot* slot, uint32_t number);
+// Whether a window name given to CreateWindowEx names a resource rather than
+// a text, and which: a number below 0x10000 in place of the pointer
+// (MAKEINTRESOURCE), or 0xFF (narrow) or 0xFFFF (wide) followed by the
+// number. Only then is the name not to be read as text.
+bool WindowNameIsResource(const char* name, uint32_t* number);
+bool WindowNameIsResource(const char16_t* name, uint32_t* number);
 void SetSurveyWindow(SurveySlot* slot, uint64_t window);
 // The system called `inner` for this request while it ran.
 void NoteInnerCall(SurveySlot* slot, SurveyFunction inner);

@@ -264,3 +264,37 @@ TEST(SurveyFontGuard, RequestsTheSystemMakesInsideOneAreNotedOnItsLine) {
 }
 
 }  // namespace
+
+// Window names a game hands to CreateWindowEx: only a text is read; a
+// resource number, in either form, is taken as the number without reading
+// past it (a number in place of the pointer is no address at all).
+TEST(SurveyRecord, AWindowNameThatNamesAResourceIsNeverReadAsText) {
+  const char narrowIcon[] = "\xFF\x00\x7F";  // 0xFF, then 0x7F00
+  const char16_t wideIcon[] = {0xFFFF, 32512, 0};
+  struct Case {
+    const char* what;
+    const char* narrow;
+    const char16_t* wide;
+    bool resource;
+    uint32_t number;
+  } cases[] = {
+      {"a title", "Ferry", u"Ferry", false, 0},
+      {"no name", nullptr, nullptr, false, 0},
+      {"the empty name", "", u"", false, 0},
+      {"a number in place of the pointer", reinterpret_cast<const char*>(uintptr_t{32512}),
+       reinterpret_cast<const char16_t*>(uintptr_t{32512}), true, 32512},
+      {"the marked form", narrowIcon, wideIcon, true, 32512},
+  };
+  for (const Case& c : cases) {
+    uint32_t number = 0;
+    EXPECT_EQ(WindowNameIsResource(c.narrow, &number), c.resource) << c.what;
+    if (c.resource) {
+      EXPECT_EQ(number, c.number) << c.what;
+    }
+    number = 0;
+    EXPECT_EQ(WindowNameIsResource(c.wide, &number), c.resource) << c.what;
+    if (c.resource) {
+      EXPECT_EQ(number, c.number) << c.what;
+    }
+  }
+}
