@@ -26,6 +26,7 @@
 #include "survey/survey_record.h"
 #include "tools/launcher/launch_plan.h"
 #include "tools/launcher/survey_report.h"
+#include "tools/tool_text_win.h"
 
 namespace {
 
@@ -52,26 +53,7 @@ const char kUsageText[] =
     "  4 locale relaunch would lose the library, 5 start or injection failed,\n"
     "  6 survey not recorded or not written.\n";
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                    nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n,
-                      nullptr, nullptr);
-  return out;
-}
-
 std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
-
-std::wstring WideFromUtf8(const std::string& text) {
-  if (text.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
-  return out;
-}
 
 int Fail(int code, const std::string& message) {
   const std::string line = "typeferry-launch: " + message + "\n";

@@ -6,28 +6,10 @@
 #include <cstdio>
 
 #include "tools/patch/patch_io.h"
+#include "tools/tool_text_win.h"
 
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
-  return out;
-}
-
-std::string Utf8(const wchar_t* wide) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &out[0], n, nullptr, nullptr);
-  out.resize(n - 1);
-  return out;
-}
-
-// CREATE_NEW or CREATE_ALWAYS; the bytes are on disk when it returns true.
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes, DWORD disposition) {
   HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -49,17 +31,10 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes, DWORD di
 }  // namespace
 
 // The arguments as the user typed them, whatever the ANSI code page.
-std::vector<std::string> CommandArguments(int, char**) {
-  int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> args;
-  for (int i = 1; wide && i < count; ++i) args.push_back(Utf8(wide[i]));
-  LocalFree(wide);
-  return args;
-}
+std::vector<std::string> CommandArguments(int, char**) { return CommandLineArguments(); }
 
 FileRead ReadWholeFile(const std::string& path, std::string* bytes) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = WideFromUtf8(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
@@ -78,11 +53,11 @@ FileRead ReadWholeFile(const std::string& path, std::string* bytes) {
 }
 
 bool CreateNewFile(const std::string& path, const std::string& bytes) {
-  return WriteFileBytes(Wide(path), bytes, CREATE_NEW);
+  return WriteFileBytes(WideFromUtf8(path), bytes, CREATE_NEW);
 }
 
 bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
-  const std::wstring target = Wide(path);
+  const std::wstring target = WideFromUtf8(path);
   const std::wstring temporary = target + L".typeferry-new";
   if (!WriteFileBytes(temporary, bytes, CREATE_ALWAYS)) return false;
   // Fails while the game runs: the old file then stays as it was.
@@ -94,7 +69,9 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
   return true;
 }
 
-bool RemoveFile(const std::string& path) { return DeleteFileW(Wide(path).c_str()) != 0; }
+bool RemoveFile(const std::string& path) {
+  return DeleteFileW(WideFromUtf8(path).c_str()) != 0;
+}
 
 // UTF-8 lines ending in "\n" alone, as the other tools write them.
 void PrepareOutput() {
