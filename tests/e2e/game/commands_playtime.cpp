@@ -11,18 +11,6 @@
 
 namespace {
 
-// The whole file as bytes; false when it cannot be opened.
-bool ReadBytes(const std::string& name, std::string* bytes) {
-  FILE* f = _wfopen(game::Wide(name).c_str(), L"rb");
-  if (!f) return false;
-  bytes->clear();
-  char chunk[512];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->append(chunk, n);
-  std::fclose(f);
-  return true;
-}
-
 // Bytes shown on one line: CR and LF as \r and \n, other control bytes and
 // non-ASCII as <HH> (case files decode \xHH themselves, so that form is not used).
 std::string Shown(const std::string& bytes) {
@@ -70,7 +58,7 @@ GAME_COMMAND(CmdWaitFile, "waitfile",
   std::string bytes;
   bool exists = false;
   for (;;) {
-    exists = ReadBytes(args[0], &bytes);
+    exists = game::ReadFileBytes(args[0], &bytes);
     if (exists && bytes == args[1]) {
       game::PrintF("waitfile %s: %s", args[0].c_str(), Shown(bytes).c_str());
       return true;

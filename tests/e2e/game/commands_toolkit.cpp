@@ -30,43 +30,16 @@ BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM data) {
   return FALSE;
 }
 
-bool ReadBytes(const std::string& name, std::string* bytes) {
-  FILE* f = _wfopen(game::Wide(name).c_str(), L"rb");
-  if (!f) return false;
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->append(chunk, n);
-  std::fclose(f);
-  return true;
-}
-
 }  // namespace
 
 GAME_COMMAND(CmdRun, "run", "run COMMANDLINE  (runs it, its stdout and stderr in ours, waits)") {
   if (args.empty()) return false;
   std::string line;
   for (size_t i = 0; i < args.size(); ++i) line += (i ? " " : "") + args[i];
-  std::wstring commandLine = game::Wide(line);
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   SetHandleInformation(out, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  STARTUPINFOW si = {};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = out;
-  si.hStdError = out;  // error lines of the child are checked like its output
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                      &pi)) {
-    game::PrintF("run: cannot start (error %lu)", GetLastError());
-    return true;
-  }
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  game::PrintF("run: exit %lu", code);
+  // Error lines of the child are checked like its output.
+  game::RunAndReport("run", line, GetStdHandle(STD_INPUT_HANDLE), out);
   return true;
 }
 
@@ -122,7 +95,7 @@ GAME_COMMAND(CmdCopyPlain, "copyplain",
   if (args.size() != 2) return false;
   static const char kMark[] = "Wine builtin DLL";
   std::string bytes;
-  if (!ReadBytes(args[0], &bytes)) {
+  if (!game::ReadFileBytes(args[0], &bytes)) {
     game::PrintF("copyplain: cannot read %s", args[0].c_str());
     return true;
   }
@@ -139,7 +112,7 @@ GAME_COMMAND(CmdCopyPlain, "copyplain",
 GAME_COMMAND(CmdSameFile, "samefile", "samefile A B  (whether the two files hold the same bytes)") {
   if (args.size() != 2) return false;
   std::string a, b;
-  if (!ReadBytes(args[0], &a) || !ReadBytes(args[1], &b)) {
+  if (!game::ReadFileBytes(args[0], &a) || !game::ReadFileBytes(args[1], &b)) {
     game::PrintF("samefile %s %s: cannot read", args[0].c_str(), args[1].c_str());
     return true;
   }
@@ -159,7 +132,7 @@ GAME_COMMAND(CmdLines, "lines",
              "lines FILE PREFIX...  (the file's lines that start with one of the prefixes)") {
   if (args.size() < 2) return false;
   std::string text;
-  if (!ReadBytes(args[0], &text)) {
+  if (!game::ReadFileBytes(args[0], &text)) {
     game::PrintF("lines: cannot read %s", args[0].c_str());
     return true;
   }

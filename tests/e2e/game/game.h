@@ -32,6 +32,14 @@ void PrintF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);
 
+// The whole file, named in UTF-8, as bytes; false when it cannot be opened.
+bool ReadFileBytes(const std::string& name, std::string* bytes);
+
+// Runs `commandLine` with the given standard handles (made inheritable by the
+// caller), waits for it, and prints "<what>: exit N", or "<what>: cannot
+// start (error N)".
+void RunAndReport(const char* what, const std::string& commandLine, HANDLE input, HANDLE output);
+
 // Strict numbers: the whole token must be a (possibly negative) decimal or
 // 0x-prefixed hexadecimal number.
 bool ParseInt(const std::string& text, int64_t* value);

@@ -170,6 +170,37 @@ std::wstring Wide(const std::string& utf8) {
   return out;
 }
 
+bool ReadFileBytes(const std::string& name, std::string* bytes) {
+  FILE* f = _wfopen(Wide(name).c_str(), L"rb");
+  if (!f) return false;
+  bytes->clear();
+  char chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->append(chunk, n);
+  std::fclose(f);
+  return true;
+}
+
+void RunAndReport(const char* what, const std::string& commandLine, HANDLE input, HANDLE output) {
+  std::wstring line = Wide(commandLine);
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = input;
+  si.hStdOutput = si.hStdError = output;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    PrintF("%s: cannot start (error %lu)", what, GetLastError());
+    return;
+  }
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  PrintF("%s: exit %lu", what, code);
+}
+
 bool ParseInt(const std::string& text, int64_t* value) {
   if (text.empty()) return false;
   char* end = nullptr;
