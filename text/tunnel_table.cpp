@@ -1,0 +1,239 @@
+#include "text/tunnel_table.h"
+
+#include <map>
+
+namespace text {
+
+bool IsShiftJisLeadByte(uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+namespace {
+
+bool IsUserTrail(uint8_t trail) {
+  return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
+}
+
+bool IsLowTrail(uint8_t trail) {
+  if (trail < 0x01 || trail > 0x3F) return false;
+  return trail != 0x09 && trail != 0x0A && trail != 0x0D && trail != 0x20 && trail != 0x2C;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The version a first line names, or 0 when it is not a table's first line.
+int VersionOf(std::string_view line) {
+  const std::string_view prefix = kTableFirstLinePrefix;
+  if (line.substr(0, prefix.size()) != prefix) return 0;
+  std::string_view digits = line.substr(prefix.size());
+  if (digits.empty() || digits.size() > 6) return 0;
+  int version = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    version = version * 10 + (c - '0');
+  }
+  return version;
+}
+
+TableReadResult Failure(TableError error, int line, int otherLine = 0) {
+  TableReadResult result;
+  result.error = error;
+  result.line = line;
+  result.otherLine = otherLine;
+  return result;
+}
+
+}  // namespace
+
+CodePool PoolOf(uint16_t code) {
+  const uint8_t lead = static_cast<uint8_t>(code >> 8);
+  const uint8_t trail = static_cast<uint8_t>(code & 0xFF);
+  if (lead >= 0xF0 && lead <= 0xF9 && IsUserTrail(trail)) return CodePool::User;
+  if (IsShiftJisLeadByte(lead) && IsLowTrail(trail)) return CodePool::Low;
+  return CodePool::None;
+}
+
+std::vector<uint16_t> PoolCodes(CodePool pool) {
+  std::vector<uint16_t> codes;
+  if (pool == CodePool::None) return codes;
+  for (unsigned code = 0x8100; code <= 0xFCFF; ++code) {
+    if (PoolOf(static_cast<uint16_t>(code)) == pool) codes.push_back(static_cast<uint16_t>(code));
+  }
+  return codes;
+}
+
+void AppendUtf8(char32_t c, std::string* out) {
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool NextUtf8(std::string_view bytes, size_t* pos, char32_t* c) {
+  const size_t at = *pos;
+  if (at >= bytes.size()) return false;
+  const uint8_t first = static_cast<uint8_t>(bytes[at]);
+  size_t length;
+  char32_t value;
+  char32_t smallest;
+  if (first < 0x80) {
+    *c = first;
+    *pos = at + 1;
+    return true;
+  } else if (first >= 0xC2 && first <= 0xDF) {
+    length = 2, value = first & 0x1F, smallest = 0x80;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3, value = first & 0x0F, smallest = 0x800;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4, value = first & 0x07, smallest = 0x10000;
+  } else {
+    return false;
+  }
+  if (bytes.size() - at < length) return false;
+  for (size_t i = 1; i < length; ++i) {
+    const uint8_t next = static_cast<uint8_t>(bytes[at + i]);
+    if ((next & 0xC0) != 0x80) return false;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+  *c = value;
+  *pos = at + length;
+  return true;
+}
+
+TableReadResult ReadTable(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  TableReadResult result;
+  std::map<uint16_t, int> lineOfCode;
+  std::map<char32_t, int> lineOfCharacter;
+  int number = 0;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    if (number == 1) {
+      const int version = VersionOf(line);
+      if (version == 0) return Failure(TableError::NotATable, 1);
+      if (version > kTableFormatVersion) {
+        TableReadResult newer = Failure(TableError::NewerFormat, 1);
+        newer.version = version;
+        return newer;
+      }
+      continue;
+    }
+    size_t check = 0;
+    char32_t ignored;
+    while (check < line.size()) {
+      if (!NextUtf8(line, &check, &ignored)) return Failure(TableError::NotUtf8, number);
+    }
+    if (line.empty() || line[0] == '#') continue;
+
+    // XXYY=c
+    if (line.size() < 6 || line[4] != '=') return Failure(TableError::BadLine, number);
+    unsigned code = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int digit = HexDigit(line[i]);
+      if (digit < 0) return Failure(TableError::BadLine, number);
+      code = code * 16 + static_cast<unsigned>(digit);
+    }
+    size_t pos = 5;
+    char32_t character;
+    if (!NextUtf8(line, &pos, &character) || pos != line.size()) {
+      return Failure(TableError::BadLine, number);
+    }
+    if (PoolOf(static_cast<uint16_t>(code)) == CodePool::None) {
+      return Failure(TableError::NotATunnelCode, number);
+    }
+    if (character < 0x20 || (character >= 0x7F && character < 0xA0)) {
+      return Failure(TableError::BadCharacter, number);
+    }
+    const auto codeSeen = lineOfCode.emplace(static_cast<uint16_t>(code), number);
+    if (!codeSeen.second) return Failure(TableError::CodeTwice, number, codeSeen.first->second);
+    const auto characterSeen = lineOfCharacter.emplace(character, number);
+    if (!characterSeen.second) {
+      return Failure(TableError::CharacterTwice, number, characterSeen.first->second);
+    }
+    result.entries.push_back({static_cast<uint16_t>(code), character});
+  }
+  if (number == 0) return Failure(TableError::NotATable, 1);
+  return result;
+}
+
+std::string DescribeTableError(const TableReadResult& result) {
+  const std::string at = "line " + std::to_string(result.line) + ": ";
+  const std::string first = "line " + std::to_string(result.otherLine);
+  switch (result.error) {
+    case TableError::None:
+      return "";
+    case TableError::NotATable:
+      return at + "not a typeferry-text table (its first line must be \"" + TableFirstLine().substr(
+                      0, TableFirstLine().size() - 1) + "\")";
+    case TableError::NewerFormat:
+      return at + "a table of version " + std::to_string(result.version) +
+             ", newer than this program knows (" + std::to_string(kTableFormatVersion) +
+             "): use a newer TypeFerry";
+    case TableError::NotUtf8:
+      return at + "not UTF-8 text";
+    case TableError::BadLine:
+      return at + "not a code in four hex digits, '=' and one character";
+    case TableError::NotATunnelCode:
+      return at + "the code is not a tunnel code (F040-F9FC, or a lead byte with a trail byte "
+                  "01-3F)";
+    case TableError::BadCharacter:
+      return at + "a control character cannot be tunnelled";
+    case TableError::CodeTwice:
+      return at + "this code already stands for another character on " + first;
+    case TableError::CharacterTwice:
+      return at + "this character already has a code on " + first;
+  }
+  return at + "unreadable";
+}
+
+std::string TableFirstLine() {
+  return kTableFirstLinePrefix + std::to_string(kTableFormatVersion) + "\n";
+}
+
+std::string FormatTableEntry(const TableEntry& entry) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string line;
+  for (int shift = 12; shift >= 0; shift -= 4) line.push_back(kHex[(entry.code >> shift) & 0xF]);
+  line.push_back('=');
+  AppendUtf8(entry.character, &line);
+  line.push_back('\n');
+  return line;
+}
+
+DecodeTable::DecodeTable() : slots_(kSlots, 0) {}
+
+DecodeTable::DecodeTable(const std::vector<TableEntry>& entries) : DecodeTable() {
+  for (const TableEntry& entry : entries) {
+    const uint8_t lead = static_cast<uint8_t>(entry.code >> 8);
+    if (lead < kFirstLead || lead > kLastLead) continue;
+    char32_t& slot = slots_[static_cast<size_t>(lead - kFirstLead) * 256 + (entry.code & 0xFF)];
+    if (slot == 0) ++entries_;
+    slot = entry.character;
+  }
+}
+
+}  // namespace text

@@ -1,0 +1,112 @@
+#pragma once
+// The tunnel table: codes that a Shift-JIS script carries as one double-byte
+// character, each standing for a character that Shift-JIS lacks. The game's
+// engine splits and measures them like any Shift-JIS character; the library
+// turns them back into the real characters when they are drawn.
+//
+// The file (UTF-8, optional BOM, LF or CR LF line ends):
+//   # typeferry-text table 1        <- first line: the format and its version
+//   # any other line starting with # is a comment; blank lines are skipped
+//   F040=你                          <- the code's two bytes in hex, '=', one character
+//
+// Written by `typeferry-text encode`, read by it and by the library.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace text {
+
+constexpr int kTableFormatVersion = 1;
+// The first line of a table of this version; a newer version's first line
+// has the same words with a larger number.
+constexpr char kTableFirstLinePrefix[] = "# typeferry-text table ";
+constexpr char kDefaultTableFileName[] = "typeferry-text.tbl";
+
+// Shift-JIS lead bytes: 81-9F and E0-FC.
+bool IsShiftJisLeadByte(uint8_t byte);
+
+// The two pools of tunnel codes, in the order the encoder takes them.
+//   User: the user-defined area F040-F9FC (trail 40-7E, 80-FC), 1,880 codes,
+//         valid Shift-JIS that every engine carries.
+//   Low:  a lead byte with a trail byte 01-3F other than 09, 0A, 0D, 20 and 2C
+//         (tab, line ends, space, comma, which a script tool may split at),
+//         3,480 codes; an engine that splits by the lead-byte rule alone
+//         carries them too.
+enum class CodePool { None, User, Low };
+CodePool PoolOf(uint16_t code);
+constexpr size_t kUserPoolSize = 1880;
+constexpr size_t kLowPoolSize = 3480;
+// Every code of a pool, in ascending order.
+std::vector<uint16_t> PoolCodes(CodePool pool);
+
+struct TableEntry {
+  uint16_t code;        // lead byte << 8 | trail byte
+  char32_t character;   // a Unicode scalar value, not a control character
+};
+
+enum class TableError {
+  None,
+  NotATable,        // the first line is not a table's first line
+  NewerFormat,      // a table of a later version than this program knows
+  NotUtf8,          // a line whose bytes are not UTF-8
+  BadLine,          // not "XXYY=" followed by exactly one character
+  NotATunnelCode,   // a code outside both pools
+  BadCharacter,     // a control character
+  CodeTwice,        // two characters with one code
+  CharacterTwice,   // one character with two codes
+};
+
+struct TableReadResult {
+  std::vector<TableEntry> entries;  // in file order
+  TableError error = TableError::None;
+  int line = 0;        // 1-based line of the error
+  int otherLine = 0;   // CodeTwice / CharacterTwice: the line that came first
+  int version = 0;     // NewerFormat: the version the file names
+  bool ok() const { return error == TableError::None; }
+};
+
+// Reads a whole table file. Stops at the first error.
+TableReadResult ReadTable(std::string_view bytes);
+
+// One line of English for an error, with its line number ("line 7: ...").
+std::string DescribeTableError(const TableReadResult& result);
+
+// "# typeferry-text table 1\n".
+std::string TableFirstLine();
+// "F040=你\n".
+std::string FormatTableEntry(const TableEntry& entry);
+
+// The table as the library decodes with it: one slot per possible double-byte
+// code (lead 81-FC, any trail), 0 where the code is not in the table. 124 x 256
+// slots of 4 bytes: 124 KiB, a fixed size whatever the table holds.
+class DecodeTable {
+ public:
+  DecodeTable();
+  explicit DecodeTable(const std::vector<TableEntry>& entries);
+  // The character of the code lead:trail, or 0.
+  char32_t Find(uint8_t lead, uint8_t trail) const {
+    if (lead < kFirstLead || lead > kLastLead) return 0;
+    return slots_[static_cast<size_t>(lead - kFirstLead) * 256 + trail];
+  }
+  size_t size() const { return entries_; }
+  static constexpr size_t MemoryBytes() { return kSlots * sizeof(char32_t); }
+
+ private:
+  static constexpr uint8_t kFirstLead = 0x81;
+  static constexpr uint8_t kLastLead = 0xFC;
+  static constexpr size_t kSlots = (kLastLead - kFirstLead + 1) * 256;
+  std::vector<char32_t> slots_;
+  size_t entries_ = 0;
+};
+
+// UTF-8 helpers the table and its users share.
+// Appends the UTF-8 bytes of a scalar value.
+void AppendUtf8(char32_t c, std::string* out);
+// Decodes one scalar value at `bytes[*pos]` and moves past it; false (pos
+// unchanged) for a malformed, overlong or surrogate sequence.
+bool NextUtf8(std::string_view bytes, size_t* pos, char32_t* c);
+
+}  // namespace text
