@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64
   wine64 xvfb xauth x11-utils xdotool locales-all
   gcc-multilib g++-multilib qemu-user-static
-  libcapstone-dev fonts-dejavu-core fonts-wqy-microhei
+  libcapstone-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
   qemu-system-x86 debootstrap e2fsprogs
   clang
 )

@@ -58,6 +58,8 @@ CodePool PoolOf(uint16_t code) {
   return CodePool::None;
 }
 
+bool IsTunnelCharacter(char32_t c) { return c >= 0x20 && !(c >= 0x7F && c < 0xA0); }
+
 std::vector<uint16_t> PoolCodes(CodePool pool) {
   std::vector<uint16_t> codes;
   if (pool == CodePool::None) return codes;
@@ -165,7 +167,7 @@ TableReadResult ReadTable(std::string_view bytes) {
     if (PoolOf(static_cast<uint16_t>(code)) == CodePool::None) {
       return Failure(TableError::NotATunnelCode, number);
     }
-    if (character < 0x20 || (character >= 0x7F && character < 0xA0)) {
+    if (!IsTunnelCharacter(character)) {
       return Failure(TableError::BadCharacter, number);
     }
     const auto codeSeen = lineOfCode.emplace(static_cast<uint16_t>(code), number);
@@ -222,6 +224,25 @@ std::string FormatTableEntry(const TableEntry& entry) {
   AppendUtf8(entry.character, &line);
   line.push_back('\n');
   return line;
+}
+
+std::string GrowTable(std::string_view existing, const std::vector<TableEntry>& added) {
+  std::string grown(existing);
+  if (grown.empty()) grown = TableFirstLine();
+  const size_t firstEnd = grown.find('\n');
+  const bool crlf = firstEnd != std::string::npos && firstEnd > 0 && grown[firstEnd - 1] == '\r';
+  const char* lineEnd = crlf ? "\r\n" : "\n";
+  if (grown.back() == '\r') {
+    grown += '\n';  // a last line cut after its CR
+  } else if (grown.back() != '\n') {
+    grown += lineEnd;
+  }
+  for (const TableEntry& entry : added) {
+    std::string line = FormatTableEntry(entry);
+    if (crlf) line.insert(line.size() - 1, "\r");
+    grown += line;
+  }
+  return grown;
 }
 
 DecodeTable::DecodeTable() : slots_(kSlots, 0) {}

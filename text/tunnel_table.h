@@ -42,6 +42,10 @@ constexpr size_t kLowPoolSize = 3480;
 // Every code of a pool, in ascending order.
 std::vector<uint16_t> PoolCodes(CodePool pool);
 
+// Whether a table may give the character a code: any scalar value but the
+// control characters (C0, DEL, C1).
+bool IsTunnelCharacter(char32_t c);
+
 struct TableEntry {
   uint16_t code;        // lead byte << 8 | trail byte
   char32_t character;   // a Unicode scalar value, not a control character
@@ -78,6 +82,11 @@ std::string DescribeTableError(const TableReadResult& result);
 std::string TableFirstLine();
 // "F040=你\n".
 std::string FormatTableEntry(const TableEntry& entry);
+// A table file grown by `added`: the existing bytes stay as they are (the
+// translators' comments, the order, the line ends) and the new lines follow,
+// with the line end the file already uses. Empty `existing`: a new table,
+// first line included.
+std::string GrowTable(std::string_view existing, const std::vector<TableEntry>& added);
 
 // The table as the library decodes with it: one slot per possible double-byte
 // code (lead 81-FC, any trail), 0 where the code is not in the table. 124 x 256

@@ -96,6 +96,29 @@ TEST(TunnelTableWrite, ReadsBackWhatItWrites) {
   }
 }
 
+TEST(TunnelTableWrite, GrowsAtTheEndInTheFilesOwnLineEnds) {
+  const std::vector<TableEntry> added = {{0xF041, U'好'}, {0x8101, U'们'}};
+  const struct {
+    std::string existing;
+    std::string grown;
+  } cases[] = {
+      {"", "# typeferry-text table 1\nF041=好\n8101=们\n"},
+      {"# typeferry-text table 1\n# names\nF040=你\n",
+       "# typeferry-text table 1\n# names\nF040=你\nF041=好\n8101=们\n"},
+      {"\xEF\xBB\xBF# typeferry-text table 1\r\nF040=你",
+       "\xEF\xBB\xBF# typeferry-text table 1\r\nF040=你\r\nF041=好\r\n8101=们\r\n"},
+      {"# typeferry-text table 1\r\nF040=你\r",
+       "# typeferry-text table 1\r\nF040=你\r\nF041=好\r\n8101=们\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GrowTable(c.existing, added), c.grown) << c.existing;
+    const TableReadResult back = ReadTable(c.grown);
+    ASSERT_TRUE(back.ok()) << DescribeTableError(back);
+    EXPECT_EQ(back.entries.back().character, U'们');
+  }
+  EXPECT_EQ(GrowTable("# typeferry-text table 1\n", {}), "# typeferry-text table 1\n");
+}
+
 TEST(DecodeTable, FindsEveryCodeOfBothPoolsAndNothingElse) {
   std::vector<TableEntry> entries;
   char32_t next = 0x4E00;

@@ -11,9 +11,10 @@
 #include <string>
 
 #include "settings/code_pages.h"
-#include "tools/checker/checker_io.h"
 #include "tools/checker/explain.h"
 #include "tools/checker/hook_ini_check.h"
+#include "tools/font_coverage.h"
+#include "tools/tool_io.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ bool ParseNumber(const std::string& text, int32_t* value) {
   return true;
 }
 
-void Write(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
+void Write(const std::string& text) { toolio::WriteText(stdout, text); }
 
 std::string FolderOf(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
@@ -54,8 +52,8 @@ bool IsAbsolute(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareOutput();
-  std::vector<std::string> args = CommandArguments(argc, argv);
+  toolio::PrepareOutput();
+  std::vector<std::string> args = toolio::CommandArguments(argc, argv);
   bool explain = false;
   ExplainRequest request;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -76,7 +74,7 @@ int main(int argc, char** argv) {
   }
   const std::string path = args.empty() ? "hook.ini" : args[0];
   std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) {
+  if (toolio::ReadWholeFile(path, &bytes) != toolio::FileRead::Ok) {
     Write("typeferry-check: cannot read " + path + "\n");
     return 2;
   }
@@ -85,18 +83,34 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string folder = FolderOf(path);
-  auto fontFileExists = [&folder](const std::string& gbkName) {
+  // A file the settings name, relative to the game folder; empty for a
+  // Windows drive path, which cannot be looked at from here.
+  auto pathOf = [&folder](const std::string& gbkName) {
     std::string name = GbkToUtf8(gbkName);
 #ifndef _WIN32
-    // A Windows drive path cannot be looked at from here: leave it be.
-    if (name.size() > 1 && name[1] == ':') return true;
+    if (name.size() > 1 && name[1] == ':') return std::string();
     for (char& c : name) {
       if (c == '\\') c = '/';
     }
 #endif
-    return FileExists(IsAbsolute(name) ? name : folder + name);
+    return IsAbsolute(name) ? name : folder + name;
   };
-  const CheckReport report = CheckHookIni(bytes, fontFileExists);
+  GameFolder game;
+  game.exists = [&pathOf](const std::string& gbkName) {
+    const std::string path = pathOf(gbkName);
+    return path.empty() || toolio::FileExists(path);
+  };
+  game.read = [&pathOf](const std::string& gbkName, std::string* fileBytes) {
+    const std::string path = pathOf(gbkName);
+    return !path.empty() && toolio::ReadWholeFile(path, fileBytes) == toolio::FileRead::Ok;
+  };
+  game.fontCoverage = [&pathOf](const std::string& gbkName, const std::string& face,
+                                const std::vector<char32_t>& wanted) {
+    const std::string path = pathOf(gbkName);
+    if (path.empty()) return fontfile::FontCoverage{fontfile::CoverageStatus::CannotRead, {}, {}};
+    return fontfile::CheckFontCoverage(path, face, wanted);
+  };
+  const CheckReport report = CheckHookIni(bytes, game);
   Write(FormatReport(report, path));
   return report.traps.empty() ? 0 : 1;
 }

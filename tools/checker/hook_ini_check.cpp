@@ -10,6 +10,7 @@
 #include "settings/code_pages.h"
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
+#include "text/tunnel_table.h"
 #include "window/window_title.h"
 
 namespace {
@@ -62,10 +63,12 @@ const KnownKey kKnownKeys[] = {
     {"ConditCHANGEFONT", "NFONTNAME", KeyKind::Condition},
     {"WINDOW", "WINDOWNAME", KeyKind::Text},
     {"STARTMESSAGE", "MODELTYPE", KeyKind::Text},
+    {"TEXT", "TUNNEL", KeyKind::Switch},
+    {"TEXT", "TABLE", KeyKind::Text},
 };
 
 const char* const kKnownSections[] = {"GLOBAL", "TIMER", "FONT", "ConditCHANGEFONT", "WINDOW",
-                                      "STARTMESSAGE"};
+                                      "STARTMESSAGE", "TEXT"};
 
 // Longest face the hooks can pass on: 50-unit buffers in the parameter hooks,
 // the 32-unit lfFaceName of the record hooks.
@@ -212,7 +215,7 @@ std::string HookedFunctionsText(int32_t mode) {
 
 class Checker {
  public:
-  Checker(const std::string& bytes, const FontFileProbe& probe) : bytes_(bytes), probe_(probe) {
+  Checker(const std::string& bytes, const GameFolder& folder) : bytes_(bytes), folder_(folder) {
     settings_.LoadFromText(bytes);
   }
 
@@ -453,7 +456,7 @@ class Checker {
 
   void CheckFontFile(int number, const std::string& gbk) {
     if (gbk.empty()) return;
-    if (!probe_(gbk)) {
+    if (folder_.exists && !folder_.exists(gbk)) {
       Trap(number, "FONTFILENAME " + Quote(GbkToUtf8(gbk)) +
                        " does not exist in the game folder: the console will show \"Fail to "
                        "Load Font!\". The name is opened relative to the game's current folder "
@@ -495,6 +498,8 @@ class Checker {
                                            std::to_string(scale / 10) + " times as tall.");
     }
     CheckTaggedTitleLength();
+    if (fontsHooked) CheckFontCoverage();
+    CheckTunnel();
     if (On("GLOBAL", "LE")) {
       Note(LineOf("GLOBAL/LE"), "LE=1: on a system whose code page is not 932 the game is "
                                 "started again through LoaderDll.dll. The new process loads "
@@ -529,6 +534,81 @@ class Checker {
                    "title). Shorten WINDOWNAME or MODELTYPE.");
   }
 
+  // How many of the common Chinese characters the font file lacks: in the
+  // face FONTNAME asks for when the file has it, else in each of its faces.
+  void CheckFontCoverage() {
+    const std::string file = settings_.GetString("FONT", "FONTFILENAME", "");
+    if (!folder_.fontCoverage || file.empty() || (folder_.exists && !folder_.exists(file))) {
+      return;
+    }
+    const int line = LineOf("FONT/FONTFILENAME");
+    const std::string shown = "FONTFILENAME " + Quote(GbkToUtf8(file));
+    const std::vector<char32_t> levelOne = Gb2312LevelOne();
+    const std::string face = GbkToUtf8(settings_.GetString("FONT", "FONTNAME", ""));
+    fontfile::FontCoverage coverage = folder_.fontCoverage(file, face, levelOne);
+    if (coverage.status == fontfile::CoverageStatus::NoSuchFace) {
+      coverage = folder_.fontCoverage(file, "", levelOne);
+    }
+    if (coverage.status == fontfile::CoverageStatus::NotAFont) {
+      Trap(line, shown + " is not a font file the system can open (TrueType or OpenType: .ttf, "
+                         ".otf, .ttc): the library cannot add it, and no face of it is drawn.");
+    }
+    if (coverage.status != fontfile::CoverageStatus::Ok) return;
+    const std::string total = std::to_string(levelOne.size());
+    for (const fontfile::FaceCoverage& f : coverage.selected) {
+      const std::string where = shown + " (face " + Quote(f.face.family) + ")";
+      if (f.lacking.empty()) {
+        Note(line, where + " has all " + total + " characters of GB2312 level 1, the common "
+                           "Chinese characters.");
+        continue;
+      }
+      std::string examples;
+      for (size_t i = 0; i < f.lacking.size() && i < 8; ++i) text::AppendUtf8(f.lacking[i], &examples);
+      Trap(line, where + " lacks " + std::to_string(f.lacking.size()) + " of the " + total +
+                     " characters of GB2312 level 1, the common Chinese characters (" + examples +
+                     (f.lacking.size() > 8 ? "..." : "") +
+                     "): the game draws them as boxes or in another font. Use a font made for "
+                     "Simplified Chinese.");
+    }
+  }
+
+  // The tunnel decodes the game's bytes with the table beside the game; the
+  // fonts must then stay Shift-JIS for GDI.
+  void CheckTunnel() {
+    if (!On("TEXT", "TUNNEL")) return;
+    if (On("FONT", "CHANGECHARSET") && HooksOfMode(Int("GLOBAL", "MODE", 0)).any()) {
+      Trap(LineOf("FONT/CHANGECHARSET"),
+           "CHANGECHARSET=1 with TUNNEL=1: the changed fonts get character set 134, so GDI reads "
+           "the game's Shift-JIS bytes as GBK, and the tunnel codes and the Japanese text come "
+           "out as other characters. Write CHANGECHARSET=0: the tunnel draws Chinese without it.");
+    }
+    if (!folder_.read) return;
+    const std::string table = TableName();
+    const std::string shown = Quote(GbkToUtf8(table));
+    const int line = LineOf("TEXT/TABLE") ? LineOf("TEXT/TABLE") : LineOf("TEXT/TUNNEL");
+    std::string bytes;
+    if (!folder_.read(table, &bytes)) {
+      Trap(line, "TUNNEL=1, but the table " + shown + " is not in the game folder: the library "
+                 "says so on its console and passes every text call through unchanged, so the "
+                 "tunnel codes show as other characters. Write it with typeferry-text encode and "
+                 "put it beside the game.");
+      return;
+    }
+    const text::TableReadResult read = text::ReadTable(bytes);
+    if (!read.ok()) {
+      Trap(line, "the table " + shown + " cannot be used, " + text::DescribeTableError(read) +
+                     ": the library says so on its console and passes every text call through "
+                     "unchanged.");
+      return;
+    }
+    tableCodes_ = static_cast<int>(read.entries.size());
+  }
+
+  std::string TableName() const {
+    const std::string name = settings_.GetString("TEXT", "TABLE", "");
+    return name.empty() ? text::kDefaultTableFileName : name;
+  }
+
   int LineOf(const std::string& slot) const {
     const auto found = keyLines_.find(slot);
     return found == keyLines_.end() ? 0 : found->second;
@@ -561,6 +641,13 @@ class Checker {
          "locale through LoaderDll.dll and ends this process.");
     } else {
       off("LE");
+    }
+    if (On("TEXT", "TUNNEL")) {
+      const std::string codes =
+          tableCodes_ < 0 ? "" : " (" + std::to_string(tableCodes_) + " codes)";
+      on("TUNNEL=1: hooks the narrow text calls at start-up and draws the tunnel codes of the "
+         "table " + Quote(GbkToUtf8(TableName())) + codes + " as their characters (read once, "
+         "when the game starts).");
     }
     const int32_t interval = Int("TIMER", "TIMESPLIT", 10);
     if (On("GLOBAL", "TIMER") && interval < 1) {
@@ -630,12 +717,13 @@ class Checker {
   }
 
   const std::string& bytes_;
-  const FontFileProbe& probe_;
+  const GameFolder& folder_;
   IniSettings settings_;
   CheckReport report_;
   std::map<std::string, int> headerLines_;
   std::map<std::string, int> keyLines_;
   bool invalidUtf8Reported_ = false;
+  int tableCodes_ = -1;  // the table's codes once read
 };
 
 std::string WithLine(const CheckFinding& f) {
@@ -646,8 +734,28 @@ std::string WithLine(const CheckFinding& f) {
 
 std::string GbkToUtf8(const std::string& gbk) { return CodePageToUtf8(gbk, kCodePageGbk); }
 
+CheckReport CheckHookIni(const std::string& fileBytes, const GameFolder& folder) {
+  return Checker(fileBytes, folder).Run();
+}
+
 CheckReport CheckHookIni(const std::string& fileBytes, const FontFileProbe& fontFileExists) {
-  return Checker(fileBytes, fontFileExists).Run();
+  GameFolder folder;
+  folder.exists = fontFileExists;
+  return CheckHookIni(fileBytes, folder);
+}
+
+std::vector<char32_t> Gb2312LevelOne() {
+  // Rows 16-55 are GBK bytes B0-D7 with A1-FE; the last row ends at F9.
+  std::string bytes;
+  for (int lead = 0xB0; lead <= 0xD7; ++lead) {
+    for (int trail = 0xA1; trail <= (lead == 0xD7 ? 0xF9 : 0xFE); ++trail) {
+      bytes.push_back(static_cast<char>(lead));
+      bytes.push_back(static_cast<char>(trail));
+    }
+  }
+  std::vector<char32_t> characters;
+  for (char16_t unit : GbkToWide(bytes.data(), bytes.size())) characters.push_back(unit);
+  return characters;
 }
 
 std::string FormatReport(const CheckReport& report, const std::string& displayPath) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/font_coverage.h"
+
 struct CheckFinding {
   int line = 0;      // 1-based line of the file; 0 when it concerns the whole file
   std::string text;  // plain language, UTF-8
@@ -22,7 +24,26 @@ struct CheckReport {
 // names an existing file relative to the game folder.
 using FontFileProbe = std::function<bool(const std::string& gbkName)>;
 
+// What the checker may look at in the game folder, by the names the settings
+// hold (GBK bytes). What is left empty is not looked at.
+struct GameFolder {
+  FontFileProbe exists;
+  // The file's bytes; false when it is missing or cannot be read.
+  std::function<bool(const std::string& gbkName, std::string* bytes)> read;
+  // The characters of `wanted` the faces of a font file lack (fontfile::
+  // CheckFontCoverage); `face` is a face name, empty for every face.
+  std::function<fontfile::FontCoverage(const std::string& gbkName, const std::string& faceUtf8,
+                                       const std::vector<char32_t>& wanted)>
+      fontCoverage;
+};
+
+CheckReport CheckHookIni(const std::string& fileBytes, const GameFolder& folder);
+// Only whether the font file exists: no table or font file is read.
 CheckReport CheckHookIni(const std::string& fileBytes, const FontFileProbe& fontFileExists);
+
+// GB2312's level-1 characters (rows 16-55: the 3,755 common ones), in code
+// order.
+std::vector<char32_t> Gb2312LevelOne();
 
 // The report as the command prints it, ending with a line end.
 std::string FormatReport(const CheckReport& report, const std::string& displayPath);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "tools/patch/patch_io.h"
 #include "tools/patch/patch_plan.h"
+#include "tools/tool_io.h"
 
 namespace {
 
@@ -20,11 +20,7 @@ const char kUsage[] =
     "exit code: 0 done or nothing to do, 2 wrong usage, 3 refused (nothing changed),\n"
     "           4 a file could not be read or written (the game is unchanged)\n";
 
-void Line(FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fputc('\n', stream);
-  std::fflush(stream);
-}
+void Line(FILE* stream, const std::string& text) { toolio::WriteText(stream, text + "\n"); }
 
 int Fail(int code, const std::string& text) {
   Line(stderr, "typeferry-patch: " + text);
@@ -34,8 +30,8 @@ int Fail(int code, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareOutput();
-  const std::vector<std::string> args = CommandArguments(argc, argv);
+  toolio::PrepareOutput();
+  const std::vector<std::string> args = toolio::CommandArguments(argc, argv);
   const bool undo = !args.empty() && args[0] == "--undo";
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
     std::fputs(kUsage, stdout);
@@ -49,38 +45,38 @@ int main(int argc, char** argv) {
   const std::string backupPath = BackupPathFor(game);
 
   std::string gameBytes;
-  switch (ReadWholeFile(game, &gameBytes)) {
-    case FileRead::Ok:
+  switch (toolio::ReadWholeFile(game, &gameBytes)) {
+    case toolio::FileRead::Ok:
       break;
-    case FileRead::Missing:
+    case toolio::FileRead::Missing:
       return Fail(kPatchRefused, "there is no " + game + ". Nothing was changed.");
-    case FileRead::Failed:
+    case toolio::FileRead::Failed:
       return Fail(kPatchIoFailed, "cannot read " + game + ". Nothing was changed.");
   }
   std::optional<std::string> backup;
   std::string backupBytes;
-  switch (ReadWholeFile(backupPath, &backupBytes)) {
-    case FileRead::Ok:
+  switch (toolio::ReadWholeFile(backupPath, &backupBytes)) {
+    case toolio::FileRead::Ok:
       backup = std::move(backupBytes);
       break;
-    case FileRead::Missing:
+    case toolio::FileRead::Missing:
       break;
-    case FileRead::Failed:
+    case toolio::FileRead::Failed:
       return Fail(kPatchIoFailed, "cannot read " + backupPath + ". Nothing was changed.");
   }
 
   std::optional<std::string> library;
   std::string libraryBytes;
-  if (!undo && ReadWholeFile(LibraryPathBeside(game), &libraryBytes) == FileRead::Ok) {
+  if (!undo && toolio::ReadWholeFile(LibraryPathBeside(game), &libraryBytes) == toolio::FileRead::Ok) {
     library = std::move(libraryBytes);
   }
   const FilePlan plan =
       undo ? PlanUndo(game, gameBytes, backup) : PlanPatch(game, gameBytes, backup, library);
-  if (plan.writeBackup && !CreateNewFile(backupPath, gameBytes)) {
+  if (plan.writeBackup && !toolio::CreateNewFile(backupPath, gameBytes)) {
     return Fail(kPatchIoFailed, "cannot write the backup " + backupPath + ". Nothing was changed.");
   }
-  if (plan.writeGame && !ReplaceFileBytes(game, plan.gameBytes)) {
-    if (plan.writeBackup) RemoveFile(backupPath);
+  if (plan.writeGame && !toolio::ReplaceFileBytes(game, plan.gameBytes)) {
+    if (plan.writeBackup) toolio::RemoveFile(backupPath);
     return Fail(kPatchIoFailed, "cannot write " + game +
                                     " (is the game running, or the file read-only?). Nothing was "
                                     "changed.");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <iterator>
 
 namespace {
@@ -166,4 +168,160 @@ TEST(HookIniCheck, ValuesTheLibraryRefusesAreTraps) {
   ASSERT_EQ(off.switchesOn.size(), 1u);
   EXPECT_EQ(off.switchesOn[0],
             "TIMER=1: but TIMESPLIT is 0, so the play-time counter is not started.");
+}
+
+namespace {
+
+// A game folder of a few files; font files answer with the faces given.
+struct FakeFolder {
+  std::map<std::string, std::string> files;
+  std::map<std::string, std::vector<fontfile::FaceCoverage>> fonts;
+  std::vector<std::string> facesAsked;
+
+  GameFolder Folder() {
+    GameFolder folder;
+    folder.exists = [this](const std::string& name) {
+      return files.count(name) > 0 || fonts.count(name) > 0;
+    };
+    folder.read = [this](const std::string& name, std::string* bytes) {
+      if (!files.count(name)) return false;
+      *bytes = files.at(name);
+      return true;
+    };
+    folder.fontCoverage = [this](const std::string& name, const std::string& face,
+                                 const std::vector<char32_t>& wanted) {
+      facesAsked.push_back(face);
+      fontfile::FontCoverage coverage;
+      if (!fonts.count(name)) {
+        coverage.status = fontfile::CoverageStatus::NotAFont;
+        return coverage;
+      }
+      EXPECT_EQ(wanted.size(), 3755u);
+      for (const fontfile::FaceCoverage& f : fonts.at(name)) {
+        coverage.faces.push_back(f.face);
+        if (face.empty() || face == f.face.family) coverage.selected.push_back(f);
+      }
+      if (coverage.selected.empty()) coverage.status = fontfile::CoverageStatus::NoSuchFace;
+      return coverage;
+    };
+    return folder;
+  }
+};
+
+fontfile::FaceCoverage Face(int index, const std::string& family, size_t lacking) {
+  fontfile::FaceCoverage f;
+  f.face.index = index;
+  f.face.family = family;
+  const std::vector<char32_t> levelOne = Gb2312LevelOne();
+  f.lacking.assign(levelOne.begin(), levelOne.begin() + lacking);
+  return f;
+}
+
+std::string AllNotes(const CheckReport& r) {
+  std::string all;
+  for (const CheckFinding& f : r.notes) all += std::to_string(f.line) + ": " + f.text + "\n";
+  return all;
+}
+
+}  // namespace
+
+TEST(HookIniCheck, Gb2312LevelOneIsTheCommonCharacters) {
+  const std::vector<char32_t> levelOne = Gb2312LevelOne();
+  ASSERT_EQ(levelOne.size(), 3755u);
+  EXPECT_EQ(levelOne.front(), U'啊');
+  EXPECT_EQ(levelOne.back(), U'座');
+  EXPECT_EQ(std::set<char32_t>(levelOne.begin(), levelOne.end()).size(), 3755u);
+}
+
+// [TEXT]: the table beside the game must read, and the fonts must stay
+// Shift-JIS for GDI.
+TEST(HookIniCheck, TunnelNeedsItsTableAndNoGbkFonts) {
+  FakeFolder game;
+  game.files["typeferry-text.tbl"] = "# typeferry-text table 1\nF040=你\nF041=们\n";
+  game.files["bad.tbl"] = "# typeferry-text table 1\nF040=你\nF0 41=们\n";
+  game.files["newer.tbl"] = "# typeferry-text table 2\n";
+  game.files["twice.tbl"] = "# typeferry-text table 1\nF040=你\nF040=们\n";
+  const struct {
+    std::string ini;
+    int line;  // 0: no trap
+    const char* words;
+  } cases[] = {
+      {"[GLOBAL]\n[TEXT]\nTUNNEL=1\n", 0, ""},
+      {"[GLOBAL]\n[TEXT]\nTUNNEL=1\nTABLE=missing.tbl\n", 4,
+       "TUNNEL=1, but the table \"missing.tbl\" is not in the game folder"},
+      {"[GLOBAL]\n[TEXT]\nTABLE=missing.tbl\nTUNNEL=0\n", 0, ""},
+      {"[GLOBAL]\n[TEXT]\nTUNNEL=1\nTABLE=bad.tbl\n", 4,
+       "the table \"bad.tbl\" cannot be used, line 3: not a code in four hex digits"},
+      {"[GLOBAL]\n[TEXT]\nTABLE=newer.tbl\nTUNNEL=1\n", 3, "line 1: a table of version 2"},
+      {"[GLOBAL]\n[TEXT]\nTUNNEL=1\nTABLE=twice.tbl\n", 4,
+       "line 3: this code already stands for another character on line 2"},
+      {"[GLOBAL]\nMODE=1\n[FONT]\nCHANGECHARSET=1\n[TEXT]\nTUNNEL=1\n", 4,
+       "CHANGECHARSET=1 with TUNNEL=1: the changed fonts get character set 134, so GDI reads the "
+       "game's Shift-JIS bytes as GBK"},
+      {"[GLOBAL]\nMODE=1\n[FONT]\nCHANGECHARSET=1\n[TEXT]\nTUNNEL=0\n", 0, ""},
+      {"[GLOBAL]\n[TEXT]\nTUNEL=1\n", 3, "Write TUNNEL"},
+      {"[GLOBAL]\n[Text]\nTUNNEL=1\n", 2, "Write [TEXT]"},
+  };
+  for (const auto& c : cases) {
+    const CheckReport r = CheckHookIni(c.ini, game.Folder());
+    if (c.line == 0) {
+      EXPECT_TRUE(r.traps.empty()) << c.ini << AllTraps(r);
+      continue;
+    }
+    ASSERT_EQ(r.traps.size(), 1u) << c.ini << AllTraps(r);
+    EXPECT_EQ(r.traps[0].line, c.line) << c.ini;
+    EXPECT_NE(r.traps[0].text.find(c.words), std::string::npos) << r.traps[0].text;
+  }
+  const CheckReport on = CheckHookIni("[GLOBAL]\n[TEXT]\nTUNNEL=1\n", game.Folder());
+  ASSERT_EQ(on.switchesOn.size(), 1u);
+  EXPECT_EQ(on.switchesOn[0],
+            "TUNNEL=1: hooks the narrow text calls at start-up and draws the tunnel codes of the "
+            "table \"typeferry-text.tbl\" (2 codes) as their characters (read once, when the game "
+            "starts).");
+  // Without a way to read the folder (the survey's own check) the table is
+  // not judged.
+  EXPECT_TRUE(CheckHookIni("[GLOBAL]\n[TEXT]\nTUNNEL=1\nTABLE=missing.tbl\n",
+                           [](const std::string&) { return true; })
+                  .traps.empty());
+}
+
+TEST(HookIniCheck, CountsTheCommonChineseCharactersTheFontFileLacks) {
+  FakeFolder game;
+  game.fonts["wqy.ttc"] = {Face(0, "WenQuanYi Micro Hei", 0), Face(1, "WenQuanYi Micro Hei Mono", 0)};
+  game.fonts["dejavu.ttf"] = {Face(0, "DejaVu Sans", 3755)};
+  game.files["fake.ttf"] = "not a font";
+  const std::string head = "[GLOBAL]\nMODE=1\n[FONT]\nCHANGEFONT=1\n";
+
+  // The face FONTNAME names, when the file has it.
+  CheckReport r = CheckHookIni(head + "FONTNAME=WenQuanYi Micro Hei\nFONTFILENAME=wqy.ttc\n",
+                               game.Folder());
+  EXPECT_TRUE(r.traps.empty()) << AllTraps(r);
+  EXPECT_NE(AllNotes(r).find("6: FONTFILENAME \"wqy.ttc\" (face \"WenQuanYi Micro Hei\") has all "
+                             "3755 characters of GB2312 level 1, the common Chinese characters."),
+            std::string::npos)
+      << AllNotes(r);
+  EXPECT_EQ(AllNotes(r).find("Mono"), std::string::npos);
+
+  // Else every face.
+  game.facesAsked.clear();
+  r = CheckHookIni(head + "FONTNAME=SimSun\nFONTFILENAME=wqy.ttc\n", game.Folder());
+  EXPECT_EQ(game.facesAsked, (std::vector<std::string>{"SimSun", ""}));
+  EXPECT_NE(AllNotes(r).find("(face \"WenQuanYi Micro Hei Mono\") has all"), std::string::npos);
+
+  r = CheckHookIni(head + "FONTNAME=DejaVu Sans\nFONTFILENAME=dejavu.ttf\n", game.Folder());
+  ASSERT_EQ(r.traps.size(), 1u) << AllTraps(r);
+  EXPECT_EQ(r.traps[0].line, 6);
+  EXPECT_EQ(r.traps[0].text,
+            "FONTFILENAME \"dejavu.ttf\" (face \"DejaVu Sans\") lacks 3755 of the 3755 characters "
+            "of GB2312 level 1, the common Chinese characters (啊阿埃挨哎唉哀皑...): the game draws "
+            "them as boxes or in another font. Use a font made for Simplified Chinese.");
+
+  r = CheckHookIni(head + "FONTNAME=X\nFONTFILENAME=fake.ttf\n", game.Folder());
+  ASSERT_EQ(r.traps.size(), 1u) << AllTraps(r);
+  EXPECT_NE(r.traps[0].text.find("is not a font file the system can open"), std::string::npos);
+
+  // MODE=0 adds no font: nothing is counted.
+  game.facesAsked.clear();
+  CheckHookIni("[GLOBAL]\nMODE=0\n[FONT]\nFONTFILENAME=dejavu.ttf\n", game.Folder());
+  EXPECT_TRUE(game.facesAsked.empty());
 }

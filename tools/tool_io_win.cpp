@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/patch/patch_io.h"
+#include "tools/tool_io.h"
+
+namespace toolio {
 #include "tools/tool_text_win.h"
 
 namespace {
@@ -56,17 +58,35 @@ bool CreateNewFile(const std::string& path, const std::string& bytes) {
   return WriteFileBytes(WideFromUtf8(path), bytes, CREATE_NEW);
 }
 
-bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
-  const std::wstring target = WideFromUtf8(path);
-  const std::wstring temporary = target + L".typeferry-new";
-  if (!WriteFileBytes(temporary, bytes, CREATE_ALWAYS)) return false;
-  // Fails while the game runs: the old file then stays as it was.
-  if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temporary.c_str());
-    return false;
+namespace {
+
+std::wstring Beside(const std::string& path) { return WideFromUtf8(path) + L".typeferry-new"; }
+
+}  // namespace
+
+bool WriteBeside(const std::string& path, const std::string& bytes) {
+  return WriteFileBytes(Beside(path), bytes, CREATE_ALWAYS);
+}
+
+// Fails while the game runs: the old file then stays as it was.
+bool PutInPlace(const std::string& path) {
+  if (MoveFileExW(Beside(path).c_str(), WideFromUtf8(path).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
   }
-  return true;
+  DeleteFileW(Beside(path).c_str());
+  return false;
+}
+
+void DropBeside(const std::string& path) { DeleteFileW(Beside(path).c_str()); }
+
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+  return WriteBeside(path, bytes) && PutInPlace(path);
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool RemoveFile(const std::string& path) {
@@ -79,3 +99,23 @@ void PrepareOutput() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }
+
+// A console is given UTF-16, which it shows as the characters they are in
+// any code page; a pipe or a file gets the UTF-8 bytes.
+void WriteText(FILE* stream, const std::string& text) {
+  std::fflush(stream);
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
+      GetConsoleMode(handle, &mode)) {
+    const std::wstring wide = WideFromUtf8(text);
+    DWORD written = 0;
+    if (WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
+      return;
+    }
+  }
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace toolio

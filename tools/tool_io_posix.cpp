@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "tools/patch/patch_io.h"
+#include "tools/tool_io.h"
+
+namespace toolio {
 
 namespace {
 
@@ -54,18 +56,49 @@ bool CreateNewFile(const std::string& path, const std::string& bytes) {
   return WriteFile(path, bytes, O_EXCL, 0644);
 }
 
-bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+namespace {
+
+std::string Beside(const std::string& path) { return path + ".typeferry-new"; }
+
+mode_t ModeFor(const std::string& path) {
   struct stat info;
-  const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-  const std::string temporary = path + ".typeferry-new";
-  if (!WriteFile(temporary, bytes, O_TRUNC, mode)) return false;
-  if (chmod(temporary.c_str(), mode) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+}
+
+}  // namespace
+
+bool WriteBeside(const std::string& path, const std::string& bytes) {
+  const mode_t mode = ModeFor(path);
+  if (!WriteFile(Beside(path), bytes, O_TRUNC, mode)) return false;
+  if (chmod(Beside(path).c_str(), mode) == 0) return true;
+  unlink(Beside(path).c_str());
+  return false;
+}
+
+bool PutInPlace(const std::string& path) {
+  if (rename(Beside(path).c_str(), path.c_str()) == 0) return true;
+  unlink(Beside(path).c_str());
+  return false;
+}
+
+void DropBeside(const std::string& path) { unlink(Beside(path).c_str()); }
+
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+  return WriteBeside(path, bytes) && PutInPlace(path);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 void PrepareOutput() {}
+
+void WriteText(FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace toolio

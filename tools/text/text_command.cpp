@@ -1,0 +1,258 @@
+#include "tools/text/text_command.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "text/tunnel_table.h"
+#include "tools/font_coverage.h"
+#include "tools/text/text_codec.h"
+#include "tools/text/text_messages.h"
+#include "tools/tool_io.h"
+
+namespace texttool {
+
+namespace {
+
+struct Options {
+  std::string command;
+  std::string table = text::kDefaultTableFileName;
+  bool lowPool = true;
+  std::string font;
+  std::string face;
+  std::vector<std::string> files;
+};
+
+CommandOutput Fail(int code, const std::string& message) {
+  return {code, "", "typeferry-text: " + message + "\n"};
+}
+
+CommandOutput Usage(const std::string& problem) {
+  return {kExitUsage, "", "typeferry-text: " + problem + "\n" + kUsageText};
+}
+
+// The options each command takes.
+bool Takes(const std::string& command, const std::string& option) {
+  if (option == "--table") return true;
+  if (option == "--pools") return command == "encode";
+  return command == "check" && (option == "--font" || option == "--face");
+}
+
+// A usage problem, or empty.
+std::string Parse(const std::vector<std::string>& args, Options* o) {
+  o->command = args[0];
+  if (o->command != "encode" && o->command != "decode" && o->command != "check") {
+    return msg::UnknownCommand(o->command);
+  }
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      o->files.push_back(arg);
+      continue;
+    }
+    if (!Takes(o->command, arg)) return msg::UnknownOption(arg, o->command);
+    if (i + 1 == args.size() || args[i + 1].empty()) return msg::OptionNeedsValue(arg);
+    const std::string& value = args[++i];
+    if (arg == "--table") {
+      o->table = value;
+    } else if (arg == "--font") {
+      o->font = value;
+    } else if (arg == "--face") {
+      o->face = value;
+    } else if (value == "user" || value == "user,low") {
+      o->lowPool = value == "user,low";
+    } else {
+      return msg::BadPools(value);
+    }
+  }
+  const bool twoFiles = o->files.size() == 2;
+  const bool checkFiles = !o->files.empty() && !o->font.empty();
+  if (o->command == "check" ? !checkFiles : !twoFiles) return msg::WrongFiles(o->command);
+  return {};
+}
+
+// Reads an input file; on failure `failure` says why.
+bool ReadInput(const std::string& path, std::string* bytes, CommandOutput* failure) {
+  switch (toolio::ReadWholeFile(path, bytes)) {
+    case toolio::FileRead::Ok:
+      return true;
+    case toolio::FileRead::Missing:
+      *failure = Fail(kExitBadInput, msg::NoSuchFile(path));
+      return false;
+    case toolio::FileRead::Failed:
+      break;
+  }
+  *failure = Fail(kExitCannotWrite, msg::CannotRead(path));
+  return false;
+}
+
+// The table decode and check read: it must be there.
+bool ReadExistingTable(const std::string& path, std::vector<text::TableEntry>* entries,
+                       CommandOutput* failure) {
+  std::string bytes;
+  const toolio::FileRead read = toolio::ReadWholeFile(path, &bytes);
+  if (read == toolio::FileRead::Missing) {
+    *failure = Fail(kExitBadInput, msg::NoTable(path));
+    return false;
+  }
+  if (read == toolio::FileRead::Failed) {
+    *failure = Fail(kExitCannotWrite, msg::CannotRead(path));
+    return false;
+  }
+  const text::TableReadResult table = text::ReadTable(bytes);
+  if (!table.ok()) {
+    *failure = Fail(kExitBadInput, msg::BadTable(path, table));
+    return false;
+  }
+  *entries = table.entries;
+  return true;
+}
+
+int CountLines(const std::string& text) {
+  const auto ends = std::count(text.begin(), text.end(), '\n');
+  return static_cast<int>(ends) + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+CommandOutput Encode(const Options& o) {
+  const std::string& in = o.files[0];
+  const std::string& out = o.files[1];
+  CommandOutput failure;
+  std::string input;
+  if (!ReadInput(in, &input, &failure)) return failure;
+  std::string tableBytes;
+  const toolio::FileRead tableRead = toolio::ReadWholeFile(o.table, &tableBytes);
+  if (tableRead == toolio::FileRead::Failed) return Fail(kExitCannotWrite, msg::CannotRead(o.table));
+  std::vector<text::TableEntry> entries;
+  if (tableRead == toolio::FileRead::Ok) {
+    const text::TableReadResult table = text::ReadTable(tableBytes);
+    if (!table.ok()) return Fail(kExitBadInput, msg::BadTable(o.table, table));
+    entries = table.entries;
+  }
+
+  const EncodeResult encoded = EncodeText(input, entries, o.lowPool, ShiftJisMap::System());
+  switch (encoded.error) {
+    case EncodeError::None:
+      break;
+    case EncodeError::NotUtf8:
+      return Fail(kExitBadInput, msg::NotUtf8(in, encoded));
+    case EncodeError::CannotTunnel:
+      return Fail(kExitBadInput, msg::CannotTunnel(in, encoded));
+    case EncodeError::OutOfCodes:
+      return Fail(kExitOutOfCodes, msg::OutOfCodes(in, encoded, o.lowPool));
+  }
+
+  // Both new files are written before either is put in place, the table
+  // first: an output whose codes the table lacks is never left behind, and
+  // a table with codes no file uses yet is harmless.
+  const bool tableGrows = tableRead == toolio::FileRead::Missing || !encoded.added.empty();
+  if (!toolio::WriteBeside(out, encoded.encoded)) {
+    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, false, o.table));
+  }
+  if (tableGrows && !(toolio::WriteBeside(o.table, text::GrowTable(tableBytes, encoded.added)) &&
+                      toolio::PutInPlace(o.table))) {
+    toolio::DropBeside(out);
+    return Fail(kExitCannotWrite, msg::CannotWriteTable(o.table));
+  }
+  if (!toolio::PutInPlace(out)) {
+    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, !encoded.added.empty(), o.table));
+  }
+  entries.insert(entries.end(), encoded.added.begin(), encoded.added.end());
+  size_t freeUser = text::kUserPoolSize;
+  size_t freeLow = text::kLowPoolSize;
+  for (const text::TableEntry& e : entries) {
+    (text::PoolOf(e.code) == text::CodePool::User ? freeUser : freeLow) -= 1;
+  }
+  return {kExitOk,
+          msg::Encoded(in, out, encoded.tunnelled, encoded.added.size(), o.table, entries.size(),
+                       freeUser, freeLow),
+          ""};
+}
+
+CommandOutput Decode(const Options& o) {
+  const std::string& in = o.files[0];
+  const std::string& out = o.files[1];
+  CommandOutput failure;
+  std::string input;
+  std::vector<text::TableEntry> entries;
+  if (!ReadInput(in, &input, &failure) || !ReadExistingTable(o.table, &entries, &failure)) {
+    return failure;
+  }
+  const DecodeResult decoded =
+      DecodeText(input, text::DecodeTable(entries), ShiftJisMap::System());
+  if (!decoded.ok()) return Fail(kExitBadInput, msg::NotShiftJis(in, decoded, o.table));
+  if (!toolio::ReplaceFileBytes(out, decoded.utf8)) {
+    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, false, o.table));
+  }
+  return {kExitOk, msg::Decoded(in, out, CountLines(decoded.utf8)), ""};
+}
+
+CommandOutput Check(const Options& o) {
+  CommandOutput failure;
+  std::vector<text::TableEntry> entries;
+  if (!ReadExistingTable(o.table, &entries, &failure)) return failure;
+  const text::DecodeTable table(entries);
+
+  // Every character the files draw, in order of first appearance.
+  struct Seen {
+    size_t count;
+    const std::string* file;
+    int line;
+  };
+  std::vector<char32_t> order;
+  std::unordered_map<char32_t, Seen> seen;
+  for (const std::string& file : o.files) {
+    std::string input;
+    if (!ReadInput(file, &input, &failure)) return failure;
+    const DecodeResult decoded = DecodeText(input, table, ShiftJisMap::System());
+    if (!decoded.ok()) return Fail(kExitBadInput, msg::NotShiftJis(file, decoded, o.table));
+    size_t pos = 0;
+    int line = 1;
+    char32_t c;
+    while (text::NextUtf8(decoded.utf8, &pos, &c)) {
+      if (c == U'\n') ++line;
+      if (!text::IsTunnelCharacter(c)) continue;  // line ends and tabs are not drawn
+      const auto added = seen.emplace(c, Seen{0, &file, line});
+      if (added.second) order.push_back(c);
+      ++added.first->second.count;
+    }
+  }
+
+  const fontfile::FontCoverage coverage = fontfile::CheckFontCoverage(o.font, o.face, order);
+  switch (coverage.status) {
+    case fontfile::CoverageStatus::Ok:
+      break;
+    case fontfile::CoverageStatus::CannotRead:
+      return Fail(kExitBadInput, msg::FontUnreadable(o.font));
+    case fontfile::CoverageStatus::NotAFont:
+      return Fail(kExitBadInput, msg::NotAFont(o.font));
+    case fontfile::CoverageStatus::NoSuchFace:
+      return Fail(kExitBadInput, msg::NoSuchFace(o.font, o.face, coverage.faces));
+  }
+  CommandOutput result;
+  for (const fontfile::FaceCoverage& face : coverage.selected) {
+    std::vector<msg::MissingCharacter> missing;
+    for (char32_t c : face.lacking) {
+      const Seen& s = seen.at(c);
+      missing.push_back({c, s.count, *s.file, s.line});
+    }
+    if (!missing.empty()) result.exitCode = kExitMissing;
+    result.out += msg::FaceChecked(o.font, face.face, order.size(), o.files.size(), missing);
+  }
+  return result;
+}
+
+}  // namespace
+
+CommandOutput RunTextCommand(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+    return {kExitOk, kUsageText, ""};
+  }
+  if (args.empty()) return {kExitUsage, "", kUsageText};
+  Options options;
+  const std::string problem = Parse(args, &options);
+  if (!problem.empty()) return Usage(problem);
+  if (options.command == "encode") return Encode(options);
+  if (options.command == "decode") return Decode(options);
+  return Check(options);
+}
+
+}  // namespace texttool
