@@ -3,14 +3,14 @@
 # make demo  builds everything, runs the demo program without and with TypeFerry
 #            under wine64 and xvfb-run, writes demo/out/before-after.png
 # make test-x86  the 32-bit end-to-end cases in the test VM (builds its image once)
-# make fuzz  fuzzes the settings reader, then the hookkit decoder against Capstone in 32-bit and
-#            64-bit mode, each on one core for FUZZ_SECONDS (not part of make test);
-#            make fuzz-settings and make fuzz-decoder run one part
+# make fuzz  fuzzes the settings reader, the hookkit decoder against Capstone in 32-bit and
+#            64-bit mode, then the tunnel table reader, each on one core for FUZZ_SECONDS
+#            (not part of make test); make fuzz-settings, fuzz-decoder and fuzz-text run one part
 # make bench benchmarks the settings reader (optimised build, no sanitizers)
 JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build
 
-.PHONY: all deps dlls win32 win64 native test test-x86 demo fuzz fuzz-settings fuzz-decoder bench clean
+.PHONY: all deps dlls win32 win64 native test test-x86 demo fuzz fuzz-settings fuzz-decoder fuzz-text bench clean
 
 all: dlls
 
@@ -30,7 +30,7 @@ test-x86: dlls native
 	ctest --test-dir build/native --output-on-failure -j $(JOBS) -L x86vm
 
 FUZZ_SECONDS ?= 600
-fuzz: fuzz-settings fuzz-decoder
+fuzz: fuzz-settings fuzz-decoder fuzz-text
 
 fuzz-settings: deps
 	cmake --preset fuzz >/dev/null
@@ -47,6 +47,13 @@ fuzz-decoder: deps
 	  (cd build/fuzz/decoder-$$mode && ../hookkit/decoder_fuzz_$$mode -max_len=24 -print_final_stats=1 \
 	    -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=findings/ corpus) || exit 1; \
 	done
+
+fuzz-text: deps
+	cmake --preset fuzz >/dev/null
+	$(CMAKE_BUILD) --preset fuzz -j $(JOBS) --target tunnel_table_fuzz
+	mkdir -p build/fuzz/text/corpus build/fuzz/text/findings
+	cd build/fuzz/text && ../text/tunnel_table_fuzz -print_final_stats=1 -max_total_time=$(FUZZ_SECONDS) \
+	  -artifact_prefix=findings/ corpus ../../../text/fuzz/seeds
 
 bench: deps
 	cmake --preset bench >/dev/null

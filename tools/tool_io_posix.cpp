@@ -32,6 +32,13 @@ bool WriteFile(const std::string& path, const std::string& bytes, int flags, mod
   return false;
 }
 
+std::string Beside(const std::string& path) { return path + ".typeferry-new"; }
+
+mode_t ModeFor(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+}
+
 }  // namespace
 
 std::vector<std::string> CommandArguments(int argc, char** argv) {
@@ -55,17 +62,6 @@ FileRead ReadWholeFile(const std::string& path, std::string* bytes) {
 bool CreateNewFile(const std::string& path, const std::string& bytes) {
   return WriteFile(path, bytes, O_EXCL, 0644);
 }
-
-namespace {
-
-std::string Beside(const std::string& path) { return path + ".typeferry-new"; }
-
-mode_t ModeFor(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-}
-
-}  // namespace
 
 bool WriteBeside(const std::string& path, const std::string& bytes) {
   const mode_t mode = ModeFor(path);

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "tools/tool_io.h"
+#include "tools/tool_text_win.h"
 
 namespace toolio {
-#include "tools/tool_text_win.h"
 
 namespace {
 
@@ -29,6 +29,8 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes, DWORD di
   if (!ok) DeleteFileW(path.c_str());
   return ok;
 }
+
+std::wstring Beside(const std::string& path) { return WideFromUtf8(path) + L".typeferry-new"; }
 
 }  // namespace
 
@@ -57,12 +59,6 @@ FileRead ReadWholeFile(const std::string& path, std::string* bytes) {
 bool CreateNewFile(const std::string& path, const std::string& bytes) {
   return WriteFileBytes(WideFromUtf8(path), bytes, CREATE_NEW);
 }
-
-namespace {
-
-std::wstring Beside(const std::string& path) { return WideFromUtf8(path) + L".typeferry-new"; }
-
-}  // namespace
 
 bool WriteBeside(const std::string& path, const std::string& bytes) {
   return WriteFileBytes(Beside(path), bytes, CREATE_ALWAYS);

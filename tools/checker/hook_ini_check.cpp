@@ -563,7 +563,9 @@ class Checker {
         continue;
       }
       std::string examples;
-      for (size_t i = 0; i < f.lacking.size() && i < 8; ++i) text::AppendUtf8(f.lacking[i], &examples);
+      for (size_t i = 0; i < f.lacking.size() && i < 8; ++i) {
+        text::AppendUtf8(f.lacking[i], &examples);
+      }
       Trap(line, where + " lacks " + std::to_string(f.lacking.size()) + " of the " + total +
                      " characters of GB2312 level 1, the common Chinese characters (" + examples +
                      (f.lacking.size() > 8 ? "..." : "") +

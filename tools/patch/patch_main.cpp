@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
 
   std::optional<std::string> library;
   std::string libraryBytes;
-  if (!undo && toolio::ReadWholeFile(LibraryPathBeside(game), &libraryBytes) == toolio::FileRead::Ok) {
+  if (!undo &&
+      toolio::ReadWholeFile(LibraryPathBeside(game), &libraryBytes) == toolio::FileRead::Ok) {
     library = std::move(libraryBytes);
   }
   const FilePlan plan =

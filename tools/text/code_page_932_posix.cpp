@@ -44,13 +44,15 @@ bool SystemDecode932(const std::string& bytes, char32_t* character) {
   std::string out;
   if (!toUtf32.ok() || !toUtf32.Convert(bytes, &out) || out.size() != 4) return false;
   const auto* b = reinterpret_cast<const unsigned char*>(out.data());
-  *character = static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+  *character =
+      static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
   return true;
 }
 
 bool SystemEncode932(char32_t character, std::string* bytes) {
   static Iconv fromUtf32("CP932", "UTF-32LE");
-  const char in[4] = {static_cast<char>(character & 0xFF), static_cast<char>((character >> 8) & 0xFF),
+  const char in[4] = {static_cast<char>(character & 0xFF),
+                      static_cast<char>((character >> 8) & 0xFF),
                       static_cast<char>((character >> 16) & 0xFF),
                       static_cast<char>(character >> 24)};
   return fromUtf32.ok() && fromUtf32.Convert(std::string(in, 4), bytes) && !bytes->empty();

@@ -120,7 +120,9 @@ CommandOutput Encode(const Options& o) {
   if (!ReadInput(in, &input, &failure)) return failure;
   std::string tableBytes;
   const toolio::FileRead tableRead = toolio::ReadWholeFile(o.table, &tableBytes);
-  if (tableRead == toolio::FileRead::Failed) return Fail(kExitCannotWrite, msg::CannotRead(o.table));
+  if (tableRead == toolio::FileRead::Failed) {
+    return Fail(kExitCannotWrite, msg::CannotRead(o.table));
+  }
   std::vector<text::TableEntry> entries;
   if (tableRead == toolio::FileRead::Ok) {
     const text::TableReadResult table = text::ReadTable(tableBytes);

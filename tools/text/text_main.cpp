@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv) {
   toolio::PrepareOutput();
-  const texttool::CommandOutput result = texttool::RunTextCommand(toolio::CommandArguments(argc, argv));
+  const texttool::CommandOutput result =
+      texttool::RunTextCommand(toolio::CommandArguments(argc, argv));
   if (!result.out.empty()) toolio::WriteText(stdout, result.out);
   if (!result.err.empty()) toolio::WriteText(stderr, result.err);
   return result.exitCode;

@@ -287,7 +287,8 @@ TEST(HookIniCheck, TunnelNeedsItsTableAndNoGbkFonts) {
 
 TEST(HookIniCheck, CountsTheCommonChineseCharactersTheFontFileLacks) {
   FakeFolder game;
-  game.fonts["wqy.ttc"] = {Face(0, "WenQuanYi Micro Hei", 0), Face(1, "WenQuanYi Micro Hei Mono", 0)};
+  game.fonts["wqy.ttc"] = {Face(0, "WenQuanYi Micro Hei", 0),
+                           Face(1, "WenQuanYi Micro Hei Mono", 0)};
   game.fonts["dejavu.ttf"] = {Face(0, "DejaVu Sans", 3755)};
   game.files["fake.ttf"] = "not a font";
   const std::string head = "[GLOBAL]\nMODE=1\n[FONT]\nCHANGEFONT=1\n";
