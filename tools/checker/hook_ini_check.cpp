@@ -584,18 +584,19 @@ class Checker {
            "the game's Shift-JIS bytes as GBK, and the tunnel codes and the Japanese text come "
            "out as other characters. Write CHANGECHARSET=0: the tunnel draws Chinese without it.");
     }
-    if (!folder_.read) return;
+    if (!folder_.read || !folder_.exists) return;
     const std::string table = TableName();
     const std::string shown = Quote(GbkToUtf8(table));
     const int line = LineOf("TEXT/TABLE") ? LineOf("TEXT/TABLE") : LineOf("TEXT/TUNNEL");
-    std::string bytes;
-    if (!folder_.read(table, &bytes)) {
+    if (!folder_.exists(table)) {
       Trap(line, "TUNNEL=1, but the table " + shown + " is not in the game folder: the library "
                  "says so on its console and passes every text call through unchanged, so the "
                  "tunnel codes show as other characters. Write it with typeferry-text encode and "
                  "put it beside the game.");
       return;
     }
+    std::string bytes;
+    if (!folder_.read(table, &bytes)) return;  // a drive path seen from Linux, say
     const text::TableReadResult read = text::ReadTable(bytes);
     if (!read.ok()) {
       Trap(line, "the table " + shown + " cannot be used, " + text::DescribeTableError(read) +
