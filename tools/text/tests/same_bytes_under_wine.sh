@@ -77,6 +77,9 @@ for lang in ja_JP.UTF-8 zh_CN.UTF-8; do
     same "native/$file" "win-$lang/$file" "$file, $lang"
   done
 done
-tail -c +4 all.txt | cmp -s - native/all-back.txt || { echo "DIFFERENT: decoded script and the input"; status=1; }
+if ! tail -c +4 all.txt | cmp -s - native/all-back.txt; then
+  echo "DIFFERENT: decoded script and the input"
+  status=1
+fi
 cat native/encode.txt
 exit $status
