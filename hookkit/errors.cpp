@@ -24,6 +24,8 @@ const char* Describe(ErrorCode code) {
     case kTransactionFailed: return "an attach of the transaction failed";
     case kCallInPatch: return "call returning into the patched bytes";
     case kWrongThread: return "transaction belongs to another thread";
+    case kBadImage: return "module headers or import table malformed";
+    case kNotExported: return "function not exported by the DLLs named";
   }
   return "unknown error";
 }

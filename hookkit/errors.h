@@ -25,6 +25,8 @@ enum ErrorCode : long {
   kTransactionFailed = 14,  // attach or update after an attach of the transaction failed
   kCallInPatch = 15,        // a call inside the patch would return into the patched bytes
   kWrongThread = 16,        // the open transaction belongs to another thread
+  kBadImage = 17,           // a module's headers or import table are not those of a PE image
+  kNotExported = 18,        // none of the DLLs named exports the imported function
 };
 
 struct Error {

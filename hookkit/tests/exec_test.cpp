@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "hookkit/hookkit.h"
+#include "hookkit/import_table.h"
+#include "hookkit/tests/pe_image.h"
 #include "hookkit/trampoline.h"
+#include "hookkit/transaction.h"
 
 #if defined(__i386__)
 #define TF_ABI __attribute__((regparm(3)))  // the argument arrives in eax
@@ -37,6 +40,7 @@ TF_ABI int tf_good(int);
 TF_ABI int tf_short(int);
 TF_ABI int tf_backjump(int);
 TF_ABI int tf_jecxz(int);
+TF_ABI int tf_entry(int);
 int tf_realign(int);  // cdecl, argument on the stack (32-bit only)
 }
 
@@ -132,6 +136,12 @@ tf_prehooked_body:
   jecxz 1f
   add eax, 5
 1:ret
+)" ASM_FUNCTION(tf_entry) R"(
+  push ebp
+  mov ebp, esp
+  add eax, 6
+  pop ebp
+  ret
 )" ASM_FUNCTION(tf_realign) R"(
   .byte 0x8D, 0x4C, 0x24, 0x04  # lea ecx, [esp+4]
   .byte 0x83, 0xE4, 0xF0        # and esp, -16
@@ -243,6 +253,12 @@ tf_prehooked_body:
   jecxz 1f
   lea eax, [rdi+5]
 1:ret
+)" ASM_FUNCTION(tf_entry) R"(
+  push rbp
+  mov rbp, rsp
+  lea eax, [rdi+6]
+  pop rbp
+  ret
 )" ASM_FUNCTION(tf_realign) R"(
   ud2
 .data
@@ -716,10 +732,55 @@ void TestTransactionBelongsToItsThread() {
   CHECK(Hook<50>::saved(1) == 5);
 }
 
+
+uint64_t Address(Fn fn) { return reinterpret_cast<uintptr_t>(fn); }
+
+// A module's import slot, rewritten, sends calls through it to the hook;
+// the function itself still runs unchanged when called directly.
+void TestImportSlotCalls() {
+  std::printf("case: a call through a rewritten import slot\n");
+  hookkit_test::TestImage image({{"KERNEL32.dll", {{"MultiByteToWideChar", Address(tf_good)},
+                                                   {"GetACP", Address(tf_jcc)}}}});
+  const hookkit::ImportMatch match{
+      "MultiByteToWideChar", {"kernel32.dll"},
+      {hookkit::ResolveEntry(hookkit::PlatformOs(), Address(tf_good), hookkit::kNativeArch)}};
+  CHECK(reinterpret_cast<Fn>(image.Slot(0))(1) == 5);
+  hookkit::ImportSlotCount count;
+  const hookkit::Error error =
+      hookkit::HookImportSlots(hookkit::PlatformOs(), image.Address(), match, Address(tf_counted),
+                               &count);
+  CHECK(error.code == hookkit::kOk && count.hooked == 1 && count.unbound == 0);
+  CHECK(reinterpret_cast<Fn>(image.Slot(0))(1) == 2);      // the hook
+  CHECK(reinterpret_cast<Fn>(image.Slot(1))(1) == 1001);   // another import, untouched
+  CHECK(tf_good(1) == 5);
+}
+
+int stubCalls = 0;
+extern "C" void StubCallee() { ++stubCalls; }
+
+// An entry point given the call-then-jump stub runs the callee first, then
+// itself with its argument intact, at every call.
+void TestCallThenJumpStub() {
+  std::printf("case: the entry stub calls first, then runs the entry unchanged\n");
+  void* memory = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  const uint64_t stub = reinterpret_cast<uintptr_t>(memory);
+  static void* cell = reinterpret_cast<void*>(tf_entry);
+  const std::vector<uint8_t> code = hookkit::BuildCallThenJumpStub(
+      hookkit::kNativeArch, stub, reinterpret_cast<uintptr_t>(&StubCallee),
+      reinterpret_cast<uintptr_t>(&cell));
+  std::memcpy(memory, code.data(), code.size());
+  mprotect(memory, 4096, PROT_READ | PROT_EXEC);
+  CHECK(AttachAlone(&cell, memory) == 0);
+  CHECK(tf_entry(1) == 7 && stubCalls == 1);
+  CHECK(tf_entry(-7) == -1 && stubCalls == 2);
+  CHECK(reinterpret_cast<Fn>(cell)(2) == 8 && stubCalls == 2);  // the saved entry: no stub
+}
 }  // namespace
 
 int main() {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  TestImportSlotCalls();  // first: the functions it calls are hooked later on
+  TestCallThenJumpStub();
   TestPrologues();
 #if defined(__i386__)
   TestStackRealigningPrologue();

@@ -298,3 +298,126 @@ GAME_COMMAND(CmdHookkit, "hookkit", "hookkit  (attaches the kit to gdi32/user32 
   DeleteObject(font);
   return true;
 }
+
+// Import-table hooks: kit_imports.dll hooks MultiByteToWideChar in the game's
+// import tables and counts the conversions that reach it; the game,
+// a system DLL and DLLs loaded later from the game's folder or elsewhere
+// convert, and each line says whether their call reached the hook.
+namespace {
+
+struct ImportKit {
+  long (*hookGameImports)();
+  long (*countModuleSlots)(HMODULE, int*, int*);
+  int (*conversions)();
+};
+
+// Runs `convert` and tells whether its conversions reached the hook.
+template <typename Convert>
+const char* Reached(const ImportKit& kit, Convert convert) {
+  const int before = kit.conversions();
+  convert();
+  return kit.conversions() > before ? "yes" : "no";
+}
+
+void ConvertHere() {
+  wchar_t wide[8];
+  MultiByteToWideChar(932, 0, "\x82\xA0", 2, wide, 8);
+}
+
+// gdi32 turns narrow text into UTF-16 through its own import of the function.
+void MeasureShiftJis() {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "Arial");
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size;
+  GetTextExtentPoint32A(dc, "\x82\xA0", 2, &size);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+}
+
+template <typename Function>
+Function Exported(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+int (*ConverterOf(HMODULE module))() { return Exported<int (*)()>(module, "KitConvert"); }
+
+// What the loader does with a DLL mapped without its imports: fills every
+// slot of its import tables, then calls its entry point. (LoadLibrary leaves
+// a DLL mapped with DONT_RESOLVE_DLL_REFERENCES as it is.)
+void BindAndAttachLikeTheLoader(HMODULE module) {
+  auto* base = reinterpret_cast<BYTE*>(module);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+       d->Name; ++d) {
+    HMODULE dll = LoadLibraryA(reinterpret_cast<const char*>(base + d->Name));
+    auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+    for (int i = 0; names[i].u1.AddressOfData; ++i) {
+      const auto* byName =
+          reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names[i].u1.AddressOfData);
+      const char* name = IMAGE_SNAP_BY_ORDINAL(names[i].u1.Ordinal)
+                             ? MAKEINTRESOURCEA(IMAGE_ORDINAL(names[i].u1.Ordinal))
+                             : reinterpret_cast<const char*>(byName->Name);
+      DWORD old = 0;
+      VirtualProtect(&slots[i], sizeof slots[i], PAGE_READWRITE, &old);
+      slots[i].u1.Function = reinterpret_cast<ULONG_PTR>(GetProcAddress(dll, name));
+      VirtualProtect(&slots[i], sizeof slots[i], old, &old);
+    }
+  }
+  using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
+  reinterpret_cast<Entry>(base + nt->OptionalHeader.AddressOfEntryPoint)(module,
+                                                                          DLL_PROCESS_ATTACH,
+                                                                          nullptr);
+}
+
+}  // namespace
+
+GAME_COMMAND(CmdImports, "imports", "imports  (import-table hooks of kit_imports.dll, reported)") {
+  if (!args.empty()) return false;
+  HMODULE library = LoadLibraryA("kit_imports.dll");
+  if (!library) {
+    game::Print("kit_imports.dll: not loaded");
+    return true;
+  }
+  ImportKit kit{Exported<long (*)()>(library, "KitHookGameImports"),
+                Exported<long (*)(HMODULE, int*, int*)>(library, "KitCountModuleSlots"),
+                Exported<int (*)()>(library, "KitConversions")};
+  MeasureShiftJis();  // the fonts are set up before anything is counted
+  // Mapped without its imports: the loader has not filled its table yet.
+  HMODULE early = LoadLibraryExA("kit_converter.dll", nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  Report("hook the game's imports", kit.hookGameImports());
+  game::PrintF("the game's own call reaches the hook: %s", Reached(kit, ConvertHere));
+  game::PrintF("gdi32's own conversion reaches the hook: %s", Reached(kit, MeasureShiftJis));
+
+  CopyFileA("kit_converter.dll", "kit_converter_later.dll", FALSE);
+  HMODULE later = nullptr;
+  game::PrintF("a DLL of the game's folder loaded later, its DllMain's call: %s",
+               Reached(kit, [&] { later = LoadLibraryA("kit_converter_later.dll"); }));
+  game::PrintF("  and its calls afterwards: %s", Reached(kit, [&] { ConverterOf(later)(); }));
+
+  int hooked = 0, unbound = 0;
+  kit.countModuleSlots(early, &hooked, &unbound);
+  game::PrintF("a DLL mapped, its table not filled, when the hook came: %d hooked, %d waiting",
+               hooked, unbound);
+  game::PrintF("  its table filled and its entry point called, its DllMain's call: %s",
+               Reached(kit, [&] { BindAndAttachLikeTheLoader(early); }));
+  game::PrintF("  and its calls afterwards: %s", Reached(kit, [&] { ConverterOf(early)(); }));
+
+  CreateDirectoryA("elsewhere", nullptr);
+  CopyFileA("kit_converter.dll", "elsewhere\\kit_converter_elsewhere.dll", FALSE);
+  HMODULE elsewhere = nullptr;
+  game::PrintF("a DLL from another folder, its DllMain's call: %s",
+               Reached(kit, [&] { elsewhere = LoadLibraryA("elsewhere\\kit_converter_elsewhere.dll"); }));
+  game::PrintF("  and its calls afterwards: %s", Reached(kit, [&] { ConverterOf(elsewhere)(); }));
+
+  // gdi32 does convert through its import table: hooked on purpose, it counts.
+  kit.countModuleSlots(GetModuleHandleA("gdi32.dll"), &hooked, &unbound);
+  game::PrintF("gdi32 hooked on purpose: %d slot, its conversion reaches the hook: %s", hooked,
+               Reached(kit, MeasureShiftJis));
+  return true;
+}

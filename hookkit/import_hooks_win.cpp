@@ -1,0 +1,266 @@
+// Import-table hooks on Windows: which modules are the game's, the targets a
+// bound slot may lead to, the loader's DLL notification, and the entry-point
+// stub of a module whose table the loader has yet to fill. Everything runs
+// under the loader lock, which the loader itself holds around notifications
+// and entry points, so the notification, an entry stub and a caller never
+// meet halfway.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "hookkit/code_slots.h"
+#include "hookkit/hookkit.h"
+#include "hookkit/import_table.h"
+#include "hookkit/transaction.h"
+
+namespace hookkit {
+namespace {
+
+uint64_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+// ntdll's loader interface (documented, without a header in the SDK).
+struct CountedString {
+  USHORT length;  // bytes
+  USHORT maximumLength;
+  PWSTR buffer;
+};
+struct LoadNotification {
+  ULONG flags;
+  const CountedString* fullName;
+  const CountedString* baseName;
+  void* base;
+  ULONG size;
+};
+constexpr ULONG kDllLoaded = 1;
+constexpr ULONG kDllUnloaded = 2;
+using NotificationFunction = void(CALLBACK*)(ULONG, const LoadNotification*, void*);
+using RegisterNotification = LONG(NTAPI*)(ULONG, NotificationFunction, void*, void**);
+using LockLoader = LONG(NTAPI*)(ULONG, ULONG*, ULONG_PTR*);
+using UnlockLoader = LONG(NTAPI*)(ULONG, ULONG_PTR);
+
+void* Ntdll(const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name));
+}
+
+class LoaderLock {
+ public:
+  LoaderLock() {
+    static const auto lock = reinterpret_cast<LockLoader>(Ntdll("LdrLockLoaderLock"));
+    if (lock) lock(0, nullptr, &cookie_);
+  }
+  ~LoaderLock() {
+    static const auto unlock = reinterpret_cast<UnlockLoader>(Ntdll("LdrUnlockLoaderLock"));
+    if (unlock && cookie_) unlock(0, cookie_);
+  }
+
+ private:
+  ULONG_PTR cookie_ = 0;
+};
+
+struct Registration {
+  ImportMatch match;
+  uint64_t hook;
+  HMODULE owner;  // the module that holds the hook: never hooked
+};
+
+struct GameModules {
+  std::wstring folder;  // the executable's, without the last backslash
+  std::vector<Registration> registrations;
+  std::vector<uint64_t> waiting;  // modules with slots the loader has yet to fill
+  std::vector<uint64_t> stubbed;  // modules whose entry point got the stub
+  bool notified = false;          // the DLL notification is registered
+  CodeSlots stubs{PlatformOs(), kNativeArch};
+};
+
+GameModules& Game() {
+  static GameModules* game = new GameModules();  // lives as long as the hooks
+  return *game;
+}
+
+std::wstring FolderOf(const wchar_t* path, size_t length) {
+  std::wstring folder(path, length);
+  const size_t cut = folder.rfind(L'\\');
+  return cut == std::wstring::npos ? std::wstring() : folder.substr(0, cut);
+}
+
+std::wstring ModulePath(HMODULE module) {
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size()));
+  path.resize(n < path.size() ? n : 0);
+  return path;
+}
+
+bool SameFolder(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::vector<HMODULE> LoadedModules() {
+  std::vector<HMODULE> modules;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return modules;
+  MODULEENTRY32W entry;
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) {
+    modules.push_back(entry.hModule);
+  }
+  CloseHandle(snapshot);
+  return modules;
+}
+
+std::string BaseName(HMODULE module) {
+  const std::wstring path = ModulePath(module);
+  std::string name;
+  for (size_t i = path.rfind(L'\\') + 1; i < path.size(); ++i) {
+    name.push_back(path[i] < 0x80 ? static_cast<char>(path[i]) : '?');  // DLL names are ASCII
+  }
+  return name;
+}
+
+// Where a bound slot may lead: the function as each loaded DLL of the list
+// exports it, after its jump stubs. `first` gets the first export found.
+ImportMatch Match(const ImportedFunction& function, void** first) {
+  ImportMatch match{function.name, function.dlls, {}};
+  *first = nullptr;
+  const std::vector<HMODULE> modules = LoadedModules();
+  for (const std::string& dll : function.dlls) {
+    for (HMODULE module : modules) {
+      if (!DllNameMatches(BaseName(module), dll)) continue;
+      const FARPROC exported = GetProcAddress(module, function.name.c_str());
+      if (!exported) continue;
+      if (!*first) *first = reinterpret_cast<void*>(exported);
+      match.targets.push_back(ResolveEntry(PlatformOs(), Address(reinterpret_cast<const void*>(exported)),
+                                           kNativeArch));
+    }
+  }
+  return match;
+}
+
+bool IsGameModule(const GameModules& game, const std::wstring& path) {
+  return !game.folder.empty() && SameFolder(FolderOf(path.c_str(), path.size()), game.folder);
+}
+
+void StubEntry(GameModules& game, uint64_t module);
+extern "C" void RetryWaitingModules();
+
+void HookModule(GameModules& game, uint64_t module, const Registration& registration) {
+  if (reinterpret_cast<HMODULE>(static_cast<uintptr_t>(module)) == registration.owner) return;
+  ImportSlotCount count;
+  if (HookImportSlots(PlatformOs(), module, registration.match, registration.hook, &count).code !=
+          kOk ||
+      count.unbound == 0) {
+    return;
+  }
+  for (uint64_t waiting : game.waiting) {
+    if (waiting == module) return;
+  }
+  game.waiting.push_back(module);
+  StubEntry(game, module);
+}
+
+// The module's entry point first retries the waiting modules: the loader
+// calls it only once the module's table is filled (the executable's when
+// the process starts, a DLL's before its DllMain).
+void StubEntry(GameModules& game, uint64_t module) {
+  for (uint64_t stubbed : game.stubbed) {
+    if (stubbed == module) return;
+  }
+  const uint64_t entry = ImageEntryPoint(PlatformOs(), module);
+  if (entry == 0) return;  // retried at the next DLL load instead
+  void** cell = new void*(reinterpret_cast<void*>(static_cast<uintptr_t>(entry)));
+  const uint64_t slot = game.stubs.Take(entry);
+  if (slot == 0) return;
+  const std::vector<uint8_t> code = BuildCallThenJumpStub(
+      kNativeArch, slot, Address(reinterpret_cast<const void*>(&RetryWaitingModules)),
+      Address(cell));
+  if (!game.stubs.Write(slot, code.data(), code.size())) return;
+  if (TransactionBegin() != kOk) return;
+  UpdateThread(GetCurrentThread());
+  Attach(cell, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
+  if (TransactionCommit() == kOk) game.stubbed.push_back(module);
+}
+
+void RetryWaiting(GameModules& game) {
+  std::vector<uint64_t> still;
+  for (uint64_t module : game.waiting) {
+    bool waits = false;
+    for (const Registration& registration : game.registrations) {
+      ImportSlotCount count;
+      HookImportSlots(PlatformOs(), module, registration.match, registration.hook, &count);
+      waits = waits || count.unbound > 0;
+    }
+    if (waits) still.push_back(module);
+  }
+  game.waiting.swap(still);
+}
+
+extern "C" void RetryWaitingModules() {
+  LoaderLock hold;
+  RetryWaiting(Game());
+}
+
+void CALLBACK OnDllNotification(ULONG reason, const LoadNotification* data, void*) {
+  GameModules& game = Game();
+  const uint64_t module = Address(data->base);
+  if (reason == kDllUnloaded) {
+    game.waiting.erase(std::remove(game.waiting.begin(), game.waiting.end(), module),
+                       game.waiting.end());
+    return;
+  }
+  if (reason != kDllLoaded) return;
+  // The loader has filled the tables of the modules it finished meanwhile.
+  RetryWaiting(game);
+  const std::wstring path(data->fullName->buffer, data->fullName->length / sizeof(wchar_t));
+  if (!IsGameModule(game, path)) return;
+  for (const Registration& registration : game.registrations) HookModule(game, module, registration);
+}
+
+HMODULE ModuleOf(const void* address) {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     static_cast<LPCWSTR>(address), &module);
+  return module;
+}
+
+}  // namespace
+
+long HookGameImports(const ImportedFunction& function, void** savedEntry, void* hook) {
+  LoaderLock hold;
+  GameModules& game = Game();
+  void* first = nullptr;
+  Registration registration{Match(function, &first), Address(hook), ModuleOf(hook)};
+  if (!first) return kNotExported;
+  *savedEntry = first;
+  if (game.folder.empty()) {
+    const std::wstring executable = ModulePath(nullptr);
+    game.folder = FolderOf(executable.c_str(), executable.size());
+  }
+  game.registrations.push_back(registration);
+  if (!game.notified) {
+    static const auto registerNotification =
+        reinterpret_cast<RegisterNotification>(Ntdll("LdrRegisterDllNotification"));
+    void* cookie = nullptr;
+    game.notified = registerNotification &&
+                    registerNotification(0, OnDllNotification, nullptr, &cookie) == 0;
+  }
+  for (HMODULE module : LoadedModules()) {
+    if (IsGameModule(game, ModulePath(module))) HookModule(game, Address(module), registration);
+  }
+  return kOk;
+}
+
+long HookModuleImports(void* module, const ImportedFunction& function, void* hook,
+                       ImportSlotCount* count) {
+  *count = {};
+  LoaderLock hold;
+  void* first = nullptr;
+  const ImportMatch match = Match(function, &first);
+  if (!first) return kNotExported;
+  return HookImportSlots(PlatformOs(), Address(module), match, Address(hook), count).code;
+}
+
+}  // namespace hookkit
