@@ -1,0 +1,131 @@
+// Decoding the game's bytes (code page 932 plus the table) and giving the
+// wide functions' results back per byte.
+#include "text/tunnel_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include "text/narrow_results.h"
+#include "text/tests/shift_jis_iconv.h"
+
+namespace text {
+namespace {
+
+// 你 and 们 lack from code page 932 (user pool, low pool); U+20000 lies
+// beyond the BMP.
+const std::vector<TableEntry> kEntries = {{0xF040, U'你'}, {0x8131, U'们'}, {0xF041, U'\U00020000'}};
+
+const TunnelDecoder& Decoder() {
+  static const TunnelDecoder decoder(kEntries, text_test::ShiftJisByIconv);
+  return decoder;
+}
+
+DecodedText Decoded(const std::string& bytes) {
+  DecodedText text;
+  Decoder().Decode(bytes.data(), bytes.size(), &text);
+  return text;
+}
+
+TEST(TunnelDecoder, DecodesCodePage932AndTheTableWithEachUnitsFirstByte) {
+  const DecodedText text = Decoded("A\x82\xA0\xF0\x40\x81\x31\xB1\xF0\x41");
+  EXPECT_EQ(text.wide, u"A\u3042\u4F60\u4EEC\uFF71\U00020000");
+  EXPECT_EQ(text.start, (std::vector<uint32_t>{0, 1, 3, 5, 7, 8, 8, 10}));
+  EXPECT_FALSE(text.invalid);
+}
+
+TEST(TunnelDecoder, FindsCodesOnlyWhereTheLeadByteRuleSplits) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool tunnel;
+  } cases[] = {
+      {"a user-pool code", "ab\xF0\x40", true},
+      {"a low-pool code", "\x81\x31", true},
+      {"Shift-JIS only", "A\x82\xA0\x93\xFA", false},
+      {"F0 40 as the trail of a character and ASCII", "\x82\xF0\x40", false},
+      {"a code after a half-width katakana byte", "\xB1\xF0\x40", true},
+      {"a lead byte cut off at the end", "ab\xF0", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Decoder().HasTunnelCode(c.bytes.data(), c.bytes.size()), c.tunnel) << c.name;
+  }
+}
+
+TEST(TunnelDecoder, TellsCodesAndCharactersBothWays) {
+  EXPECT_EQ(Decoder().TunnelCharacter(0xF040), U'你');
+  EXPECT_EQ(Decoder().TunnelCharacter(0x8131), U'们');
+  EXPECT_EQ(Decoder().TunnelCharacter(0x82A0), 0u);  // あ: code page 932's own
+  EXPECT_EQ(Decoder().TunnelCharacter(0xF042), 0u);  // not in the table
+  EXPECT_EQ(Decoder().TunnelCharacter(0x41), 0u);
+  EXPECT_EQ(Decoder().CodeOf(U'们'), 0x8131);
+  EXPECT_EQ(Decoder().CodeOf(U'\U00020000'), 0xF041);
+  EXPECT_EQ(Decoder().CodeOf(U'あ'), 0);
+  EXPECT_EQ(Decoder().size(), 3u);
+}
+
+TEST(TunnelDecoder, MarksWhatCodePage932Rejects) {
+  EXPECT_TRUE(Decoded("\x82\x20").invalid);
+  EXPECT_FALSE(Decoded("\xF0\x40 \x82\xA0").invalid);
+}
+
+TEST(TunnelDecoder, AFullTableStaysWithin256KiB) {
+  std::vector<TableEntry> entries;
+  char32_t c = 0x4E00;
+  for (CodePool pool : {CodePool::User, CodePool::Low}) {
+    for (uint16_t code : PoolCodes(pool)) entries.push_back({code, c++});
+  }
+  const TunnelDecoder full(entries, text_test::ShiftJisByIconv);
+  EXPECT_EQ(full.size(), kUserPoolSize + kLowPoolSize);
+  EXPECT_LE(full.MemoryBytes(), 256u * 1024);
+  EXPECT_EQ(full.TunnelCharacter(0xFC3F), c - 1);
+}
+
+TEST(NarrowResults, AdvancesPerByteBecomeAdvancesPerUnit) {
+  const DecodedText text = Decoded("A\x82\xA0\xF0\x41");
+  const int perByte[] = {1, 2, 3, 4, 5};
+  EXPECT_EQ(WideAdvances(text, perByte, false), (std::vector<int>{1, 5, 9, 0}));
+  const int xAndY[] = {1, 10, 2, 20, 3, 30, 4, 40, 5, 50};
+  EXPECT_EQ(WideAdvances(text, xAndY, true), (std::vector<int>{1, 10, 5, 50, 9, 90, 0, 0}));
+}
+
+TEST(NarrowResults, FitsAndExtentsPerUnitBecomePerByte) {
+  const DecodedText text = Decoded("A\xF0\x40\xF0\x41Z");  // A 你 U+20000 Z: 5 units
+  const struct {
+    int unitFit;
+    int byteFit;
+  } fits[] = {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 5}, {5, 6}, {9, 6}};
+  for (const auto& f : fits) EXPECT_EQ(ByteFit(text, f.unitFit), f.byteFit) << f.unitFit;
+
+  const int unitExtents[] = {7, 20, 33, 34, 41};
+  int byteExtents[6] = {-1, -1, -1, -1, -1, -1};
+  ByteExtents(text, unitExtents, 5, byteExtents);
+  EXPECT_EQ(std::vector<int>(byteExtents, byteExtents + 6), (std::vector<int>{7, 20, 20, 34, 34, 41}));
+  int cut[6] = {-1, -1, -1, -1, -1, -1};
+  ByteExtents(text, unitExtents, 3, cut);  // half of the surrogate pair: that character does not fit
+  EXPECT_EQ(std::vector<int>(cut, cut + 6), (std::vector<int>{7, 20, 20, -1, -1, -1}));
+
+  EXPECT_EQ(CharactersIn(text, 5), 4);
+  EXPECT_EQ(CharactersIn(text, 3), 3);
+}
+
+TEST(NarrowResults, CodePagesThatReadShiftJis) {
+  EXPECT_TRUE(ReadsShiftJis(932, 1252));
+  EXPECT_TRUE(ReadsShiftJis(0, 932));      // CP_ACP
+  EXPECT_TRUE(ReadsShiftJis(3, 932));      // CP_THREAD_ACP
+  EXPECT_FALSE(ReadsShiftJis(0, 936));
+  EXPECT_FALSE(ReadsShiftJis(1, 932));     // CP_OEMCP
+  EXPECT_FALSE(ReadsShiftJis(65001, 932));
+}
+
+TEST(NarrowResults, ModifiedStringsGoBackIntoTheGamesBytes) {
+  const char16_t written[] = {u'A', u'\u4F60', u'.', u'.', u'.', 0, 0xFFFE};
+  EXPECT_EQ(ModifiedLength(written, 2, 4), 6u);
+  const char16_t untouched[] = {u'A', u'B', 0xFFFE, 0xFFFE, 0xFFFE, 0xFFFE};
+  EXPECT_EQ(ModifiedLength(untouched, 2, 4), 2u);
+  const std::u16string wide = u"A\u4F60\u3042\U00020000\u4EEC.";
+  EXPECT_EQ(EncodeForGame(Decoder(), wide.data(), wide.size(), text_test::WideToShiftJisByIconv),
+            "A\xF0\x40\x82\xA0\xF0\x41\x81\x31.");
+}
+
+}  // namespace
+}  // namespace text
