@@ -11,7 +11,7 @@ const char* Describe(ErrorCode code) {
     case kNoTransaction: return "no transaction open";
     case kTransactionOpen: return "a transaction is already open";
     case kNullArgument: return "missing saved entry, function or hook";
-    case kAlreadyAttached: return "function attached twice in one transaction";
+    case kAlreadyAttached: return "function already attached";
     case kUnreadable: return "function bytes not readable";
     case kUnknownInstruction: return "instruction not decodable";
     case kFunctionTooShort: return "function too short";

@@ -12,7 +12,7 @@ enum ErrorCode : long {
   kNoTransaction = 1,       // Attach/UpdateThread/Commit without TransactionBegin
   kTransactionOpen = 2,     // TransactionBegin while another one is open
   kNullArgument = 3,        // no saved entry, no function or no hook
-  kAlreadyAttached = 4,     // the same function twice in one transaction
+  kAlreadyAttached = 4,     // the same function twice in one transaction, or it leads to a hook
   kUnreadable = 5,          // the function's bytes cannot be read
   kUnknownInstruction = 6,  // the length decoder does not know the instruction
   kFunctionTooShort = 7,    // a return, jump or int3 ends the function inside the patch

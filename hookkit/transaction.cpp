@@ -141,9 +141,16 @@ Error Transaction::Attach(void** savedEntry, void* hook) {
 Error Transaction::Plan(void** savedEntry, uint64_t hook, Pending* p) {
   const Arch arch = kNativeArch;
   p->savedEntry = savedEntry;
+  p->hook = hook;
   p->target = ResolveEntry(os_, reinterpret_cast<uintptr_t>(*savedEntry), arch);
   for (const Pending& other : pending_) {
     if (other.target == p->target) return {kAlreadyAttached, p->target};
+  }
+  // A function that already leads into a hook of ours: attached before, or
+  // another name of one attached (Wine's GetCharWidthA is GetCharWidth32A).
+  // Patching on would rewrite the hook itself.
+  for (uint64_t attached : hooks_) {
+    if (attached == p->target) return {kAlreadyAttached, p->target};
   }
   std::vector<uint8_t> code(kLookAhead);
   const size_t available = os_.ReadableBytes(p->target, code.size());
@@ -230,6 +237,7 @@ Error Transaction::Commit() {
                      __ATOMIC_SEQ_CST);
   }
   for (const Pending& p : pending_) WritePatch(p);
+  for (const Pending& p : pending_) hooks_.push_back(p.hook);
   for (void* thread : threads_) {
     uint64_t ip = 0;
     if (!os_.GetThreadIp(thread, &ip)) continue;

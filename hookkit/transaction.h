@@ -33,6 +33,7 @@ class Transaction {
  private:
   struct Pending {
     void** savedEntry = nullptr;
+    uint64_t hook = 0;
     uint64_t newEntry = 0;      // what the saved entry holds after commit
     uint64_t target = 0;        // the function's code, after its entry stubs
     uint64_t writeAddress = 0;  // where the patch goes
@@ -58,6 +59,7 @@ class Transaction {
   Error failure_;
   std::vector<Pending> pending_;
   std::vector<void*> threads_;
+  std::vector<uint64_t> hooks_;  // of every commit so far
 };
 
 }  // namespace hookkit

@@ -114,6 +114,27 @@ TEST_F(TransactionTest, CommitWritesJumpToRelayAndMovesStoppedThreads) {
   EXPECT_EQ(os.writable, 0);
 }
 
+TEST_F(TransactionTest, AFunctionThatLeadsToOneOfOurHooksIsRefused) {
+  ASSERT_EQ(transaction.Begin().code, kOk);
+  void* first = entryA;
+  ASSERT_EQ(transaction.Attach(&first, hook).code, kOk);
+  ASSERT_EQ(transaction.Commit().code, kOk);
+  uint8_t patched[16];
+  std::memcpy(patched, Code(0), sizeof patched);
+  // The same function again, and another name for it: a jump to its entry.
+  Put(kCode + 0x20, "E9 DB FF FF FF");  // jmp kCode
+  for (void* entry : {entryA, static_cast<void*>(Code(0x20))}) {
+    void* again = entry;
+    ASSERT_EQ(transaction.Begin().code, kOk);
+    const Error error = transaction.Attach(&again, reinterpret_cast<void*>(0x8000));
+    EXPECT_EQ(error.code, kAlreadyAttached);
+    EXPECT_EQ(error.address, 0x7000u);
+    EXPECT_EQ(transaction.Commit().code, kAlreadyAttached);
+    EXPECT_EQ(again, entry);
+  }
+  EXPECT_EQ(std::memcmp(patched, Code(0), sizeof patched), 0);
+}
+
 TEST_F(TransactionTest, OneFailedAttachLeavesEverythingAsItWas) {
   const struct {
     const char* name;
