@@ -6,6 +6,7 @@
 #include "fonts/font_modes.h"
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
+#include "text/tunnel_settings.h"
 
 namespace {
 
@@ -45,6 +46,22 @@ void AttachWindowHooks(StartupPlatform& platform) {
     platform.Attach(hook);
   }
   platform.TransactionCommit();
+}
+
+// The tunnel's table first, so its hooks decode from their first call; each
+// hook in a transaction of its own, like the font hooks. With the title hooks
+// on, they hand on the titles they leave alone, and a title they tag is
+// never decoded.
+void AttachTextHooks(StartupPlatform& platform, const IniSettings& settings, bool titleHooksOn) {
+  platform.StartTunnelTable(settings);
+  for (text::TextFunction function : text::TextFunctionsToHook(titleHooksOn)) {
+    platform.TransactionBegin();
+    platform.UpdateThread();
+    platform.AttachTextHook(function);
+    platform.TransactionCommit();
+  }
+  if (titleHooksOn) platform.HandUntaggedTitlesToTunnel();
+  platform.HookTextImports();
 }
 
 // Every function, each in a transaction of its own like the font hooks: one
@@ -88,7 +105,10 @@ InstallOutcome InstallHooks(StartupPlatform& platform) {
   const std::vector<FontFunction>& fonts = FontFunctionsOfMode(settings.GetInt(kGlobal, "MODE", 0));
   if (!fonts.empty()) AttachFontHooks(platform, fonts);
 
-  if (SwitchOn(settings, kGlobal, "CHANGEWINDOW")) AttachWindowHooks(platform);
+  const bool titleHooksOn = SwitchOn(settings, kGlobal, "CHANGEWINDOW");
+  if (titleHooksOn) AttachWindowHooks(platform);
+
+  if (text::TunnelRequested(settings)) AttachTextHooks(platform, settings, titleHooksOn);
 
   if (SwitchOn(settings, kGlobal, "LE")) {
     platform.SetJapaneseLocaleProfile();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "text/text_functions.h"
+
 class IniSettings;
 
 // The eight intercepted system functions, each with its saved entry and hook.
@@ -47,6 +49,14 @@ class StartupPlatform {
   // The survey's recording hook of the function, instead of the one above.
   virtual void AttachSurveyHook(HookId hook) = 0;
   virtual void TransactionCommit() = 0;
+  // The tunnel (TEXT/TUNNEL=1): reads the table that `settings` name and
+  // starts watching it; attaches one decoding hook; has the title hooks hand
+  // the titles they leave alone to the tunnel; hooks MultiByteToWideChar in
+  // the game's import tables.
+  virtual void StartTunnelTable(const IniSettings& settings) = 0;
+  virtual void AttachTextHook(text::TextFunction function) = 0;
+  virtual void HandUntaggedTitlesToTunnel() = 0;
+  virtual void HookTextImports() = 0;
   virtual void Log(const char* text) = 0;
   virtual void SetJapaneseLocaleProfile() = 0;
   virtual unsigned AnsiCodePage() = 0;
@@ -64,7 +74,8 @@ enum class InstallOutcome { GoOn, ProcessEnded };
 
 // Reads hook.ini into a table of its own and, by its GLOBAL switches: console,
 // private font and font hooks (one transaction each), the four window hooks
-// (one transaction), locale profile and relaunch.
+// (one transaction), by TEXT/TUNNEL the tunnel (its table, then its hooks, one
+// transaction each), locale profile and relaunch.
 InstallOutcome InstallHooks(StartupPlatform& platform);
 
 // Process attach: pin; for a survey, the eight recording hooks and nothing

@@ -13,6 +13,8 @@
 #include "settings/hook_ini.h"
 #include "startup/hook_pair.h"
 #include "survey/survey_hooks_win.h"
+#include "text/text_hooks_win.h"
+#include "text/tunnel_state_win.h"
 #include "window/window_hooks_win.h"
 
 namespace {
@@ -48,6 +50,33 @@ HookPair SurveyPairFor(HookId id) {
       return PairHook(&s::TrueCreateWindowExA, s::HookCreateWindowExA);
     case HookId::CreateWindowExW:
       return PairHook(&s::TrueCreateWindowExW, s::HookCreateWindowExW);
+  }
+  return HookPair{nullptr, nullptr};
+}
+
+HookPair TextPairFor(text::TextFunction function) {
+  namespace t = text;
+  using F = text::TextFunction;
+  switch (function) {
+    case F::TextOutA: return PairHook(&t::TrueTextOutA, t::HookTextOutA);
+    case F::ExtTextOutA: return PairHook(&t::TrueExtTextOutA, t::HookExtTextOutA);
+    case F::TabbedTextOutA: return PairHook(&t::TrueTabbedTextOutA, t::HookTabbedTextOutA);
+    case F::DrawTextA: return PairHook(&t::TrueDrawTextA, t::HookDrawTextA);
+    case F::DrawTextExA: return PairHook(&t::TrueDrawTextExA, t::HookDrawTextExA);
+    case F::GetTextExtentPoint32A:
+      return PairHook(&t::TrueGetTextExtentPoint32A, t::HookGetTextExtentPoint32A);
+    case F::GetTextExtentPointA:
+      return PairHook(&t::TrueGetTextExtentPointA, t::HookGetTextExtentPointA);
+    case F::GetTextExtentExPointA:
+      return PairHook(&t::TrueGetTextExtentExPointA, t::HookGetTextExtentExPointA);
+    case F::GetGlyphOutlineA: return PairHook(&t::TrueGetGlyphOutlineA, t::HookGetGlyphOutlineA);
+    case F::GetCharWidthA: return PairHook(&t::TrueGetCharWidthA, t::HookGetCharWidthA);
+    case F::GetCharWidth32A: return PairHook(&t::TrueGetCharWidth32A, t::HookGetCharWidth32A);
+    case F::GetCharABCWidthsA:
+      return PairHook(&t::TrueGetCharABCWidthsA, t::HookGetCharABCWidthsA);
+    case F::MessageBoxA: return PairHook(&t::TrueMessageBoxA, t::HookMessageBoxA);
+    case F::SetWindowTextA: return PairHook(&t::TrueSetWindowTextA, t::HookSetWindowTextA);
+    case F::CreateWindowExA: return PairHook(&t::TrueCreateWindowExA, t::HookCreateWindowExA);
   }
   return HookPair{nullptr, nullptr};
 }
@@ -93,6 +122,23 @@ void WindowsStartupPlatform::AttachSurveyHook(HookId hook) {
 }
 
 void WindowsStartupPlatform::TransactionCommit() { hookkit::TransactionCommit(); }
+
+void WindowsStartupPlatform::StartTunnelTable(const IniSettings& settings) {
+  text::StartTunnelTable(settings);
+}
+
+// Two names of one function (Wine's GetCharWidthA is GetCharWidth32A): the
+// kit refuses the second, and the first hook serves both.
+void WindowsStartupPlatform::AttachTextHook(text::TextFunction function) {
+  const HookPair pair = TextPairFor(function);
+  hookkit::Attach(pair.savedEntry, pair.hook);
+}
+
+void WindowsStartupPlatform::HandUntaggedTitlesToTunnel() {
+  NarrowTitleLeftAlone = text::ShowDecodedTitle;
+}
+
+void WindowsStartupPlatform::HookTextImports() { text::HookMultiByteToWideCharImports(); }
 
 void WindowsStartupPlatform::Log(const char* text) { LogPrintf("%s", text); }
 

@@ -16,6 +16,10 @@ class WindowsStartupPlatform : public StartupPlatform {
   void Attach(HookId hook) override;
   void AttachSurveyHook(HookId hook) override;
   void TransactionCommit() override;
+  void StartTunnelTable(const IniSettings& settings) override;
+  void AttachTextHook(text::TextFunction function) override;
+  void HandUntaggedTitlesToTunnel() override;
+  void HookTextImports() override;
   void Log(const char* text) override;
   void SetJapaneseLocaleProfile() override;
   unsigned AnsiCodePage() override;

@@ -31,18 +31,34 @@ const char16_t* AsChar16(LPCWSTR text) { return reinterpret_cast<const char16_t*
 
 }  // namespace
 
+void (*NarrowTitleLeftAlone)(HWND window, LPCSTR title) = nullptr;
+
+namespace {
+BOOL LeftAlone(BOOL done, HWND window, LPCSTR title) {
+  if (done && NarrowTitleLeftAlone) NarrowTitleLeftAlone(window, title);
+  return done;
+}
+HWND LeftAlone(HWND window, LPCSTR title) {
+  if (window && NarrowTitleLeftAlone) NarrowTitleLeftAlone(window, title);
+  return window;
+}
+}  // namespace
+
 // The saved entries: the system function until its hook is attached, then
 // the trampoline that runs it unchanged.
 decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;
 
 BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
   LogPrintf("HOOK setWindowTextA sucess!\n\n");
-  if (InsideHookIniLoad() || !IsTopLevel(hWnd)) return TrueSetWindowTextA(hWnd, lpString);
+  if (InsideHookIniLoad() || !IsTopLevel(hWnd)) {
+    return LeftAlone(TrueSetWindowTextA(hWnd, lpString), hWnd, lpString);
+  }
   const HookIniSnapshot settings = ReadHookIni();
   const NarrowTitleDecision decision =
       DecideSetWindowTextA(SettingsOf(settings), lpString, &AnsiCodePage);
   WriteLines(decision.lines);
-  return TrueSetWindowTextA(hWnd, decision.replace ? decision.title.c_str() : lpString);
+  if (decision.replace) return TrueSetWindowTextA(hWnd, decision.title.c_str());
+  return LeftAlone(TrueSetWindowTextA(hWnd, lpString), hWnd, lpString);
 }
 
 decltype(&SetWindowTextW) TrueSetWindowTextW = SetWindowTextW;
@@ -63,16 +79,21 @@ HWND WINAPI HookCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWi
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   LogPrintf("HOOK CreateWindowExA sucess!\n\n");
   if (InsideHookIniLoad() || !CreationMayTag(dwStyle, dwExStyle, lpWindowName)) {
-    return TrueCreateWindowExA(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth,
-                               nHeight, hWndParent, hMenu, hInstance, lpParam);
+    return LeftAlone(TrueCreateWindowExA(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y,
+                                         nWidth, nHeight, hWndParent, hMenu, hInstance, lpParam),
+                     lpWindowName);
   }
   const HookIniSnapshot settings = ReadHookIni();
   const NarrowTitleDecision decision =
       DecideCreateWindowExA(SettingsOf(settings), lpWindowName, &AnsiCodePage);
   WriteLines(decision.lines);
-  const LPCSTR name = decision.replace ? decision.title.c_str() : lpWindowName;
-  return TrueCreateWindowExA(dwExStyle, lpClassName, name, dwStyle, X, Y, nWidth, nHeight,
-                             hWndParent, hMenu, hInstance, lpParam);
+  if (decision.replace) {
+    return TrueCreateWindowExA(dwExStyle, lpClassName, decision.title.c_str(), dwStyle, X, Y,
+                               nWidth, nHeight, hWndParent, hMenu, hInstance, lpParam);
+  }
+  return LeftAlone(TrueCreateWindowExA(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth,
+                                       nHeight, hWndParent, hMenu, hInstance, lpParam),
+                   lpWindowName);
 }
 
 decltype(&CreateWindowExW) TrueCreateWindowExW = CreateWindowExW;

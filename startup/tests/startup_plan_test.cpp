@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/ini_settings.h"
+#include "text/tunnel_settings.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ class RecordingPlatform : public StartupPlatform {
     events.push_back(std::string("attach survey ") + HookName(hook));
   }
   void TransactionCommit() override { events.push_back("commit"); }
+  void StartTunnelTable(const IniSettings& settings) override {
+    events.push_back("tunnel table " + text::TableSetting(settings));
+  }
+  void AttachTextHook(text::TextFunction function) override {
+    events.push_back(std::string("attach ") + text::TextFunctionName(function));
+  }
+  void HandUntaggedTitlesToTunnel() override { events.push_back("titles to the tunnel"); }
+  void HookTextImports() override { events.push_back("imports MultiByteToWideChar"); }
   void Log(const char* text) override { events.push_back(std::string("log ") + text); }
   void SetJapaneseLocaleProfile() override { events.push_back("locale profile"); }
   unsigned AnsiCodePage() override {
@@ -84,6 +93,26 @@ const Events kWindowTransaction = {"begin",
                                    "attach CreateWindowExA",
                                    "attach CreateWindowExW",
                                    "commit"};
+
+// The tunnel: its table, one transaction per decoding hook, then the game's
+// imports of MultiByteToWideChar. With the title hooks on, the tunnel hooks
+// no title function: the title hooks hand it the titles they leave alone.
+Events Tunnel(const char* table, bool titleHooksOn) {
+  Events events = {std::string("tunnel table ") + table};
+  for (const char* hook : {"TextOutA", "ExtTextOutA", "TabbedTextOutA", "DrawTextA", "DrawTextExA",
+                           "GetTextExtentPoint32A", "GetTextExtentPointA", "GetTextExtentExPointA",
+                           "GetGlyphOutlineA", "GetCharWidthA", "GetCharWidth32A",
+                           "GetCharABCWidthsA", "MessageBoxA", "SetWindowTextA",
+                           "CreateWindowExA"}) {
+    const bool title = std::string(hook) == "SetWindowTextA" || std::string(hook) == "CreateWindowExA";
+    if (title && titleHooksOn) continue;
+    const Events one = Transaction({hook});
+    events.insert(events.end(), one.begin(), one.end());
+  }
+  if (titleHooksOn) events.push_back("titles to the tunnel");
+  events.push_back("imports MultiByteToWideChar");
+  return events;
+}
 
 // The attach step on a file with one GLOBAL switch, without the pin and the
 // loads that every row has: the first load is InstallHooks', the one after
@@ -142,11 +171,21 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchRow{"LeOnJapaneseSystem", std::string("[GLOBAL]\nLE=1\n"),
                   {"locale profile", "acp"}},
         SwitchRow{"Le0", std::string("[GLOBAL]\nLE=0\n"), kNothing},
-        // Console first, then fonts, then windows, then the locale.
+        SwitchRow{"Tunnel1", std::string("[TEXT]\nTUNNEL=1\n"),
+                  Tunnel("typeferry-text.tbl", false)},
+        SwitchRow{"TunnelWithTable", std::string("[TEXT]\nTUNNEL=1\nTABLE=data\\zh.tbl\n"),
+                  Tunnel("data\\zh.tbl", false)},
+        SwitchRow{"TunnelAfterTheTitleHooks",
+                  std::string("[TEXT]\nTUNNEL=1\n[GLOBAL]\nCHANGEWINDOW=1\n"),
+                  Join({kWindowTransaction, Tunnel("typeferry-text.tbl", true)})},
+        SwitchRow{"Tunnel0", std::string("[TEXT]\nTUNNEL=0\nTABLE=zh.tbl\n"), kNothing},
+        SwitchRow{"TunnelInGlobal", std::string("[GLOBAL]\nTUNNEL=1\n"), kNothing},
+        // Console first, then fonts, then windows, the tunnel, then the locale.
         SwitchRow{"AllTogether",
-                  std::string("[GLOBAL]\nLE=1\nCHANGEWINDOW=1\nMODE=3\nDEBUG=1\n"),
+                  std::string("[GLOBAL]\nLE=1\nCHANGEWINDOW=1\nMODE=3\nDEBUG=1\n"
+                              "[TEXT]\nTUNNEL=1\n"),
                   Join({{"alloc console", "stdout to console"}, kMode3, kWindowTransaction,
-                        {"locale profile", "acp"}})}),
+                        Tunnel("typeferry-text.tbl", true), {"locale profile", "acp"}})}),
     [](const testing::TestParamInfo<SwitchRow>& info) { return std::string(info.param.name); });
 
 TEST(StartupPlan, ConsoleThatCannotBeAllocatedIsLeftAloneAndStartUpGoesOn) {
@@ -245,7 +284,7 @@ TEST(StartupPlan, DetachStopsTheCounterExactlyWhenAttachStartedIt) {
 TEST(StartupPlan, SurveyAttachesTheEightRecordingHooksAndNothingElse) {
   for (const std::optional<std::string>& file :
        {std::optional<std::string>(), std::optional<std::string>(
-            "[GLOBAL]\nDEBUG=1\nMODE=2\nCHANGEWINDOW=1\nLE=1\nTIMER=1\n")}) {
+            "[GLOBAL]\nDEBUG=1\nMODE=2\nCHANGEWINDOW=1\nLE=1\nTIMER=1\n[TEXT]\nTUNNEL=1\n")}) {
     RecordingPlatform platform;
     platform.file = file;
     platform.survey = true;

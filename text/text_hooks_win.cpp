@@ -1,0 +1,291 @@
+#include "text/text_hooks_win.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hookkit/hookkit.h"
+#include "text/narrow_results.h"
+#include "text/tunnel_state_win.h"
+
+// Each hook: bytes without a tunnel code (or no table) go to the saved entry
+// as they came, at the cost of one pass over them. Otherwise the bytes are
+// decoded (code page 932 and the table) and the wide function draws or
+// measures them; its results come back in the narrow function's terms.
+
+namespace text {
+namespace {
+
+// The decoder, when there is a table and the bytes hold one of its codes.
+const TunnelDecoder* DecoderFor(const char* bytes, size_t length) {
+  const TunnelDecoder* decoder = CurrentDecoder();
+  if (!decoder || !bytes || !decoder->HasTunnelCode(bytes, length)) return nullptr;
+  return decoder;
+}
+
+DecodedText Decode(const TunnelDecoder& decoder, const char* bytes, size_t length) {
+  DecodedText decoded;
+  decoder.Decode(bytes, length, &decoded);
+  return decoded;
+}
+
+LPCWSTR Wide(const std::u16string& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }
+int Units(const DecodedText& decoded) { return static_cast<int>(decoded.wide.size()); }
+
+// A single code (GetGlyphOutlineA, GetCharWidthA...) that stands for a character of the table.
+char32_t TunnelCharacterOf(UINT code) {
+  const TunnelDecoder* decoder = CurrentDecoder();
+  return decoder ? decoder->TunnelCharacter(code) : 0;
+}
+
+std::string WideToShiftJis(const char16_t* wide, size_t length) {
+  if (length == 0) return std::string();
+  const auto* text = reinterpret_cast<LPCWSTR>(wide);
+  const int n = WideCharToMultiByte(932, 0, text, static_cast<int>(length), nullptr, 0, nullptr,
+                                    nullptr);
+  std::string bytes(n > 0 ? n : 0, '\0');
+  if (n > 0) WideCharToMultiByte(932, 0, text, static_cast<int>(length), &bytes[0], n, nullptr, nullptr);
+  return bytes;
+}
+
+// DrawTextA and DrawTextExA: false when the call goes on unchanged.
+bool DrawDecoded(HDC dc, char* text, int count, LPRECT rect, UINT format,
+                 LPDRAWTEXTPARAMS params, int* result) {
+  if (!text || count == 0 || count < -1) return false;
+  const size_t length = count == -1 ? std::strlen(text) : static_cast<size_t>(count);
+  const TunnelDecoder* decoder = DecoderFor(text, length);
+  if (!decoder) return false;
+  const DecodedText decoded = Decode(*decoder, text, length);
+  std::u16string wide = decoded.wide;
+  // DT_MODIFYSTRING writes up to 4 characters past the text, as into the
+  // game's buffer: room marked U+FFFE shows how far it wrote.
+  const bool modify = (format & DT_MODIFYSTRING) != 0;
+  if (modify) wide.append(4, u'\xFFFE');
+  *result = DrawTextExW(dc, reinterpret_cast<LPWSTR>(&wide[0]), Units(decoded), rect, format,
+                        params);
+  if (params) params->uiLengthDrawn = CharactersIn(decoded, static_cast<int>(params->uiLengthDrawn));
+  if (modify) {
+    const size_t written = ModifiedLength(wide.data(), decoded.wide.size(), 4);
+    const std::string bytes = EncodeForGame(*decoder, wide.data(), written, WideToShiftJis);
+    std::memcpy(text, bytes.data(), bytes.size() < length + 4 ? bytes.size() : length + 4);
+  }
+  return true;
+}
+
+bool IsTopLevel(HWND window) {
+  return (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) == 0 &&
+         (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) == 0;
+}
+
+}  // namespace
+
+decltype(&TextOutA) TrueTextOutA = TextOutA;
+
+BOOL WINAPI HookTextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
+  const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
+  if (!decoder) return TrueTextOutA(dc, x, y, text, count);
+  const DecodedText decoded = Decode(*decoder, text, count);
+  return TextOutW(dc, x, y, Wide(decoded.wide), Units(decoded));
+}
+
+decltype(&ExtTextOutA) TrueExtTextOutA = ExtTextOutA;
+
+BOOL WINAPI HookExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
+                            UINT count, const INT* dx) {
+  // Glyph indices are no text: untouched.
+  const TunnelDecoder* decoder = (options & ETO_GLYPH_INDEX) ? nullptr : DecoderFor(text, count);
+  if (!decoder) return TrueExtTextOutA(dc, x, y, options, rect, text, count, dx);
+  const DecodedText decoded = Decode(*decoder, text, count);
+  std::vector<int> advances;
+  if (dx) advances = WideAdvances(decoded, dx, (options & ETO_PDY) != 0);
+  return ExtTextOutW(dc, x, y, options, rect, Wide(decoded.wide), Units(decoded),
+                     dx ? advances.data() : nullptr);
+}
+
+decltype(&TabbedTextOutA) TrueTabbedTextOutA = TabbedTextOutA;
+
+LONG WINAPI HookTabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int count, int tabCount,
+                               const INT* tabs, int origin) {
+  const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
+  if (!decoder) return TrueTabbedTextOutA(dc, x, y, text, count, tabCount, tabs, origin);
+  const DecodedText decoded = Decode(*decoder, text, count);
+  return TabbedTextOutW(dc, x, y, Wide(decoded.wide), Units(decoded), tabCount, tabs, origin);
+}
+
+decltype(&DrawTextA) TrueDrawTextA = DrawTextA;
+
+int WINAPI HookDrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
+  int result = 0;
+  // Like the system's DrawTextA, DT_MODIFYSTRING writes into the game's text.
+  if (DrawDecoded(dc, const_cast<char*>(text), count, rect, format, nullptr, &result)) return result;
+  return TrueDrawTextA(dc, text, count, rect, format);
+}
+
+decltype(&DrawTextExA) TrueDrawTextExA = DrawTextExA;
+
+int WINAPI HookDrawTextExA(HDC dc, LPSTR text, int count, LPRECT rect, UINT format,
+                           LPDRAWTEXTPARAMS params) {
+  int result = 0;
+  if (DrawDecoded(dc, text, count, rect, format, params, &result)) return result;
+  return TrueDrawTextExA(dc, text, count, rect, format, params);
+}
+
+decltype(&GetTextExtentPoint32A) TrueGetTextExtentPoint32A = GetTextExtentPoint32A;
+
+BOOL WINAPI HookGetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
+  const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
+  if (!decoder) return TrueGetTextExtentPoint32A(dc, text, count, size);
+  const DecodedText decoded = Decode(*decoder, text, count);
+  return GetTextExtentPoint32W(dc, Wide(decoded.wide), Units(decoded), size);
+}
+
+decltype(&GetTextExtentPointA) TrueGetTextExtentPointA = GetTextExtentPointA;
+
+BOOL WINAPI HookGetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size) {
+  const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
+  if (!decoder) return TrueGetTextExtentPointA(dc, text, count, size);
+  const DecodedText decoded = Decode(*decoder, text, count);
+  return GetTextExtentPointW(dc, Wide(decoded.wide), Units(decoded), size);
+}
+
+decltype(&GetTextExtentExPointA) TrueGetTextExtentExPointA = GetTextExtentExPointA;
+
+BOOL WINAPI HookGetTextExtentExPointA(HDC dc, LPCSTR text, int count, int maxExtent, LPINT fit,
+                                      LPINT dx, LPSIZE size) {
+  const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
+  if (!decoder) return TrueGetTextExtentExPointA(dc, text, count, maxExtent, fit, dx, size);
+  const DecodedText decoded = Decode(*decoder, text, count);
+  std::vector<int> extents(dx ? decoded.wide.size() : 0);
+  int unitFit = 0;
+  const BOOL ok = GetTextExtentExPointW(dc, Wide(decoded.wide), Units(decoded), maxExtent,
+                                        fit ? &unitFit : nullptr, dx ? extents.data() : nullptr,
+                                        size);
+  if (!ok) return ok;
+  // Per byte, as the system's narrow function gives them: the fit in bytes
+  // and each byte of a character with that character's extent.
+  if (dx) ByteExtents(decoded, extents.data(), fit ? unitFit : Units(decoded), dx);
+  if (fit) *fit = ByteFit(decoded, unitFit);
+  return ok;
+}
+
+decltype(&GetGlyphOutlineA) TrueGetGlyphOutlineA = GetGlyphOutlineA;
+
+DWORD WINAPI HookGetGlyphOutlineA(HDC dc, UINT code, UINT format, LPGLYPHMETRICS metrics,
+                                  DWORD bufferSize, LPVOID buffer, const MAT2* matrix) {
+  // A double-byte character comes as lead << 8 | trail; a glyph index is no character.
+  const char32_t c = (format & GGO_GLYPH_INDEX) ? 0 : TunnelCharacterOf(code);
+  if (!c) return TrueGetGlyphOutlineA(dc, code, format, metrics, bufferSize, buffer, matrix);
+  return GetGlyphOutlineW(dc, c, format, metrics, bufferSize, buffer, matrix);
+}
+
+decltype(&GetCharWidthA) TrueGetCharWidthA = GetCharWidthA;
+
+BOOL WINAPI HookGetCharWidthA(HDC dc, UINT first, UINT last, LPINT widths) {
+  const char32_t c = first == last ? TunnelCharacterOf(first) : 0;
+  if (!c) return TrueGetCharWidthA(dc, first, last, widths);
+  return GetCharWidth32W(dc, c, c, widths);
+}
+
+decltype(&GetCharWidth32A) TrueGetCharWidth32A = GetCharWidth32A;
+
+BOOL WINAPI HookGetCharWidth32A(HDC dc, UINT first, UINT last, LPINT widths) {
+  const char32_t c = first == last ? TunnelCharacterOf(first) : 0;
+  if (!c) return TrueGetCharWidth32A(dc, first, last, widths);
+  return GetCharWidth32W(dc, c, c, widths);
+}
+
+decltype(&GetCharABCWidthsA) TrueGetCharABCWidthsA = GetCharABCWidthsA;
+
+BOOL WINAPI HookGetCharABCWidthsA(HDC dc, UINT first, UINT last, LPABC widths) {
+  const char32_t c = first == last ? TunnelCharacterOf(first) : 0;
+  if (!c) return TrueGetCharABCWidthsA(dc, first, last, widths);
+  return GetCharABCWidthsW(dc, c, c, widths);
+}
+
+decltype(&MessageBoxA) TrueMessageBoxA = MessageBoxA;
+
+int WINAPI HookMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  const size_t textLength = text ? std::strlen(text) : 0;
+  const size_t captionLength = caption ? std::strlen(caption) : 0;
+  const TunnelDecoder* decoder = DecoderFor(text, textLength);
+  if (!decoder) decoder = DecoderFor(caption, captionLength);
+  if (!decoder) return TrueMessageBoxA(owner, text, caption, type);
+  // Both decoded the same way; copies of their own, as the box's message
+  // loop runs the game's windows, whose text calls come back in here.
+  const std::u16string wideText = text ? Decode(*decoder, text, textLength).wide : u"";
+  const std::u16string wideCaption = caption ? Decode(*decoder, caption, captionLength).wide : u"";
+  return MessageBoxW(owner, text ? Wide(wideText) : nullptr, caption ? Wide(wideCaption) : nullptr,
+                     type);
+}
+
+void ShowDecodedTitle(HWND window, LPCSTR title) {
+  // A name that is a resource number (in place of the pointer, or 0xFF and
+  // the number) is no text.
+  if (!window || reinterpret_cast<uintptr_t>(title) < 0x10000 || title[0] == '\xFF') return;
+  const size_t length = std::strlen(title);
+  const TunnelDecoder* decoder = DecoderFor(title, length);
+  if (!decoder || !IsTopLevel(window)) return;
+  const DecodedText decoded = Decode(*decoder, title, length);
+  DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(decoded.wide)));
+}
+
+decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;
+
+BOOL WINAPI HookSetWindowTextA(HWND window, LPCSTR title) {
+  // The game's own call first, so its window sees its WM_SETTEXT as ever.
+  const BOOL ok = TrueSetWindowTextA(window, title);
+  if (ok) ShowDecodedTitle(window, title);
+  return ok;
+}
+
+decltype(&CreateWindowExA) TrueCreateWindowExA = CreateWindowExA;
+
+HWND WINAPI HookCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
+                                int x, int y, int width, int height, HWND parent, HMENU menu,
+                                HINSTANCE instance, LPVOID param) {
+  HWND window = TrueCreateWindowExA(exStyle, className, windowName, style, x, y, width, height,
+                                    parent, menu, instance, param);
+  if (window) ShowDecodedTitle(window, windowName);
+  return window;
+}
+
+// The system's own, for the hook to call: set by HookGameImports.
+decltype(&MultiByteToWideChar) TrueMultiByteToWideChar = MultiByteToWideChar;
+
+int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int length,
+                                   LPWSTR wide, int wideLength) {
+  // Flags that change what code page 932 gives (MB_USEGLYPHCHARS,
+  // MB_COMPOSITE) go to the system as they came.
+  const DWORD handled = MB_PRECOMPOSED | MB_ERR_INVALID_CHARS;
+  const bool mine = bytes && (length > 0 || length == -1) && wideLength >= 0 &&
+                    (flags & ~handled) == 0 && ReadsShiftJis(codePage, GetACP());
+  const size_t size = !mine ? 0 : length == -1 ? std::strlen(bytes) + 1 : length;
+  const TunnelDecoder* decoder = mine ? DecoderFor(bytes, size) : nullptr;
+  if (!decoder) return TrueMultiByteToWideChar(codePage, flags, bytes, length, wide, wideLength);
+  const DecodedText decoded = Decode(*decoder, bytes, size);
+  if ((flags & MB_ERR_INVALID_CHARS) && decoded.invalid) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return 0;
+  }
+  const int units = Units(decoded);
+  if (wideLength == 0) return units;
+  if (!wide) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::memcpy(wide, decoded.wide.data(), sizeof(WCHAR) * (units < wideLength ? units : wideLength));
+  if (units > wideLength) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  return units;
+}
+
+long HookMultiByteToWideCharImports() {
+  static const hookkit::ImportedFunction kFunction{
+      "MultiByteToWideChar", {"kernel32.dll", "kernelbase.dll", "api-ms-win-core-string-*"}};
+  return hookkit::HookGameImports(kFunction, reinterpret_cast<void**>(&TrueMultiByteToWideChar),
+                                  reinterpret_cast<void*>(HookMultiByteToWideChar));
+}
+
+}  // namespace text
