@@ -32,6 +32,31 @@ DecodedText Decode(const TunnelDecoder& decoder, const char* bytes, size_t lengt
 LPCWSTR Wide(const std::u16string& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }
 int Units(const DecodedText& decoded) { return static_cast<int>(decoded.wide.size()); }
 
+// A call's decoded text, NUL-terminated, on the stack unless it is long:
+// a typewriter's one character costs no allocation.
+class WideText {
+ public:
+  WideText(const TunnelDecoder& decoder, const char* bytes, size_t length) {
+    DecodeNotes notes;
+    size_ = decoder.DecodeUnits(bytes, length, small_, kSmall, &notes);
+    if (size_ >= kSmall) {
+      long_.resize(size_ + 1);
+      decoder.DecodeUnits(bytes, length, &long_[0], size_, &notes);
+    }
+    data()[size_] = 0;
+  }
+  WideText(const WideText&) = delete;
+  WideText& operator=(const WideText&) = delete;
+  LPWSTR data() { return reinterpret_cast<LPWSTR>(size_ < kSmall ? small_ : &long_[0]); }
+  int size() const { return static_cast<int>(size_); }
+
+ private:
+  static constexpr size_t kSmall = 256;
+  char16_t small_[kSmall];
+  std::u16string long_;
+  size_t size_ = 0;
+};
+
 // A single code (GetGlyphOutlineA, GetCharWidthA...) that stands for a character of the table.
 char32_t TunnelCharacterOf(UINT code) {
   const TunnelDecoder* decoder = CurrentDecoder();
@@ -84,8 +109,8 @@ decltype(&TextOutA) TrueTextOutA = TextOutA;
 BOOL WINAPI HookTextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
   const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
   if (!decoder) return TrueTextOutA(dc, x, y, text, count);
-  const DecodedText decoded = Decode(*decoder, text, count);
-  return TextOutW(dc, x, y, Wide(decoded.wide), Units(decoded));
+  WideText wide(*decoder, text, count);
+  return TextOutW(dc, x, y, wide.data(), wide.size());
 }
 
 decltype(&ExtTextOutA) TrueExtTextOutA = ExtTextOutA;
@@ -108,8 +133,8 @@ LONG WINAPI HookTabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int count, int
                                const INT* tabs, int origin) {
   const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
   if (!decoder) return TrueTabbedTextOutA(dc, x, y, text, count, tabCount, tabs, origin);
-  const DecodedText decoded = Decode(*decoder, text, count);
-  return TabbedTextOutW(dc, x, y, Wide(decoded.wide), Units(decoded), tabCount, tabs, origin);
+  WideText wide(*decoder, text, count);
+  return TabbedTextOutW(dc, x, y, wide.data(), wide.size(), tabCount, tabs, origin);
 }
 
 decltype(&DrawTextA) TrueDrawTextA = DrawTextA;
@@ -135,8 +160,8 @@ decltype(&GetTextExtentPoint32A) TrueGetTextExtentPoint32A = GetTextExtentPoint3
 BOOL WINAPI HookGetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
   const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
   if (!decoder) return TrueGetTextExtentPoint32A(dc, text, count, size);
-  const DecodedText decoded = Decode(*decoder, text, count);
-  return GetTextExtentPoint32W(dc, Wide(decoded.wide), Units(decoded), size);
+  WideText wide(*decoder, text, count);
+  return GetTextExtentPoint32W(dc, wide.data(), wide.size(), size);
 }
 
 decltype(&GetTextExtentPointA) TrueGetTextExtentPointA = GetTextExtentPointA;
@@ -144,8 +169,8 @@ decltype(&GetTextExtentPointA) TrueGetTextExtentPointA = GetTextExtentPointA;
 BOOL WINAPI HookGetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size) {
   const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
   if (!decoder) return TrueGetTextExtentPointA(dc, text, count, size);
-  const DecodedText decoded = Decode(*decoder, text, count);
-  return GetTextExtentPointW(dc, Wide(decoded.wide), Units(decoded), size);
+  WideText wide(*decoder, text, count);
+  return GetTextExtentPointW(dc, wide.data(), wide.size(), size);
 }
 
 decltype(&GetTextExtentExPointA) TrueGetTextExtentExPointA = GetTextExtentExPointA;
@@ -210,11 +235,10 @@ int WINAPI HookMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const TunnelDecoder* decoder = DecoderFor(text, textLength);
   if (!decoder) decoder = DecoderFor(caption, captionLength);
   if (!decoder) return TrueMessageBoxA(owner, text, caption, type);
-  // Both decoded the same way; copies of their own, as the box's message
-  // loop runs the game's windows, whose text calls come back in here.
-  const std::u16string wideText = text ? Decode(*decoder, text, textLength).wide : u"";
-  const std::u16string wideCaption = caption ? Decode(*decoder, caption, captionLength).wide : u"";
-  return MessageBoxW(owner, text ? Wide(wideText) : nullptr, caption ? Wide(wideCaption) : nullptr,
+  // Both decoded the same way, the one without a code too.
+  WideText wideText(*decoder, text ? text : "", textLength);
+  WideText wideCaption(*decoder, caption ? caption : "", captionLength);
+  return MessageBoxW(owner, text ? wideText.data() : nullptr, caption ? wideCaption.data() : nullptr,
                      type);
 }
 
@@ -225,8 +249,8 @@ void ShowDecodedTitle(HWND window, LPCSTR title) {
   const size_t length = std::strlen(title);
   const TunnelDecoder* decoder = DecoderFor(title, length);
   if (!decoder || !IsTopLevel(window)) return;
-  const DecodedText decoded = Decode(*decoder, title, length);
-  DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(decoded.wide)));
+  WideText wide(*decoder, title, length);
+  DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.data()));
 }
 
 decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;
@@ -255,30 +279,34 @@ decltype(&MultiByteToWideChar) TrueMultiByteToWideChar = MultiByteToWideChar;
 int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int length,
                                    LPWSTR wide, int wideLength) {
   // Flags that change what code page 932 gives (MB_USEGLYPHCHARS,
-  // MB_COMPOSITE) go to the system as they came.
+  // MB_COMPOSITE), and calls the system refuses, go to it as they came.
   const DWORD handled = MB_PRECOMPOSED | MB_ERR_INVALID_CHARS;
-  const bool mine = bytes && (length > 0 || length == -1) && wideLength >= 0 &&
-                    (flags & ~handled) == 0 && ReadsShiftJis(codePage, GetACP());
-  const size_t size = !mine ? 0 : length == -1 ? std::strlen(bytes) + 1 : length;
-  const TunnelDecoder* decoder = mine ? DecoderFor(bytes, size) : nullptr;
-  if (!decoder) return TrueMultiByteToWideChar(codePage, flags, bytes, length, wide, wideLength);
-  const DecodedText decoded = Decode(*decoder, bytes, size);
-  if ((flags & MB_ERR_INVALID_CHARS) && decoded.invalid) {
+  static const unsigned ansiCodePage = GetACP();  // fixed while the process runs
+  const TunnelDecoder* decoder = CurrentDecoder();
+  if (!decoder || !bytes || (length <= 0 && length != -1) || wideLength < 0 ||
+      (wideLength > 0 && !wide) || (flags & ~handled) != 0 || !ReadsShiftJis(codePage, ansiCodePage)) {
+    return TrueMultiByteToWideChar(codePage, flags, bytes, length, wide, wideLength);
+  }
+  const size_t size = length == -1 ? std::strlen(bytes) + 1 : static_cast<size_t>(length);
+  // One pass straight into the caller's buffer. Where code page 932 reads
+  // every byte and pair as itself, that is what the system writes; where it
+  // does not (rejected or split bytes) and there is no tunnel code, the
+  // system's own call decides.
+  DecodeNotes notes;
+  const size_t units = decoder->DecodeUnits(bytes, size, reinterpret_cast<char16_t*>(wide),
+                                            static_cast<size_t>(wideLength), &notes);
+  if (!notes.tunnel && notes.unusual) {
+    return TrueMultiByteToWideChar(codePage, flags, bytes, length, wide, wideLength);
+  }
+  if ((flags & MB_ERR_INVALID_CHARS) && notes.unusual) {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
   }
-  const int units = Units(decoded);
-  if (wideLength == 0) return units;
-  if (!wide) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  std::memcpy(wide, decoded.wide.data(), sizeof(WCHAR) * (units < wideLength ? units : wideLength));
-  if (units > wideLength) {
+  if (wideLength > 0 && units > static_cast<size_t>(wideLength)) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
-  return units;
+  return static_cast<int>(units);
 }
 
 long HookMultiByteToWideCharImports() {

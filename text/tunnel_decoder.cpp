@@ -43,7 +43,7 @@ TunnelDecoder::TunnelDecoder(const std::vector<TableEntry>& entries, ShiftJisSou
 bool TunnelDecoder::HasTunnelCode(const char* bytes, size_t length) const {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes);
   for (size_t i = 0; i + 1 < length; ++i) {
-    if (!IsShiftJisLeadByte(b[i])) continue;
+    if (!LeadByte(b[i])) continue;
     const uint32_t pair = Pair(b[i], b[i + 1]);
     if (pair & kTunnel) return true;
     if (!(pair & kSplit)) ++i;
@@ -60,7 +60,7 @@ void TunnelDecoder::Decode(const char* bytes, size_t length, DecodedText* out) c
   out->start.reserve(length + 1);
   for (size_t i = 0; i < length;) {
     uint32_t slot = kSplit;
-    if (IsShiftJisLeadByte(b[i]) && i + 1 < length) slot = Pair(b[i], b[i + 1]);
+    if (LeadByte(b[i]) && i + 1 < length) slot = Pair(b[i], b[i + 1]);
     size_t used = 2;
     if (slot & kSplit) {
       slot = singles_[b[i]];
@@ -77,6 +77,46 @@ void TunnelDecoder::Decode(const char* bytes, size_t length, DecodedText* out) c
     i += used;
   }
   out->start.push_back(static_cast<uint32_t>(length));
+}
+
+size_t TunnelDecoder::DecodeUnits(const char* bytes, size_t length, char16_t* out, size_t room,
+                                  DecodeNotes* notes) const {
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes);
+  size_t units = 0;
+  uint32_t seen = 0;
+  bool apart = false;
+  for (size_t i = 0; i < length;) {
+    uint32_t slot = kSplit;
+    if (LeadByte(b[i]) && i + 1 < length) {
+      slot = Pair(b[i], b[i + 1]);
+      apart = apart || (slot & kSplit);
+    }
+    if (slot & kSplit) {
+      slot = singles_[b[i]];
+      i += 1;
+    } else {
+      i += 2;
+    }
+    seen |= slot;
+    if (slot & kTunnel) {
+      const char32_t c = slot & kCharacter;
+      if (c >= 0x10000) {
+        if (units + 2 <= room) {
+          out[units] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+          out[units + 1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+        units += 2;
+        continue;
+      }
+    } else if (slot & kSplit) {
+      continue;  // a lead byte alone that gives nothing
+    }
+    if (units < room) out[units] = static_cast<char16_t>(slot);
+    ++units;
+  }
+  notes->tunnel = (seen & kTunnel) != 0;
+  notes->unusual = apart || (seen & (kInvalid | kSplit)) != 0;
+  return units;
 }
 
 char32_t TunnelDecoder::TunnelCharacter(uint32_t code) const {

@@ -31,6 +31,17 @@ struct DecodedText {
   bool invalid = false;  // some byte or pair that code page 932 rejects
 };
 
+// What a decoding met besides plain characters.
+struct DecodeNotes {
+  bool tunnel = false;   // a code of the table
+  bool unusual = false;  // a byte or pair code page 932 rejects, or reads apart
+};
+
+// Shift-JIS lead bytes (81-9F, E0-FC), for the decoding loops.
+inline bool LeadByte(uint8_t b) {
+  return static_cast<uint8_t>(b - 0x81) <= 0x1E || static_cast<uint8_t>(b - 0xE0) <= 0x1C;
+}
+
 class TunnelDecoder {
  public:
   TunnelDecoder(const std::vector<TableEntry>& entries, ShiftJisSource shiftJis);
@@ -39,6 +50,10 @@ class TunnelDecoder {
   // split them, hold a code of the table.
   bool HasTunnelCode(const char* bytes, size_t length) const;
   void Decode(const char* bytes, size_t length, DecodedText* out) const;
+  // The same without the byte offsets, straight into `out` (at most `room`
+  // units written; nullptr with 0 counts only): the units the text gives.
+  size_t DecodeUnits(const char* bytes, size_t length, char16_t* out, size_t room,
+                     DecodeNotes* notes) const;
   // The character of one code (lead << 8 | trail); 0 when it is no tunnel code.
   char32_t TunnelCharacter(uint32_t code) const;
   // The code of a character of the table; 0 when it has none.

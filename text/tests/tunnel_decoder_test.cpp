@@ -32,6 +32,39 @@ TEST(TunnelDecoder, DecodesCodePage932AndTheTableWithEachUnitsFirstByte) {
   EXPECT_FALSE(text.invalid);
 }
 
+TEST(TunnelDecoder, DecodesStraightIntoABufferAndNotesWhatItMet) {
+  const struct {
+    std::string bytes;
+    bool tunnel;
+    bool unusual;
+  } cases[] = {
+      {"A\x82\xA0\xF0\x40\x81\x31\xB1\xF0\x41", true, false},
+      {"A\x82\xA0\x93\xFA", false, false},
+      {"\x82\x20x", false, true},   // a pair code page 932 reads apart
+      {"\xF0\x40\x82\x20", true, true},
+      {"ab\x82", false, true},       // a lead byte cut off
+  };
+  for (const auto& c : cases) {
+    const DecodedText whole = Decoded(c.bytes);
+    DecodeNotes notes;
+    EXPECT_EQ(Decoder().DecodeUnits(c.bytes.data(), c.bytes.size(), nullptr, 0, &notes),
+              whole.wide.size());
+    char16_t out[16];
+    std::fill(std::begin(out), std::end(out), u'#');
+    const size_t units = Decoder().DecodeUnits(c.bytes.data(), c.bytes.size(), out, 16, &notes);
+    EXPECT_EQ(std::u16string(out, units), whole.wide);
+    EXPECT_EQ(out[units], u'#');
+    EXPECT_EQ(notes.tunnel, c.tunnel);
+    EXPECT_EQ(notes.unusual, c.unusual);
+  }
+  // Room for less: what fits is written, never a half surrogate pair.
+  const std::string bytes = "A\xF0\x41";
+  char16_t out[3] = {u'#', u'#', u'#'};
+  DecodeNotes notes;
+  EXPECT_EQ(Decoder().DecodeUnits(bytes.data(), bytes.size(), out, 2, &notes), 3u);
+  EXPECT_EQ(std::u16string(out, 3), u"A##");
+}
+
 TEST(TunnelDecoder, FindsCodesOnlyWhereTheLeadByteRuleSplits) {
   const struct {
     const char* name;

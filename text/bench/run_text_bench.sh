@@ -1,0 +1,20 @@
+#!/bin/sh
+# Runs the tunnel benchmark under wine64 (code page 932) in a folder and Wine
+# prefix of its own, with the stand-in engine's low-pool script and table
+# (2,114 codes); needs `make win64` first. Prints the figures.
+set -e
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work="$root/build/win64/text-bench"
+rm -rf "$work/run"
+mkdir -p "$work/run"
+cp "$root/build/win64/bench/text_bench.exe" "$root/dist/x64/TYPEFERRY.dll" "$work/run/"
+cp "$root/tests/e2e/engine/script-low.sjis" "$work/run/script.sjis"
+cp "$root/tests/e2e/engine/table-low.tbl" "$work/run/typeferry-text.tbl"
+cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$work/run/"
+printf '[TEXT]\nTUNNEL=1\n' >"$work/run/hook.ini"
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+cd "$work/run"
+status=0
+xvfb-run -a /usr/lib/wine/wine64 text_bench.exe >library-output.txt || status=$?
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+exit $status

@@ -1,0 +1,210 @@
+// The tunnel's costs under Wine, against the calls it stands for:
+//   hooked TextOutA of one tunnel code        vs TextOutW of its character
+//   hooked GetGlyphOutlineA of one tunnel code vs GetGlyphOutlineW of its character
+//   MultiByteToWideChar(932) of a 200-byte script line, through this program's
+//     import table (hooked) vs the system's function called directly
+// and, beside them, the same calls on plain Shift-JIS (no tunnel code), the
+// table's memory and its load. Run from a folder holding TYPEFERRY.dll,
+// hook.ini (TEXT/TUNNEL=1), typeferry-text.tbl, script.sjis and the font.
+// Results go to standard error, the library's lines to standard output.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "text/tunnel_decoder.h"
+#include "text/tunnel_state_win.h"
+
+namespace {
+
+constexpr int kCalls = 500;
+constexpr int kTurns = 60;
+
+double Now() {
+  LARGE_INTEGER f, c;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&c);
+  return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+template <class Call>
+double PerCall(Call call, int calls = kCalls) {
+  const double start = Now();
+  for (int i = 0; i < calls; ++i) call();
+  return (Now() - start) * 1e6 / calls;
+}
+
+std::string ReadAll(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The script's lines run together and cut to 200 bytes at a character's end
+// (an ASCII blank makes up for a cut double-byte character).
+std::string Line200(const std::string& script) {
+  std::string joined;
+  for (char c : script) {
+    if (c != '\r' && c != '\n') joined.push_back(c);
+  }
+  std::string line;
+  for (size_t i = 0; i < joined.size() && line.size() < 200;) {
+    const size_t n = Lead(static_cast<unsigned char>(joined[i])) ? 2 : 1;
+    if (line.size() + n > 200) break;
+    line += joined.substr(i, n);
+    i += n;
+  }
+  line.resize(200, ' ');
+  return line;
+}
+
+// The game's own call, through its import table: not inlined, so the
+// compiler cannot keep the slot's old value in a register across the load
+// of the library.
+__attribute__((noinline)) int GameConverts(const char* bytes, int length, wchar_t* wide, int room) {
+  return MultiByteToWideChar(932, 0, bytes, length, wide, room);
+}
+
+struct Best {
+  double value = 1e300;
+  void Take(double v) { value = std::min(value, v); }
+};
+
+// A call and the one it is held against, in turns, each turn starting with
+// the other one, so that a busy moment of the machine or a cache that one
+// leaves warm for the other weighs on both alike; each figure is its best turn.
+template <class Call, class Against>
+void Pair(Call call, Against against, Best* callBest, Best* againstBest) {
+  for (int turn = 0; turn < kTurns; ++turn) {
+    if (turn % 2) callBest->Take(PerCall(call));
+    againstBest->Take(PerCall(against));
+    if (turn % 2 == 0) callBest->Take(PerCall(call));
+  }
+}
+
+}  // namespace
+
+int main() {
+  const std::string script = ReadAll("script.sjis");
+  const std::string line = Line200(script);
+  const std::string table = ReadAll("typeferry-text.tbl");
+  const std::string plainCode = "\x93\xFA";  // 日, code page 932's own
+  AddFontResourceExW(L"wqy-microhei.ttc", FR_PRIVATE, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -48, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  SelectObject(dc, CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  SelectObject(dc, CreateFontW(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                               ANTIALIASED_QUALITY, 0, L"WenQuanYi Micro Hei"));
+  SetBkMode(dc, TRANSPARENT);
+  const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  std::vector<BYTE> glyph(4096);
+  GLYPHMETRICS gm;
+  std::vector<wchar_t> wide(400);
+  const auto system = reinterpret_cast<decltype(&MultiByteToWideChar)>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "MultiByteToWideChar")));
+
+  // Before the library: the narrow calls as the system makes them.
+  Best plainTextOutBefore, lineUnhookedBefore;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    plainTextOutBefore.Take(PerCall([&] { TextOutA(dc, 0, 0, plainCode.data(), 2); }));
+    lineUnhookedBefore.Take(PerCall([&] {
+      GameConverts(line.data(), 200, wide.data(), 400);
+    }));
+  }
+  // The table as the library builds it, and a full one (both pools, 5,360
+  // codes), before the library hooks this program's conversions.
+  const text::TableReadResult read = text::ReadTable(table);
+  double buildStart = Now();
+  const text::TunnelDecoder decoder(read.entries, text::ShiftJisBySystem);
+  const double buildSeconds = Now() - buildStart;
+  std::vector<text::TableEntry> full;
+  char32_t next = 0x4E00;
+  for (text::CodePool pool : {text::CodePool::User, text::CodePool::Low}) {
+    for (uint16_t c : text::PoolCodes(pool)) full.push_back({c, next++});
+  }
+  buildStart = Now();
+  const text::TunnelDecoder fullDecoder(full, text::ShiftJisBySystem);
+  const double fullBuildSeconds = Now() - buildStart;
+  // The first tunnel code of the line, and its character.
+  std::string code;
+  for (size_t i = 0; i + 1 < line.size() && code.empty(); i += Lead(line[i]) ? 2 : 1) {
+    const UINT c = static_cast<unsigned char>(line[i]) << 8 | static_cast<unsigned char>(line[i + 1]);
+    if (Lead(line[i]) && decoder.TunnelCharacter(c)) code = line.substr(i, 2);
+  }
+  if (code.empty()) {
+    std::fprintf(stderr, "no tunnel code in the script's first 200 bytes\n");
+    return 1;
+  }
+  const UINT codeValue = static_cast<unsigned char>(code[0]) << 8 | static_cast<unsigned char>(code[1]);
+  const wchar_t character = static_cast<wchar_t>(decoder.TunnelCharacter(codeValue));
+
+  const double loadStart = Now();
+  if (!LoadLibraryW(L"TYPEFERRY.dll")) {
+    std::fprintf(stderr, "TYPEFERRY.dll not loaded\n");
+    return 1;
+  }
+  const double loadSeconds = Now() - loadStart;
+  wchar_t check = 0;
+  if (GameConverts(code.data(), 2, &check, 1) != 1 || check != character) {
+    std::fprintf(stderr, "the library does not decode the table's codes: is TEXT/TUNNEL=1?\n");
+    return 1;
+  }
+
+  Best plainTextOutW;
+  Best textOutA, textOutW, glyphA, glyphW, lineHooked, lineSystem, plainTextOut, plainLineHooked,
+      plainLineSystem;
+  std::string plain;
+  for (int i = 0; i < 100; ++i) plain += plainCode;  // 200 bytes, no tunnel code
+  auto textOutCode = [&] { TextOutA(dc, 0, 0, code.data(), 2); };
+  auto textOutCharacter = [&] { TextOutW(dc, 0, 0, &character, 1); };
+  auto glyphOfCode = [&] {
+    GetGlyphOutlineA(dc, codeValue, GGO_GRAY8_BITMAP, &gm, static_cast<DWORD>(glyph.size()),
+                     glyph.data(), &identity);
+  };
+  auto glyphOfCharacter = [&] {
+    GetGlyphOutlineW(dc, character, GGO_GRAY8_BITMAP, &gm, static_cast<DWORD>(glyph.size()),
+                     glyph.data(), &identity);
+  };
+  Pair(textOutCode, textOutCharacter, &textOutA, &textOutW);
+  Pair(glyphOfCode, glyphOfCharacter, &glyphA, &glyphW);
+  Pair([&] { GameConverts(line.data(), 200, wide.data(), 400); },
+       [&] { system(932, 0, line.data(), 200, wide.data(), 400); }, &lineHooked, &lineSystem);
+  Pair([&] { GameConverts(plain.data(), 200, wide.data(), 400); },
+       [&] { system(932, 0, plain.data(), 200, wide.data(), 400); }, &plainLineHooked,
+       &plainLineSystem);
+  const wchar_t plainCharacter = L'\u65E5';
+  Pair([&] { TextOutA(dc, 0, 0, plainCode.data(), 2); },
+       [&] { TextOutW(dc, 0, 0, &plainCharacter, 1); }, &plainTextOut, &plainTextOutW);
+  auto row = [](const char* name, double hooked, double base, double goal) {
+    std::fprintf(stderr, "  %-58s %8.2f  %8.2f  %5.2f  (goal %.1f)\n", name, hooked, base,
+                 hooked / base, goal);
+  };
+  std::fprintf(stderr, "Tunnel, microseconds per call (best of %d turns of %d calls):\n", kTurns,
+               kCalls);
+  std::fprintf(stderr, "  %-58s %8s  %8s  %5s\n", "", "hooked", "against", "ratio");
+  row("TextOutA of one tunnel code / TextOutW of its character", textOutA.value, textOutW.value, 1.1);
+  row("GetGlyphOutlineA of one tunnel code / ...W of its character", glyphA.value, glyphW.value, 1.1);
+  row("MultiByteToWideChar(932), 200-byte script line / unhooked", lineHooked.value,
+      lineSystem.value, 2.0);
+  std::fprintf(stderr, "Plain Shift-JIS (no tunnel code): the hooks' cheapest path\n");
+  std::fprintf(stderr, "  TextOutA of one character: hooked %.2f, TextOutW of it %.2f, "
+               "TextOutA before the library %.2f\n",
+               plainTextOut.value, plainTextOutW.value, plainTextOutBefore.value);
+  std::fprintf(stderr, "  MultiByteToWideChar(932), 200 bytes: hooked %.2f, unhooked %.2f\n",
+               plainLineHooked.value, plainLineSystem.value);
+  std::fprintf(stderr, "  (the script line before the library: %.2f)\n", lineUnhookedBefore.value);
+  std::fprintf(stderr, "Table in memory (goal 256 KiB): this one (%zu codes) %.1f KiB, a full one "
+               "(%zu codes) %.1f KiB\n", decoder.size(), decoder.MemoryBytes() / 1024.0,
+               fullDecoder.size(), fullDecoder.MemoryBytes() / 1024.0);
+  std::fprintf(stderr, "Building the decoding table: this one %.1f ms, a full one %.1f ms; loading "
+               "the library with this table (%zu bytes of file) %.1f ms\n",
+               buildSeconds * 1e3, fullBuildSeconds * 1e3, table.size(), loadSeconds * 1e3);
+  return 0;
+}
