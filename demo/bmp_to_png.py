@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""bmp_to_png.py BEFORE.bmp AFTER.bmp OUTDIR: writes before.png, after.png and
-before-after.png (the two side by side) from the demo's 24-bit BMP files.
-Standard library only."""
+"""bmp_to_png.py BEFORE.bmp AFTER.bmp OUTDIR [--stacked]: writes before.png,
+after.png and before-after.png (the two side by side, or with --stacked the
+"after" one below) from the demo's 24-bit BMP files. Standard library only."""
 
 import os
 import struct
@@ -41,8 +41,16 @@ def write_png(path, width, rows):
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def stacked(before_w, before, after_w, after, gap, grey):
+    width = max(before_w, after_w)
+    rows = [row + grey * (width - before_w) for row in before]
+    rows += [grey * width] * gap
+    rows += [row + grey * (width - after_w) for row in after]
+    return width, rows
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5) or sys.argv[4:] not in ([], ["--stacked"]):
         sys.exit(__doc__)
     before_w, before = read_bmp(sys.argv[1])
     after_w, after = read_bmp(sys.argv[2])
@@ -51,8 +59,13 @@ def main():
     write_png(os.path.join(out, "before.png"), before_w, before)
     write_png(os.path.join(out, "after.png"), after_w, after)
     gap = 12
-    height = max(len(before), len(after))
     grey = bytes([200, 200, 200])
+    if sys.argv[4:] == ["--stacked"]:
+        width, rows = stacked(before_w, before, after_w, after, gap, grey)
+        write_png(os.path.join(out, "before-after.png"), width, rows)
+        print(f"demo: wrote {out}/before.png, after.png and before-after.png")
+        return
+    height = max(len(before), len(after))
     rows = []
     for y in range(height):
         left = before[y] if y < len(before) else grey * before_w

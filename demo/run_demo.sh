@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make demo: the demo program under wine64 and xvfb-run, once on its own and
 # once started by typeferry-launch.exe with TYPEFERRY.dll, then a before/after
-# picture. Needs the win64 and native builds (make dlls native).
+# picture; then the stand-in engine's typewriter line (run_typewriter.sh).
+# Needs the win64 and native builds (make dlls native).
 #
 #   run_demo.sh [WORK OUT]   WORK holds the game folder and the Wine prefix
 #                            (default build/demo-run), OUT the pictures
@@ -64,3 +65,5 @@ echo "== with TypeFerry: wine64 typeferry-launch.exe typeferry-demo.exe (console
 "$wineserver" -k 2>/dev/null || true
 echo
 python3 "$root/demo/bmp_to_png.py" before.bmp after.bmp "$out"
+echo
+"$root/demo/run_typewriter.sh" "$work" "$out"
