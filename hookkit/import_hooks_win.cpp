@@ -139,8 +139,20 @@ ImportMatch Match(const ImportedFunction& function, void** first) {
   return match;
 }
 
+// A folder in its long form: the game started by a short (8.3) path names
+// its own folder so, while the loader names the DLLs it finds in full.
+std::wstring LongForm(const std::wstring& folder) {
+  std::wstring longer(32768, L'\0');
+  const DWORD n = GetLongPathNameW(folder.c_str(), &longer[0], static_cast<DWORD>(longer.size()));
+  if (n == 0 || n >= longer.size()) return folder;
+  longer.resize(n);
+  return longer;
+}
+
 bool IsGameModule(const GameModules& game, const std::wstring& path) {
-  return !game.folder.empty() && SameFolder(FolderOf(path.c_str(), path.size()), game.folder);
+  if (game.folder.empty()) return false;
+  const std::wstring folder = FolderOf(path.c_str(), path.size());
+  return SameFolder(folder, game.folder) || SameFolder(LongForm(folder), game.folder);
 }
 
 void StubEntry(GameModules& game, uint64_t module);
@@ -170,9 +182,10 @@ void StubEntry(GameModules& game, uint64_t module) {
   }
   const uint64_t entry = ImageEntryPoint(PlatformOs(), module);
   if (entry == 0) return;  // retried at the next DLL load instead
-  void** cell = new void*(reinterpret_cast<void*>(static_cast<uintptr_t>(entry)));
   const uint64_t slot = game.stubs.Take(entry);
   if (slot == 0) return;
+  // The saved entry the stub jumps through: data, written at the commit.
+  void** cell = new void*(reinterpret_cast<void*>(static_cast<uintptr_t>(entry)));
   const std::vector<uint8_t> code = BuildCallThenJumpStub(
       kNativeArch, slot, Address(reinterpret_cast<const void*>(&RetryWaitingModules)),
       Address(cell));
@@ -210,7 +223,7 @@ void CALLBACK OnDllNotification(ULONG reason, const LoadNotification* data, void
                        game.waiting.end());
     return;
   }
-  if (reason != kDllLoaded) return;
+  if (reason != kDllLoaded || !data->fullName) return;
   // The loader has filled the tables of the modules it finished meanwhile.
   RetryWaiting(game);
   const std::wstring path(data->fullName->buffer, data->fullName->length / sizeof(wchar_t));
@@ -237,7 +250,7 @@ long HookGameImports(const ImportedFunction& function, void** savedEntry, void* 
   *savedEntry = first;
   if (game.folder.empty()) {
     const std::wstring executable = ModulePath(nullptr);
-    game.folder = FolderOf(executable.c_str(), executable.size());
+    game.folder = LongForm(FolderOf(executable.c_str(), executable.size()));
   }
   game.registrations.push_back(registration);
   if (!game.notified) {
