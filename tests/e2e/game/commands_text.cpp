@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game.h"
 
@@ -32,5 +34,176 @@ GAME_COMMAND(CmdMessageBoxA, "messageboxa", "messageboxa TEXT CAPTION  (MessageB
   if (args.size() != 2) return false;
   const int result = MessageBoxA(nullptr, args[0].c_str(), args[1].c_str(), MB_OK);
   game::PrintF("messageboxa: %d", result);
+  return true;
+}
+
+// Each narrow text call on BYTES against the wide call on TEXT (UTF-8, the
+// characters the bytes stand for), in a memory picture with WenQuanYi Micro
+// Hei (wqy-microhei.ttc in the current folder, added for the game alone):
+// the narrow results given back per byte must be the wide ones mapped onto
+// the bytes by the Shift-JIS lead-byte rule.
+namespace {
+
+bool Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Bytes per character, by the lead-byte rule.
+std::vector<int> CharacterBytes(const std::string& bytes) {
+  std::vector<int> lengths;
+  for (size_t i = 0; i < bytes.size();) {
+    const int n = Lead(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+    lengths.push_back(n);
+    i += n;
+  }
+  return lengths;
+}
+
+class TextPicture {
+ public:
+  TextPicture() {
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
+                               nullptr, 0);
+    SelectObject(dc_, bitmap_);
+    font_ = CreateFontW(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                        ANTIALIASED_QUALITY, 0, L"WenQuanYi Micro Hei");
+    SelectObject(dc_, font_);
+    SetBkMode(dc_, TRANSPARENT);
+  }
+  ~TextPicture() {
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+    DeleteObject(font_);
+  }
+  HDC dc() const { return dc_; }
+  std::vector<uint32_t> Take() {
+    GdiFlush();
+    std::vector<uint32_t> pixels(bits_, bits_ + kWidth * kHeight);
+    std::fill(bits_, bits_ + kWidth * kHeight, 0xFFFFFFFF);
+    return pixels;
+  }
+
+ private:
+  static constexpr int kWidth = 400, kHeight = 60;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HFONT font_;
+  uint32_t* bits_ = nullptr;
+};
+
+std::string Numbers(const std::vector<int>& values) {
+  std::string text;
+  for (int v : values) text += (text.empty() ? "" : " ") + std::to_string(v);
+  return text;
+}
+
+const char* As(bool same) { return same ? "as the wide call" : "UNLIKE THE WIDE CALL"; }
+
+}  // namespace
+
+GAME_COMMAND(CmdNarrowCalls, "narrowcalls", "narrowcalls BYTES TEXT  (narrow calls on BYTES against wide calls on TEXT)") {
+  if (args.size() != 2) return false;
+  const std::string& bytes = args[0];
+  const std::wstring wide = game::Wide(args[1]);
+  const std::vector<int> lengths = CharacterBytes(bytes);
+  if (lengths.size() != wide.size()) {
+    game::PrintF("narrowcalls: %d characters in the bytes, %d in the text",
+                 static_cast<int>(lengths.size()), static_cast<int>(wide.size()));
+    return true;
+  }
+  AddFontResourceExW(L"wqy-microhei.ttc", FR_PRIVATE, nullptr);
+  TextPicture picture;
+  HDC dc = picture.dc();
+  picture.Take();
+  const int count = static_cast<int>(bytes.size());
+  const int units = static_cast<int>(wide.size());
+
+  SIZE a = {}, w = {};
+  GetTextExtentPointA(dc, bytes.data(), count, &a);
+  GetTextExtentPointW(dc, wide.data(), units, &w);
+  game::PrintF("GetTextExtentPointA: %ldx%ld, %s", a.cx, a.cy, As(a.cx == w.cx && a.cy == w.cy));
+
+  // Up to half the line: the fit in bytes, an extent per byte.
+  const int half = w.cx / 2;
+  int fitA = 0, fitW = 0;
+  std::vector<int> dxA(bytes.size(), -1), dxW(wide.size(), -1);
+  GetTextExtentExPointA(dc, bytes.data(), count, half, &fitA, dxA.data(), &a);
+  GetTextExtentExPointW(dc, wide.data(), units, half, &fitW, dxW.data(), &w);
+  std::vector<int> expected;
+  int fitBytes = 0;
+  for (int c = 0; c < fitW; ++c) {
+    for (int b = 0; b < lengths[c]; ++b) expected.push_back(dxW[c]);
+    fitBytes += lengths[c];
+  }
+  dxA.resize(fitA > 0 ? fitA : 0);
+  game::PrintF("GetTextExtentExPointA up to %d pixels: %d bytes fit, extents %s, %s", half, fitA,
+               Numbers(dxA).c_str(), As(fitA == fitBytes && dxA == expected));
+
+  // Every double-byte code alone, as lead << 8 | trail.
+  size_t at = 0;
+  for (size_t c = 0; c < lengths.size(); at += lengths[c], ++c) {
+    if (lengths[c] != 2) continue;
+    const UINT code = static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]);
+    int widthA = -1, width32A = -1, widthW = -2;
+    ABC abcA = {}, abcW = {};
+    GetCharWidthA(dc, code, code, &widthA);
+    GetCharWidth32A(dc, code, code, &width32A);
+    GetCharWidth32W(dc, wide[c], wide[c], &widthW);
+    GetCharABCWidthsA(dc, code, code, &abcA);
+    GetCharABCWidthsW(dc, wide[c], wide[c], &abcW);
+    game::PrintF("GetCharWidthA, GetCharWidth32A, GetCharABCWidthsA of %04X: %d %d %d/%u/%d, %s",
+                 code, widthA, width32A, abcA.abcA, abcA.abcB, abcA.abcC,
+                 As(widthA == widthW && width32A == widthW && abcA.abcA == abcW.abcA &&
+                    abcA.abcB == abcW.abcB && abcA.abcC == abcW.abcC));
+  }
+
+  const LONG tabbedA = TabbedTextOutA(dc, 2, 2, bytes.data(), count, 0, nullptr, 0);
+  const std::vector<uint32_t> drawnA = picture.Take();
+  const LONG tabbedW = TabbedTextOutW(dc, 2, 2, wide.data(), units, 0, nullptr, 0);
+  game::PrintF("TabbedTextOutA: %dx%d, %s", LOWORD(tabbedA), HIWORD(tabbedA),
+               As(tabbedA == tabbedW && drawnA == picture.Take()));
+
+  RECT rectA = {0, 0, 0, 0}, rectW = {0, 0, 0, 0};
+  const int heightA = DrawTextA(dc, bytes.data(), count, &rectA, DT_CALCRECT | DT_SINGLELINE);
+  const int heightW = DrawTextW(dc, wide.data(), units, &rectW, DT_CALCRECT | DT_SINGLELINE);
+  game::PrintF("DrawTextA with DT_CALCRECT: height %d, rectangle %ld,%ld-%ld,%ld, %s", heightA,
+               rectA.left, rectA.top, rectA.right, rectA.bottom,
+               As(heightA == heightW && EqualRect(&rectA, &rectW)));
+
+  // Shortened to fit half the line: the narrow text written back, read again.
+  std::string shortA = bytes + std::string(5, '\0');
+  std::wstring shortW = wide + std::wstring(5, L'\0');
+  RECT boxA = {0, 0, half, 40}, boxW = boxA;
+  DRAWTEXTPARAMS paramsA = {sizeof paramsA, 0, 0, 0, 0}, paramsW = paramsA;
+  const UINT modify = DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING;
+  DrawTextExA(dc, &shortA[0], count, &boxA, modify, &paramsA);
+  DrawTextExW(dc, &shortW[0], units, &boxW, modify, &paramsW);
+  const int shortUnits = MultiByteToWideChar(932, 0, shortA.c_str(), -1, nullptr, 0);
+  std::wstring back(shortUnits > 0 ? shortUnits : 1, L'\0');
+  MultiByteToWideChar(932, 0, shortA.c_str(), -1, &back[0], shortUnits);
+  game::PrintF("DrawTextExA, DT_MODIFYSTRING|DT_END_ELLIPSIS in %d pixels: \"%s\", %u drawn, %s",
+               half, game::Utf8(back.c_str()).c_str(), paramsA.uiLengthDrawn,
+               As(back.c_str() == std::wstring(shortW.c_str()) &&
+                  paramsA.uiLengthDrawn == paramsW.uiLengthDrawn));
+
+  // Glyph indices are no text: the bytes go on as they came, 16 bits each.
+  picture.Take();  // DrawTextEx drew meanwhile
+  if (bytes.size() % 2 == 0) {
+    ExtTextOutA(dc, 2, 2, ETO_GLYPH_INDEX, nullptr, bytes.data(), count / 2, nullptr);
+    const std::vector<uint32_t> glyphsA = picture.Take();
+    ExtTextOutW(dc, 2, 2, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(bytes.data()),
+                count / 2, nullptr);
+    game::PrintF("ExtTextOutA with ETO_GLYPH_INDEX: %s", As(glyphsA == picture.Take()));
+  }
+
+  // MultiByteToWideChar in the function's own terms.
+  const std::string terminated = bytes + '\0';
+  const int withNul = MultiByteToWideChar(932, 0, terminated.c_str(), -1, nullptr, 0);
+  wchar_t one[1];
+  SetLastError(0);
+  const int tooSmall = MultiByteToWideChar(932, 0, bytes.data(), count, one, 1);
+  game::PrintF("MultiByteToWideChar, length -1: %d units with the NUL; into 1 unit: %d, error %lu",
+               withNul, tooSmall, GetLastError());
   return true;
 }
