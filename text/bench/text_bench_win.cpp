@@ -75,15 +75,29 @@ struct Best {
   void Take(double v) { value = std::min(value, v); }
 };
 
-// A call and the one it is held against, in turns, each turn starting with
-// the other one, so that a busy moment of the machine or a cache that one
-// leaves warm for the other weighs on both alike; each figure is its best turn.
+// A call against the one it stands for, in turns, each turn running both
+// back to back (in alternating order) so that a busy moment of the shared
+// machine weighs on both alike: the figures are each one's best turn, the
+// ratio the median of the turns' ratios.
+struct Versus {
+  Best call, against;
+  std::vector<double> ratios;
+  double Ratio() {
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+  }
+};
+
 template <class Call, class Against>
-void Pair(Call call, Against against, Best* callBest, Best* againstBest) {
+void Measure(Call call, Against against, Versus* versus) {
   for (int turn = 0; turn < kTurns; ++turn) {
-    if (turn % 2) callBest->Take(PerCall(call));
-    againstBest->Take(PerCall(against));
-    if (turn % 2 == 0) callBest->Take(PerCall(call));
+    double c = 0, a = 0;
+    if (turn % 2) c = PerCall(call);
+    a = PerCall(against);
+    if (turn % 2 == 0) c = PerCall(call);
+    versus->call.Take(c);
+    versus->against.Take(a);
+    versus->ratios.push_back(c / a);
   }
 }
 
@@ -157,11 +171,9 @@ int main() {
     return 1;
   }
 
-  Best plainTextOutW;
-  Best textOutA, textOutW, glyphA, glyphW, lineHooked, lineSystem, plainTextOut, plainLineHooked,
-      plainLineSystem;
   std::string plain;
   for (int i = 0; i < 100; ++i) plain += plainCode;  // 200 bytes, no tunnel code
+  Versus textOut, glyphs, lines, plainTextOut, plainLines;
   auto textOutCode = [&] { TextOutA(dc, 0, 0, code.data(), 2); };
   auto textOutCharacter = [&] { TextOutW(dc, 0, 0, &character, 1); };
   auto glyphOfCode = [&] {
@@ -172,34 +184,31 @@ int main() {
     GetGlyphOutlineW(dc, character, GGO_GRAY8_BITMAP, &gm, static_cast<DWORD>(glyph.size()),
                      glyph.data(), &identity);
   };
-  Pair(textOutCode, textOutCharacter, &textOutA, &textOutW);
-  Pair(glyphOfCode, glyphOfCharacter, &glyphA, &glyphW);
-  Pair([&] { GameConverts(line.data(), 200, wide.data(), 400); },
-       [&] { system(932, 0, line.data(), 200, wide.data(), 400); }, &lineHooked, &lineSystem);
-  Pair([&] { GameConverts(plain.data(), 200, wide.data(), 400); },
-       [&] { system(932, 0, plain.data(), 200, wide.data(), 400); }, &plainLineHooked,
-       &plainLineSystem);
+  Measure(textOutCode, textOutCharacter, &textOut);
+  Measure(glyphOfCode, glyphOfCharacter, &glyphs);
+  Measure([&] { GameConverts(line.data(), 200, wide.data(), 400); },
+          [&] { system(932, 0, line.data(), 200, wide.data(), 400); }, &lines);
+  Measure([&] { GameConverts(plain.data(), 200, wide.data(), 400); },
+          [&] { system(932, 0, plain.data(), 200, wide.data(), 400); }, &plainLines);
   const wchar_t plainCharacter = L'\u65E5';
-  Pair([&] { TextOutA(dc, 0, 0, plainCode.data(), 2); },
-       [&] { TextOutW(dc, 0, 0, &plainCharacter, 1); }, &plainTextOut, &plainTextOutW);
-  auto row = [](const char* name, double hooked, double base, double goal) {
-    std::fprintf(stderr, "  %-58s %8.2f  %8.2f  %5.2f  (goal %.1f)\n", name, hooked, base,
-                 hooked / base, goal);
+  Measure([&] { TextOutA(dc, 0, 0, plainCode.data(), 2); },
+          [&] { TextOutW(dc, 0, 0, &plainCharacter, 1); }, &plainTextOut);
+
+  auto row = [](const char* name, Versus& v, double goal) {
+    std::fprintf(stderr, "  %-58s %8.2f  %8.2f  %5.2f  (goal %.1f)\n", name, v.call.value,
+                 v.against.value, v.Ratio(), goal);
   };
-  std::fprintf(stderr, "Tunnel, microseconds per call (best of %d turns of %d calls):\n", kTurns,
-               kCalls);
+  std::fprintf(stderr, "Tunnel, microseconds per call (best of %d turns of %d calls; the ratio is "
+               "the median of the turns'):\n", kTurns, kCalls);
   std::fprintf(stderr, "  %-58s %8s  %8s  %5s\n", "", "hooked", "against", "ratio");
-  row("TextOutA of one tunnel code / TextOutW of its character", textOutA.value, textOutW.value, 1.1);
-  row("GetGlyphOutlineA of one tunnel code / ...W of its character", glyphA.value, glyphW.value, 1.1);
-  row("MultiByteToWideChar(932), 200-byte script line / unhooked", lineHooked.value,
-      lineSystem.value, 2.0);
+  row("TextOutA of one tunnel code / TextOutW of its character", textOut, 1.1);
+  row("GetGlyphOutlineA of one tunnel code / ...W of its character", glyphs, 1.1);
+  row("MultiByteToWideChar(932), 200-byte script line / unhooked", lines, 2.0);
   std::fprintf(stderr, "Plain Shift-JIS (no tunnel code): the hooks' cheapest path\n");
-  std::fprintf(stderr, "  TextOutA of one character: hooked %.2f, TextOutW of it %.2f, "
-               "TextOutA before the library %.2f\n",
-               plainTextOut.value, plainTextOutW.value, plainTextOutBefore.value);
-  std::fprintf(stderr, "  MultiByteToWideChar(932), 200 bytes: hooked %.2f, unhooked %.2f\n",
-               plainLineHooked.value, plainLineSystem.value);
-  std::fprintf(stderr, "  (the script line before the library: %.2f)\n", lineUnhookedBefore.value);
+  row("TextOutA of one character / TextOutW of it", plainTextOut, 1.1);
+  row("MultiByteToWideChar(932), 200 bytes / unhooked", plainLines, 2.0);
+  std::fprintf(stderr, "  (before the library: TextOutA of that character %.2f, the script line's "
+               "conversion %.2f)\n", plainTextOutBefore.value, lineUnhookedBefore.value);
   std::fprintf(stderr, "Table in memory (goal 256 KiB): this one (%zu codes) %.1f KiB, a full one "
                "(%zu codes) %.1f KiB\n", decoder.size(), decoder.MemoryBytes() / 1024.0,
                fullDecoder.size(), fullDecoder.MemoryBytes() / 1024.0);
