@@ -67,12 +67,10 @@ void AttachTextHooks(StartupPlatform& platform, const IniSettings& settings, boo
 // Every function, each in a transaction of its own like the font hooks: one
 // the kit cannot attach leaves the others recording.
 void AttachSurveyHooks(StartupPlatform& platform) {
-  for (HookId hook : {HookId::CreateFontA, HookId::CreateFontW, HookId::CreateFontIndirectA,
-                      HookId::CreateFontIndirectW, HookId::SetWindowTextA, HookId::SetWindowTextW,
-                      HookId::CreateWindowExA, HookId::CreateWindowExW}) {
+  for (size_t f = 0; f < kSurveyFunctionCount; ++f) {
     platform.TransactionBegin();
     platform.UpdateThread();
-    platform.AttachSurveyHook(hook);
+    platform.AttachSurveyHook(static_cast<SurveyFunction>(f));
     platform.TransactionCommit();
   }
 }

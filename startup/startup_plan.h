@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "survey/survey_record.h"
 #include "text/text_functions.h"
 
 class IniSettings;
@@ -46,8 +47,9 @@ class StartupPlatform {
   virtual void TransactionBegin() = 0;
   virtual void UpdateThread() = 0;
   virtual void Attach(HookId hook) = 0;
-  // The survey's recording hook of the function, instead of the one above.
-  virtual void AttachSurveyHook(HookId hook) = 0;
+  // The survey's recording hook of a function (the eight above and the
+  // narrow text calls), instead of the library's hooks.
+  virtual void AttachSurveyHook(SurveyFunction function) = 0;
   virtual void TransactionCommit() = 0;
   // The tunnel (TEXT/TUNNEL=1): reads the table that `settings` name and
   // starts watching it; attaches one decoding hook; has the title hooks hand
@@ -78,7 +80,7 @@ enum class InstallOutcome { GoOn, ProcessEnded };
 // transaction each), locale profile and relaunch.
 InstallOutcome InstallHooks(StartupPlatform& platform);
 
-// Process attach: pin; for a survey, the eight recording hooks and nothing
+// Process attach: pin; for a survey, the recording hooks and nothing
 // else (no hook.ini, console, counter or relaunch); otherwise InstallHooks,
 // StartupSettings, the counter.
 void RunAttachStep(StartupPlatform& platform, IniSettings& startupSettings);

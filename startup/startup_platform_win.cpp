@@ -35,21 +35,36 @@ HookPair PairFor(HookId id) {
   return HookPair{nullptr, nullptr};
 }
 
-HookPair SurveyPairFor(HookId id) {
+HookPair SurveyPairFor(SurveyFunction function) {
   namespace s = survey;
-  switch (id) {
-    case HookId::CreateFontA: return PairHook(&s::TrueCreateFontA, s::HookCreateFontA);
-    case HookId::CreateFontW: return PairHook(&s::TrueCreateFontW, s::HookCreateFontW);
-    case HookId::CreateFontIndirectA:
+  using F = SurveyFunction;
+  switch (function) {
+    case F::CreateFontA: return PairHook(&s::TrueCreateFontA, s::HookCreateFontA);
+    case F::CreateFontW: return PairHook(&s::TrueCreateFontW, s::HookCreateFontW);
+    case F::CreateFontIndirectA:
       return PairHook(&s::TrueCreateFontIndirectA, s::HookCreateFontIndirectA);
-    case HookId::CreateFontIndirectW:
+    case F::CreateFontIndirectW:
       return PairHook(&s::TrueCreateFontIndirectW, s::HookCreateFontIndirectW);
-    case HookId::SetWindowTextA: return PairHook(&s::TrueSetWindowTextA, s::HookSetWindowTextA);
-    case HookId::SetWindowTextW: return PairHook(&s::TrueSetWindowTextW, s::HookSetWindowTextW);
-    case HookId::CreateWindowExA:
-      return PairHook(&s::TrueCreateWindowExA, s::HookCreateWindowExA);
-    case HookId::CreateWindowExW:
-      return PairHook(&s::TrueCreateWindowExW, s::HookCreateWindowExW);
+    case F::SetWindowTextA: return PairHook(&s::TrueSetWindowTextA, s::HookSetWindowTextA);
+    case F::SetWindowTextW: return PairHook(&s::TrueSetWindowTextW, s::HookSetWindowTextW);
+    case F::CreateWindowExA: return PairHook(&s::TrueCreateWindowExA, s::HookCreateWindowExA);
+    case F::CreateWindowExW: return PairHook(&s::TrueCreateWindowExW, s::HookCreateWindowExW);
+    case F::TextOutA: return PairHook(&s::TrueTextOutA, s::HookTextOutA);
+    case F::ExtTextOutA: return PairHook(&s::TrueExtTextOutA, s::HookExtTextOutA);
+    case F::TabbedTextOutA: return PairHook(&s::TrueTabbedTextOutA, s::HookTabbedTextOutA);
+    case F::DrawTextA: return PairHook(&s::TrueDrawTextA, s::HookDrawTextA);
+    case F::DrawTextExA: return PairHook(&s::TrueDrawTextExA, s::HookDrawTextExA);
+    case F::GetTextExtentPoint32A:
+      return PairHook(&s::TrueGetTextExtentPoint32A, s::HookGetTextExtentPoint32A);
+    case F::GetTextExtentPointA:
+      return PairHook(&s::TrueGetTextExtentPointA, s::HookGetTextExtentPointA);
+    case F::GetTextExtentExPointA:
+      return PairHook(&s::TrueGetTextExtentExPointA, s::HookGetTextExtentExPointA);
+    case F::GetGlyphOutlineA: return PairHook(&s::TrueGetGlyphOutlineA, s::HookGetGlyphOutlineA);
+    case F::GetCharWidthA: return PairHook(&s::TrueGetCharWidthA, s::HookGetCharWidthA);
+    case F::GetCharWidth32A: return PairHook(&s::TrueGetCharWidth32A, s::HookGetCharWidth32A);
+    case F::GetCharABCWidthsA:
+      return PairHook(&s::TrueGetCharABCWidthsA, s::HookGetCharABCWidthsA);
   }
   return HookPair{nullptr, nullptr};
 }
@@ -116,8 +131,8 @@ void WindowsStartupPlatform::Attach(HookId hook) {
   hookkit::Attach(pair.savedEntry, pair.hook);
 }
 
-void WindowsStartupPlatform::AttachSurveyHook(HookId hook) {
-  const HookPair pair = SurveyPairFor(hook);
+void WindowsStartupPlatform::AttachSurveyHook(SurveyFunction function) {
+  const HookPair pair = SurveyPairFor(function);
   hookkit::Attach(pair.savedEntry, pair.hook);
 }
 

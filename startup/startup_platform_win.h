@@ -14,7 +14,7 @@ class WindowsStartupPlatform : public StartupPlatform {
   void TransactionBegin() override;
   void UpdateThread() override;
   void Attach(HookId hook) override;
-  void AttachSurveyHook(HookId hook) override;
+  void AttachSurveyHook(SurveyFunction function) override;
   void TransactionCommit() override;
   void StartTunnelTable(const IniSettings& settings) override;
   void AttachTextHook(text::TextFunction function) override;

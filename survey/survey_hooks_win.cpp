@@ -5,6 +5,7 @@
 
 #include "survey/survey_font_guard.h"
 #include "survey/survey_record.h"
+#include "survey/survey_text_guard.h"
 
 // Recording only: no hook.ini, no console line, nothing rewritten. A record
 // is a counter bump and a copy into a slot that no other thread touches.
@@ -78,6 +79,40 @@ SurveySlot* BeginTitle(SurveyFunction function, HWND window) {
 
 uint64_t HandleValue(HWND window) {
   return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(window));
+}
+
+// A text call with `count` bytes at `text`: counted, and while the
+// function's sample lasts recorded with its text. Only the bytes the system
+// function reads itself are read.
+void RecordTextBytes(SurveyFunction function, const char* text, int count) {
+  if (!g_block) return;
+  const size_t bytes = text && count > 0 ? static_cast<size_t>(count) : 0;
+  SurveySlot* slot = BeginSurveyTextCall(g_block, function, IsOneShiftJisCharacter(text, bytes),
+                                         static_cast<uint32_t>(bytes), 0, 0);
+  if (!slot) return;
+  SetNarrowText(slot, text, bytes);
+  EndSurveyCall(slot);
+}
+
+// A text call for the character codes `first` to `last`: the code of a
+// double-byte character is its lead byte << 8 | its trail byte.
+void RecordTextCodes(SurveyFunction function, UINT first, UINT last) {
+  if (!g_block) return;
+  char bytes[2] = {};
+  const size_t count = CodeBytes(first, bytes);
+  const bool one = first == last && IsOneShiftJisCharacter(bytes, count);
+  SurveySlot* slot = BeginSurveyTextCall(g_block, function, one, static_cast<uint32_t>(count),
+                                         first, last);
+  if (!slot) return;
+  if (first == last && count) SetNarrowText(slot, bytes, count);
+  EndSurveyCall(slot);
+}
+
+// DrawText's count: -1 for a text that ends with a zero; any other negative
+// count draws nothing.
+int DrawTextBytes(const char* text, int count) {
+  if (count == -1 && text) return static_cast<int>(std::strlen(text));
+  return count;
 }
 
 }  // namespace
@@ -241,6 +276,121 @@ HWND WINAPI HookCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lp
     EndSurveyCall(slot);
   }
   return window;
+}
+
+// The narrow text calls. A call the system makes inside another one (Wine's
+// TextOutA goes on to ExtTextOutA) is not the game's: only the outermost is
+// recorded. Glyph indices are no text: those calls are not recorded.
+decltype(&TextOutA) TrueTextOutA = TextOutA;
+
+BOOL WINAPI HookTextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
+  SurveyTextGuard guard;
+  if (guard.Outermost()) RecordTextBytes(SurveyFunction::TextOutA, lpString, c);
+  return TrueTextOutA(hdc, x, y, lpString, c);
+}
+
+decltype(&ExtTextOutA) TrueExtTextOutA = ExtTextOutA;
+
+BOOL WINAPI HookExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect,
+                            LPCSTR lpString, UINT c, const INT* lpDx) {
+  SurveyTextGuard guard;
+  if (guard.Outermost() && !(options & ETO_GLYPH_INDEX)) {
+    RecordTextBytes(SurveyFunction::ExtTextOutA, lpString, static_cast<int>(c));
+  }
+  return TrueExtTextOutA(hdc, x, y, options, lprect, lpString, c, lpDx);
+}
+
+decltype(&TabbedTextOutA) TrueTabbedTextOutA = TabbedTextOutA;
+
+LONG WINAPI HookTabbedTextOutA(HDC hdc, int x, int y, LPCSTR lpString, int chCount,
+                               int nTabPositions, const INT* lpnTabStopPositions, int nTabOrigin) {
+  SurveyTextGuard guard;
+  if (guard.Outermost()) RecordTextBytes(SurveyFunction::TabbedTextOutA, lpString, chCount);
+  return TrueTabbedTextOutA(hdc, x, y, lpString, chCount, nTabPositions, lpnTabStopPositions,
+                            nTabOrigin);
+}
+
+decltype(&DrawTextA) TrueDrawTextA = DrawTextA;
+
+int WINAPI HookDrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
+  SurveyTextGuard guard;
+  if (guard.Outermost()) {
+    RecordTextBytes(SurveyFunction::DrawTextA, lpchText, DrawTextBytes(lpchText, cchText));
+  }
+  return TrueDrawTextA(hdc, lpchText, cchText, lprc, format);
+}
+
+decltype(&DrawTextExA) TrueDrawTextExA = DrawTextExA;
+
+int WINAPI HookDrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT format,
+                           LPDRAWTEXTPARAMS lpdtp) {
+  SurveyTextGuard guard;
+  if (guard.Outermost()) {
+    RecordTextBytes(SurveyFunction::DrawTextExA, lpchText, DrawTextBytes(lpchText, cchText));
+  }
+  return TrueDrawTextExA(hdc, lpchText, cchText, lprc, format, lpdtp);
+}
+
+decltype(&GetTextExtentPoint32A) TrueGetTextExtentPoint32A = GetTextExtentPoint32A;
+
+BOOL WINAPI HookGetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
+  SurveyTextGuard guard;
+  if (guard.Outermost()) RecordTextBytes(SurveyFunction::GetTextExtentPoint32A, lpString, c);
+  return TrueGetTextExtentPoint32A(hdc, lpString, c, psizl);
+}
+
+decltype(&GetTextExtentPointA) TrueGetTextExtentPointA = GetTextExtentPointA;
+
+BOOL WINAPI HookGetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz) {
+  SurveyTextGuard guard;
+  if (guard.Outermost()) RecordTextBytes(SurveyFunction::GetTextExtentPointA, lpString, c);
+  return TrueGetTextExtentPointA(hdc, lpString, c, lpsz);
+}
+
+decltype(&GetTextExtentExPointA) TrueGetTextExtentExPointA = GetTextExtentExPointA;
+
+BOOL WINAPI HookGetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent,
+                                      LPINT lpnFit, LPINT lpnDx, LPSIZE lpSize) {
+  SurveyTextGuard guard;
+  if (guard.Outermost()) {
+    RecordTextBytes(SurveyFunction::GetTextExtentExPointA, lpszString, cchString);
+  }
+  return TrueGetTextExtentExPointA(hdc, lpszString, cchString, nMaxExtent, lpnFit, lpnDx, lpSize);
+}
+
+decltype(&GetGlyphOutlineA) TrueGetGlyphOutlineA = GetGlyphOutlineA;
+
+DWORD WINAPI HookGetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS lpgm,
+                                  DWORD cjBuffer, LPVOID pvBuffer, const MAT2* lpmat2) {
+  SurveyTextGuard guard;
+  if (guard.Outermost() && !(fuFormat & GGO_GLYPH_INDEX)) {
+    RecordTextCodes(SurveyFunction::GetGlyphOutlineA, uChar, uChar);
+  }
+  return TrueGetGlyphOutlineA(hdc, uChar, fuFormat, lpgm, cjBuffer, pvBuffer, lpmat2);
+}
+
+decltype(&GetCharWidthA) TrueGetCharWidthA = GetCharWidthA;
+
+BOOL WINAPI HookGetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
+  SurveyTextGuard guard;
+  if (guard.Outermost()) RecordTextCodes(SurveyFunction::GetCharWidthA, iFirst, iLast);
+  return TrueGetCharWidthA(hdc, iFirst, iLast, lpBuffer);
+}
+
+decltype(&GetCharWidth32A) TrueGetCharWidth32A = GetCharWidth32A;
+
+BOOL WINAPI HookGetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
+  SurveyTextGuard guard;
+  if (guard.Outermost()) RecordTextCodes(SurveyFunction::GetCharWidth32A, iFirst, iLast);
+  return TrueGetCharWidth32A(hdc, iFirst, iLast, lpBuffer);
+}
+
+decltype(&GetCharABCWidthsA) TrueGetCharABCWidthsA = GetCharABCWidthsA;
+
+BOOL WINAPI HookGetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC) {
+  SurveyTextGuard guard;
+  if (guard.Outermost()) RecordTextCodes(SurveyFunction::GetCharABCWidthsA, wFirst, wLast);
+  return TrueGetCharABCWidthsA(hdc, wFirst, wLast, lpABC);
 }
 
 }  // namespace survey

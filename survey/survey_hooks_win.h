@@ -1,7 +1,8 @@
 #pragma once
-// The survey's eight recording hooks with their saved entries. Each records
-// the call into the launcher's block and passes it on unchanged: the same
-// arguments to the system function, its result back to the game.
+// The survey's recording hooks with their saved entries: the eight functions
+// the library intercepts and the narrow text calls. Each records the call
+// into the launcher's block and passes it on unchanged: the same arguments to
+// the system function, its result back to the game.
 
 #include <windows.h>
 
@@ -38,5 +39,36 @@ HWND WINAPI HookCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWi
 HWND WINAPI HookCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+
+extern decltype(&TextOutA) TrueTextOutA;
+extern decltype(&ExtTextOutA) TrueExtTextOutA;
+extern decltype(&TabbedTextOutA) TrueTabbedTextOutA;
+extern decltype(&DrawTextA) TrueDrawTextA;
+extern decltype(&DrawTextExA) TrueDrawTextExA;
+extern decltype(&GetTextExtentPoint32A) TrueGetTextExtentPoint32A;
+extern decltype(&GetTextExtentPointA) TrueGetTextExtentPointA;
+extern decltype(&GetTextExtentExPointA) TrueGetTextExtentExPointA;
+extern decltype(&GetGlyphOutlineA) TrueGetGlyphOutlineA;
+extern decltype(&GetCharWidthA) TrueGetCharWidthA;
+extern decltype(&GetCharWidth32A) TrueGetCharWidth32A;
+extern decltype(&GetCharABCWidthsA) TrueGetCharABCWidthsA;
+
+BOOL WINAPI HookTextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
+BOOL WINAPI HookExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect,
+                            LPCSTR lpString, UINT c, const INT* lpDx);
+LONG WINAPI HookTabbedTextOutA(HDC hdc, int x, int y, LPCSTR lpString, int chCount,
+                               int nTabPositions, const INT* lpnTabStopPositions, int nTabOrigin);
+int WINAPI HookDrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+int WINAPI HookDrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UINT format,
+                           LPDRAWTEXTPARAMS lpdtp);
+BOOL WINAPI HookGetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
+BOOL WINAPI HookGetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz);
+BOOL WINAPI HookGetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent,
+                                      LPINT lpnFit, LPINT lpnDx, LPSIZE lpSize);
+DWORD WINAPI HookGetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS lpgm,
+                                  DWORD cjBuffer, LPVOID pvBuffer, const MAT2* lpmat2);
+BOOL WINAPI HookGetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
+BOOL WINAPI HookGetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
+BOOL WINAPI HookGetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC);
 
 }  // namespace survey

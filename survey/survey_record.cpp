@@ -9,12 +9,13 @@
 namespace {
 
 const char kMagic[8] = {'T', 'F', 'S', 'U', 'R', 'V', 'E', 'Y'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 
 // Both architectures must lay the block out alike.
-static_assert(sizeof(SurveySlot) == 64 + 2 * kSurveyTextUnits, "slot layout");
-static_assert(offsetof(SurveySlot, text) == 64, "slot layout");
-static_assert(sizeof(SurveyHeader) == 40 + 4 * kSurveyFunctionCount, "header layout");
+static_assert(sizeof(SurveySlot) == 80 + 2 * kSurveyTextUnits, "slot layout");
+static_assert(offsetof(SurveySlot, text) == 80, "slot layout");
+static_assert(sizeof(SurveyHeader) == 44 + 8 * kSurveyFunctionCount, "header layout");
+static_assert(offsetof(SurveyHeader, calls) == 44, "header layout");
 
 SurveySlot* SlotAt(SurveyHeader* header, uint32_t index) {
   char* base = reinterpret_cast<char*>(header) + header->headerSize;
@@ -61,6 +62,30 @@ std::string FontFields(const SurveyCall& c) {
          InnerText(c);
 }
 
+std::string CodeText(uint32_t code) {
+  const char digits[] = "0123456789ABCDEF";
+  std::string text = "0x";
+  for (int shift = code > 0xFF ? 12 : 4; shift >= 0; shift -= 4) text += digits[code >> shift & 0xF];
+  return text;
+}
+
+// "bytes=2 one-character text="あ"", "code=0x82A0 bytes=2 ...", "codes=0x20-0x7E".
+std::string TextCallFields(const SurveyCall& c) {
+  std::string fields;
+  if (!IsCodeFunction(c.function)) {
+    fields = "bytes=" + std::to_string(c.textBytes);
+  } else if (c.firstCode != c.lastCode) {
+    return "codes=" + CodeText(c.firstCode) + "-" + CodeText(c.lastCode);
+  } else {
+    fields = "code=" + CodeText(c.firstCode) + " bytes=" + std::to_string(c.textBytes);
+  }
+  if (c.oneCharacter) fields += " one-character";
+  if (c.textKind != SurveyTextKind::Text) return fields;
+  fields += " text=" + QuoteSurveyText(c.text);
+  if (c.textCut) fields += " (cut, " + std::to_string(c.textFullUnits) + " characters in all)";
+  return fields;
+}
+
 std::string TitleFields(const SurveyCall& c) {
   std::string text;
   switch (c.textKind) {
@@ -99,6 +124,30 @@ const char* SurveyFunctionName(SurveyFunction function) {
       return "CreateWindowExA";
     case SurveyFunction::CreateWindowExW:
       return "CreateWindowExW";
+    case SurveyFunction::TextOutA:
+      return "TextOutA";
+    case SurveyFunction::ExtTextOutA:
+      return "ExtTextOutA";
+    case SurveyFunction::TabbedTextOutA:
+      return "TabbedTextOutA";
+    case SurveyFunction::DrawTextA:
+      return "DrawTextA";
+    case SurveyFunction::DrawTextExA:
+      return "DrawTextExA";
+    case SurveyFunction::GetTextExtentPoint32A:
+      return "GetTextExtentPoint32A";
+    case SurveyFunction::GetTextExtentPointA:
+      return "GetTextExtentPointA";
+    case SurveyFunction::GetTextExtentExPointA:
+      return "GetTextExtentExPointA";
+    case SurveyFunction::GetGlyphOutlineA:
+      return "GetGlyphOutlineA";
+    case SurveyFunction::GetCharWidthA:
+      return "GetCharWidthA";
+    case SurveyFunction::GetCharWidth32A:
+      return "GetCharWidth32A";
+    case SurveyFunction::GetCharABCWidthsA:
+      return "GetCharABCWidthsA";
   }
   return "?";
 }
@@ -106,6 +155,44 @@ const char* SurveyFunctionName(SurveyFunction function) {
 bool IsFontFunction(SurveyFunction function) {
   return static_cast<unsigned>(function) <=
          static_cast<unsigned>(SurveyFunction::CreateFontIndirectW);
+}
+
+bool IsTitleFunction(SurveyFunction function) {
+  return !IsFontFunction(function) && !IsTextFunction(function);
+}
+
+bool IsTextFunction(SurveyFunction function) {
+  return static_cast<unsigned>(function) >= static_cast<unsigned>(SurveyFunction::TextOutA);
+}
+
+bool IsCodeFunction(SurveyFunction function) {
+  return static_cast<unsigned>(function) >=
+         static_cast<unsigned>(SurveyFunction::GetGlyphOutlineA);
+}
+
+namespace {
+
+bool IsShiftJisLead(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+}  // namespace
+
+bool IsOneShiftJisCharacter(const char* bytes, size_t count) {
+  if (count == 0 || count > 2) return false;
+  const bool lead = IsShiftJisLead(static_cast<unsigned char>(bytes[0]));
+  return count == (lead ? 2u : 1u);
+}
+
+size_t CodeBytes(uint32_t code, char out[2]) {
+  if (code > 0xFFFF) return 0;
+  if (code > 0xFF) {
+    out[0] = static_cast<char>(code >> 8);
+    out[1] = static_cast<char>(code & 0xFF);
+    return 2;
+  }
+  out[0] = static_cast<char>(code);
+  return 1;
 }
 
 size_t SurveyBlockSize(uint32_t capacity) {
@@ -135,8 +222,9 @@ SurveyHeader* StartSurvey(void* block, size_t size, uint32_t processId, uint32_t
   return header;
 }
 
-SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function) {
-  header->calls[static_cast<size_t>(function)].fetch_add(1, std::memory_order_relaxed);
+namespace {
+
+SurveySlot* ReserveSlot(SurveyHeader* header, SurveyFunction function) {
   // Never past the last slot, however many calls come: the counter stops there.
   uint32_t index = header->nextSlot.load(std::memory_order_relaxed);
   do {
@@ -145,6 +233,38 @@ SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function) {
   SurveySlot* slot = SlotAt(header, index);
   slot->function = static_cast<uint8_t>(function);
   return slot;
+}
+
+}  // namespace
+
+SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function) {
+  header->calls[static_cast<size_t>(function)].fetch_add(1, std::memory_order_relaxed);
+  return ReserveSlot(header, function);
+}
+
+SurveySlot* BeginSurveyTextCall(SurveyHeader* header, SurveyFunction function, bool oneCharacter,
+                                uint32_t bytes, uint32_t firstCode, uint32_t lastCode) {
+  const size_t f = static_cast<size_t>(function);
+  if (oneCharacter) header->oneCharacterCalls[f].fetch_add(1, std::memory_order_relaxed);
+  // Past its sample a call is only counted.
+  if (header->calls[f].fetch_add(1, std::memory_order_relaxed) >= kSurveyTextSample) return nullptr;
+  SurveySlot* slot = ReserveSlot(header, function);
+  if (!slot) return nullptr;
+  slot->textBytes = bytes;
+  slot->firstCode = firstCode;
+  slot->lastCode = lastCode;
+  slot->oneCharacter = oneCharacter ? 1 : 0;
+  return slot;
+}
+
+bool ConvertsFromShiftJis(uint32_t codePage, uint32_t ansiCodePage) {
+  constexpr uint32_t kShiftJis = 932, kAnsi = 0, kThreadAnsi = 3;  // CP_ACP, CP_THREAD_ACP
+  if (codePage == kAnsi || codePage == kThreadAnsi) return ansiCodePage == kShiftJis;
+  return codePage == kShiftJis;
+}
+
+void CountShiftJisConversion(SurveyHeader* header) {
+  header->shiftJisConversions.fetch_add(1, std::memory_order_relaxed);
 }
 
 void SetSurveyText(SurveySlot* slot, const char16_t* text, size_t units) {
@@ -213,19 +333,28 @@ uint32_t SurveyRecord::Calls(SurveyFunction function) const {
   return calls[static_cast<size_t>(function)];
 }
 
+uint32_t SurveyRecord::OneCharacterCalls(SurveyFunction function) const {
+  return oneCharacterCalls[static_cast<size_t>(function)];
+}
+
 SurveyRecord ReadSurveyBlock(const void* block, size_t size) {
   SurveyRecord record;
   const auto* header = static_cast<const SurveyHeader*>(block);
   if (!block || !IsSurveyBlock(header, size) || header->started.load() != 1) return record;
   record.started = true;
   record.codePage = header->codePage;
+  record.shiftJisConversions = header->shiftJisConversions.load();
   uint32_t total = 0;
   for (size_t f = 0; f < kSurveyFunctionCount; ++f) {
     record.calls[f] = header->calls[f].load();
+    record.oneCharacterCalls[f] = header->oneCharacterCalls[f].load();
     total += record.calls[f];
+    if (IsTextFunction(static_cast<SurveyFunction>(f)) && record.calls[f] > kSurveyTextSample) {
+      record.notSampled += record.calls[f] - kSurveyTextSample;
+    }
   }
   const uint32_t used = std::min(header->nextSlot.load(), header->capacity);
-  record.notKept = total - used;
+  record.notKept = total - record.notSampled - used;
   std::map<uint64_t, uint32_t> windowNumbers;
   for (uint32_t i = 0; i < used; ++i) {
     const SurveySlot* slot = SlotAt(header, i);
@@ -264,6 +393,10 @@ SurveyRecord ReadSurveyBlock(const void* block, size_t size) {
     call.inner = slot->inner;
     call.style = slot->style;
     call.extendedStyle = slot->extendedStyle;
+    call.textBytes = slot->textBytes;
+    call.firstCode = slot->firstCode;
+    call.lastCode = slot->lastCode;
+    call.oneCharacter = slot->oneCharacter != 0;
     const uint64_t window = static_cast<uint64_t>(slot->windowHigh) << 32 | slot->windowLow;
     if (window != 0) {
       const auto found =
@@ -298,6 +431,11 @@ std::string FormatSurveyRecord(const SurveyRecord& record, const std::string& ga
                     std::to_string(record.codePage) + ")\n";
   out +=
       std::to_string(total) + " calls, " + std::to_string(record.kept.size()) + " recorded below";
+  if (record.notSampled) {
+    out += "; " + std::to_string(record.notSampled) + " more narrow text calls (past the first " +
+           std::to_string(kSurveyTextSample) +
+           " of each function) are counted in the summary, not listed";
+  }
   if (record.notKept) {
     out += "; " + std::to_string(record.notKept) +
            " more came after the record was full "
@@ -308,10 +446,14 @@ std::string FormatSurveyRecord(const SurveyRecord& record, const std::string& ga
         "; " + std::to_string(record.unfinished) + " were still being recorded when the game ended";
   }
   out += ".\n";
+  out += "MultiByteToWideChar from Shift-JIS by the game's own modules: " +
+         std::to_string(record.shiftJisConversions) + " calls (counted, not listed).\n";
   uint32_t number = 0;
   for (const SurveyCall& c : record.kept) {
-    out += std::to_string(++number) + " " + SurveyFunctionName(c.function) + " " +
-           (IsFontFunction(c.function) ? FontFields(c) : TitleFields(c)) + "\n";
+    const std::string fields = IsFontFunction(c.function)   ? FontFields(c)
+                               : IsTextFunction(c.function) ? TextCallFields(c)
+                                                            : TitleFields(c);
+    out += std::to_string(++number) + " " + SurveyFunctionName(c.function) + " " + fields + "\n";
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What `typeferry-launch --survey` learns about a game: every font request
-// and every title call it makes. The launcher creates a block of shared
+// and every title call it makes, its narrow text calls and its conversions
+// from Shift-JIS. The launcher creates a block of shared
 // memory for the game's process; the library, finding it at attach, records
 // each call into a slot of its own there and changes nothing. When the game
 // has ended the launcher reads the block back. No platform code here: the
@@ -12,7 +13,8 @@
 #include <string>
 #include <vector>
 
-// The eight intercepted functions, in the order of the library's hooks.
+// The functions the survey hooks inline: the eight the library intercepts, in
+// the order of its hooks, then the narrow text calls.
 enum class SurveyFunction : uint8_t {
   CreateFontA,
   CreateFontW,
@@ -22,11 +24,44 @@ enum class SurveyFunction : uint8_t {
   SetWindowTextW,
   CreateWindowExA,
   CreateWindowExW,
+  // Text as bytes and a count.
+  TextOutA,
+  ExtTextOutA,
+  TabbedTextOutA,
+  DrawTextA,
+  DrawTextExA,
+  GetTextExtentPoint32A,
+  GetTextExtentPointA,
+  GetTextExtentExPointA,
+  // Text as a character code (a double-byte character: lead byte << 8 | trail),
+  // or a range of codes.
+  GetGlyphOutlineA,
+  GetCharWidthA,
+  GetCharWidth32A,
+  GetCharABCWidthsA,
 };
-constexpr size_t kSurveyFunctionCount = 8;
+constexpr size_t kSurveyFunctionCount = 20;
 
 const char* SurveyFunctionName(SurveyFunction function);
 bool IsFontFunction(SurveyFunction function);
+bool IsTitleFunction(SurveyFunction function);
+bool IsTextFunction(SurveyFunction function);
+// The text functions that take a character code rather than bytes.
+bool IsCodeFunction(SurveyFunction function);
+
+// A game calls the text functions for every character it shows, thousands
+// of times a second: each call is counted, but only the first calls of each
+// text function get a slot, so they can never crowd the font requests and
+// titles out of the record (12 x 64 slots at most).
+constexpr uint32_t kSurveyTextSample = 64;
+
+// Whether `bytes` are one Shift-JIS character: one byte that is no lead
+// byte, or a lead byte (81-9F, E0-FC) and the byte after it. The rule an
+// engine that cuts its lines into characters follows.
+bool IsOneShiftJisCharacter(const char* bytes, size_t count);
+// The bytes of a character code (one, or lead and trail); 0 for a code
+// above 0xFFFF.
+size_t CodeBytes(uint32_t code, char out[2]);
 
 // How the caller gave its text (a face or a window text).
 enum class SurveyTextKind : uint8_t {
@@ -62,11 +97,17 @@ struct SurveySlot {
   uint32_t resourceNumber;  // with SurveyTextKind::ResourceNumber
   uint32_t windowLow;       // title calls: the window's handle, 0 when none was made
   uint32_t windowHigh;
+  // Text calls: the bytes the caller gave (code functions: of the first
+  // code), the codes asked for, and whether the call carried one character.
+  uint32_t textBytes;
+  uint32_t firstCode;
+  uint32_t lastCode;
+  uint32_t oneCharacter;
   char16_t text[kSurveyTextUnits];
 };
 
-// The start of the block. The launcher fills every field but `started`,
-// `codePage`, `nextSlot` and `calls`, which the library owns.
+// The start of the block. The launcher fills every field up to `processId`;
+// the others are the library's.
 struct SurveyHeader {
   char magic[8];
   uint32_t version;
@@ -77,8 +118,13 @@ struct SurveyHeader {
   std::atomic<uint32_t> started;   // 1 once the library records
   uint32_t codePage;               // the game's ANSI code page
   std::atomic<uint32_t> nextSlot;  // slots handed out, at most `capacity`
+  // MultiByteToWideChar from Shift-JIS through the import tables of the game's
+  // own modules: code page 932, or the ANSI code page while that is 932.
+  std::atomic<uint32_t> shiftJisConversions;
   // Every call of each function, kept in a slot or not.
   std::atomic<uint32_t> calls[kSurveyFunctionCount];
+  // Text functions: the calls that carried one character.
+  std::atomic<uint32_t> oneCharacterCalls[kSurveyFunctionCount];
 };
 
 static_assert(std::atomic<uint32_t>::is_always_lock_free,
@@ -104,6 +150,15 @@ SurveyHeader* StartSurvey(void* block, size_t size, uint32_t processId, uint32_t
 
 // Counts the call and reserves a slot for it; null when every slot is taken.
 SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function);
+// A text call of `bytes` bytes (code functions: the codes `firstCode` to
+// `lastCode`, and the bytes of the first): counts it, and reserves and fills in a slot while
+// the function's sample is not full. The caller adds the text, then ends it.
+SurveySlot* BeginSurveyTextCall(SurveyHeader* header, SurveyFunction function, bool oneCharacter,
+                                uint32_t bytes, uint32_t firstCode, uint32_t lastCode);
+// Whether MultiByteToWideChar(codePage) reads Shift-JIS in a process whose
+// ANSI code page is `ansiCodePage` (CP_ACP and CP_THREAD_ACP stand for it).
+bool ConvertsFromShiftJis(uint32_t codePage, uint32_t ansiCodePage);
+void CountShiftJisConversion(SurveyHeader* header);
 // Text given as UTF-16 (null: no text). Cut to kSurveyTextUnits units.
 void SetSurveyText(SurveySlot* slot, const char16_t* text, size_t units);
 void SetSurveyResourceNumber(SurveySlot* slot, uint32_t number);
@@ -123,7 +178,9 @@ void EndSurveyCall(SurveySlot* slot);
 struct SurveyCall {
   SurveyFunction function = SurveyFunction::CreateFontA;
   SurveyTextKind textKind = SurveyTextKind::Null;
-  std::string text;  // the face (font requests) or the window text (title calls)
+  // The face (font requests), the window text (title calls) or the text
+  // (text calls: the bytes, or the code, in the game's ANSI code page).
+  std::string text;
   bool textCut = false;
   uint32_t textFullUnits = 0;
   uint32_t resourceNumber = 0;
@@ -137,6 +194,10 @@ struct SurveyCall {
   uint32_t inner = 0;  // bits of the font functions called inside, as in SurveySlot
   uint32_t style = 0;
   uint32_t extendedStyle = 0;
+  uint32_t textBytes = 0;  // text calls, as in SurveySlot
+  uint32_t firstCode = 0;
+  uint32_t lastCode = 0;
+  bool oneCharacter = false;
   // The window as a number of its own in the record: 1 for the first window
   // seen, 2 for the next...; 0 when the call made none. Handles differ from
   // run to run, these numbers do not.
@@ -150,11 +211,15 @@ struct SurveyRecord {
   bool started = false;  // the library recorded into the block
   uint32_t codePage = 0;
   uint32_t calls[kSurveyFunctionCount] = {};  // every call, kept or not
-  uint32_t notKept = 0;                       // calls made once every slot was taken
-  uint32_t unfinished = 0;                    // slots whose thread never finished them
-  std::vector<SurveyCall> kept;               // in the order the calls began
+  uint32_t oneCharacterCalls[kSurveyFunctionCount] = {};
+  uint32_t shiftJisConversions = 0;
+  uint32_t notSampled = 0;  // text calls past the first kSurveyTextSample of their function
+  uint32_t notKept = 0;     // other calls made once every slot was taken
+  uint32_t unfinished = 0;  // slots whose thread never finished them
+  std::vector<SurveyCall> kept;  // in the order the calls began
 
   uint32_t Calls(SurveyFunction function) const;
+  uint32_t OneCharacterCalls(SurveyFunction function) const;
 };
 
 // The block as the launcher finds it when the game has ended. A block that

@@ -39,8 +39,8 @@ class RecordingPlatform : public StartupPlatform {
   void TransactionBegin() override { events.push_back("begin"); }
   void UpdateThread() override { events.push_back("update thread"); }
   void Attach(HookId hook) override { events.push_back(std::string("attach ") + HookName(hook)); }
-  void AttachSurveyHook(HookId hook) override {
-    events.push_back(std::string("attach survey ") + HookName(hook));
+  void AttachSurveyHook(SurveyFunction function) override {
+    events.push_back(std::string("attach survey ") + SurveyFunctionName(function));
   }
   void TransactionCommit() override { events.push_back("commit"); }
   void StartTunnelTable(const IniSettings& settings) override {
@@ -281,7 +281,7 @@ TEST(StartupPlan, DetachStopsTheCounterExactlyWhenAttachStartedIt) {
 
 // A survey records and changes nothing, whatever hook.ini says: no load, no
 // console, no MODE or title hook, no relaunch, no counter.
-TEST(StartupPlan, SurveyAttachesTheEightRecordingHooksAndNothingElse) {
+TEST(StartupPlan, SurveyAttachesTheRecordingHooksAndNothingElse) {
   for (const std::optional<std::string>& file :
        {std::optional<std::string>(), std::optional<std::string>(
             "[GLOBAL]\nDEBUG=1\nMODE=2\nCHANGEWINDOW=1\nLE=1\nTIMER=1\n[TEXT]\nTUNNEL=1\n")}) {
@@ -292,9 +292,12 @@ TEST(StartupPlan, SurveyAttachesTheEightRecordingHooksAndNothingElse) {
     IniSettings startupSettings;
     RunAttachStep(platform, startupSettings);
     Events expected = {"pin"};
-    for (const char* hook : {"CreateFontA", "CreateFontW", "CreateFontIndirectA",
-                             "CreateFontIndirectW", "SetWindowTextA", "SetWindowTextW",
-                             "CreateWindowExA", "CreateWindowExW"}) {
+    for (const char* hook :
+         {"CreateFontA", "CreateFontW", "CreateFontIndirectA", "CreateFontIndirectW",
+          "SetWindowTextA", "SetWindowTextW", "CreateWindowExA", "CreateWindowExW", "TextOutA",
+          "ExtTextOutA", "TabbedTextOutA", "DrawTextA", "DrawTextExA", "GetTextExtentPoint32A",
+          "GetTextExtentPointA", "GetTextExtentExPointA", "GetGlyphOutlineA", "GetCharWidthA",
+          "GetCharWidth32A", "GetCharABCWidthsA"}) {
       // One transaction each: a function the kit cannot hook leaves the others recording.
       expected.insert(expected.end(), {"begin", "update thread",
                                        std::string("attach survey ") + hook, "commit"});

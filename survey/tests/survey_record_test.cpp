@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "survey/survey_font_guard.h"
+#include "survey/survey_text_guard.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ TEST(SurveyRecord, EveryCallReadsBackAsOneLineOfTheRecord) {
   EXPECT_EQ(FormatSurveyRecord(record, "C:\\g\\game.exe"),
             "TypeFerry survey of C:\\g\\game.exe (ANSI code page 932)\n"
             "10 calls, 10 recorded below.\n"
+            "MultiByteToWideChar from Shift-JIS by the game's own modules: 0 calls (counted, not "
+            "listed).\n"
             "1 CreateFontA face=\"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
             "\xE3\x82\xAF\" height=-16 width=8 weight=700 charset=128 italic=0 quality=4 pitch=49\n"
             "2 CreateFontIndirectW face=\"Tahoma\" height=20 width=8 weight=700 charset=128 "
@@ -261,6 +264,176 @@ TEST(SurveyFontGuard, RequestsTheSystemMakesInsideOneAreNotedOnItsLine) {
   header = StartSurvey(next.data(), next.size(), kGame, 1252);
   SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing);
   EXPECT_EQ(ReadSurveyBlock(next.data(), next.size()).kept.at(0).inner, 0u);
+}
+
+// The lead-byte rule an engine cuts its lines by: one character is one byte
+// that is no lead byte, or a lead byte and the byte after it.
+TEST(SurveyRecord, OneShiftJisCharacterIsOneByteOrALeadByteAndItsTrail) {
+  struct Case {
+    const char* bytes;
+    size_t count;
+    bool one;
+  } cases[] = {
+      {"A", 1, true},         {"\xB1", 1, true},       // ASCII, half-width katakana
+      {"\x82\xA0", 2, true}, {"\xE0\x40", 2, true}, {"\xFC\xFC", 2, true},  // あ, 漾, the last lead
+      {"\x81", 1, false},     // a lead byte alone
+      {"AB", 2, false},       {"A\x82", 2, false},      // two characters, or one and a half
+      {"\x82\xA0\x82\xA2", 4, false},
+      {"\xA1\xA2", 2, false},  // a GBK character: two katakana to Shift-JIS
+      {"\xFD\x40", 2, false},  // FD is no lead byte
+      {"", 0, false},
+      {nullptr, 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsOneShiftJisCharacter(c.bytes, c.count), c.one)
+        << (c.bytes ? c.bytes : "null") << " " << c.count;
+  }
+  char bytes[2] = {};
+  EXPECT_EQ(CodeBytes(0x41, bytes), 1u);
+  EXPECT_EQ(bytes[0], 'A');
+  EXPECT_EQ(CodeBytes(0x82A0, bytes), 2u);
+  EXPECT_EQ(std::string(bytes, 2), "\x82\xA0");
+  EXPECT_EQ(CodeBytes(0x10000, bytes), 0u);
+
+  // MultiByteToWideChar reads Shift-JIS when told 932, or the ANSI code page while that is 932.
+  EXPECT_TRUE(ConvertsFromShiftJis(932, 1252));
+  EXPECT_TRUE(ConvertsFromShiftJis(0, 932));  // CP_ACP
+  EXPECT_TRUE(ConvertsFromShiftJis(3, 932));  // CP_THREAD_ACP
+  EXPECT_FALSE(ConvertsFromShiftJis(0, 936));
+  EXPECT_FALSE(ConvertsFromShiftJis(65001, 932));
+  EXPECT_FALSE(ConvertsFromShiftJis(936, 932));
+}
+
+// As the text hooks record a call: counted always, a slot while the sample lasts.
+void RecordText(SurveyHeader* header, SurveyFunction function, const char* bytes, size_t count) {
+  SurveySlot* slot = BeginSurveyTextCall(header, function, IsOneShiftJisCharacter(bytes, count),
+                                         static_cast<uint32_t>(count), 0, 0);
+  if (!slot) return;
+  const std::u16string text(bytes, bytes + count);  // ASCII in these tests
+  SetSurveyText(slot, text.data(), text.size());
+  EndSurveyCall(slot);
+}
+
+void RecordCode(SurveyHeader* header, SurveyFunction function, uint32_t first, uint32_t last,
+                const char16_t* text) {
+  char bytes[2];
+  const size_t count = CodeBytes(first, bytes);
+  SurveySlot* slot = BeginSurveyTextCall(
+      header, function, first == last && IsOneShiftJisCharacter(bytes, count),
+      static_cast<uint32_t>(count), first, last);
+  ASSERT_NE(slot, nullptr);
+  if (text) SetSurveyText(slot, text, std::char_traits<char16_t>::length(text));
+  EndSurveyCall(slot);
+}
+
+TEST(SurveyRecord, TextCallsReadBackWithTheirBytesCodesAndOneCharacterMark) {
+  Block block(16);
+  SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 932);
+  ASSERT_NE(header, nullptr);
+  RecordText(header, SurveyFunction::TextOutA, "A", 1);
+  RecordText(header, SurveyFunction::DrawTextA, "Start game", 10);
+  RecordText(header, SurveyFunction::GetTextExtentPoint32A, "", 0);
+  RecordCode(header, SurveyFunction::GetGlyphOutlineA, 0x82A0, 0x82A0, u"\u3042");
+  RecordCode(header, SurveyFunction::GetCharWidthA, 0x20, 0x7E, nullptr);
+  RecordCode(header, SurveyFunction::GetCharABCWidthsA, 0x81, 0x81, u"\uFFFD");
+  CountShiftJisConversion(header);
+  CountShiftJisConversion(header);
+
+  const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
+  EXPECT_EQ(record.shiftJisConversions, 2u);
+  EXPECT_EQ(record.OneCharacterCalls(SurveyFunction::TextOutA), 1u);
+  EXPECT_EQ(record.OneCharacterCalls(SurveyFunction::DrawTextA), 0u);
+  EXPECT_EQ(record.OneCharacterCalls(SurveyFunction::GetGlyphOutlineA), 1u);
+  EXPECT_EQ(record.OneCharacterCalls(SurveyFunction::GetCharWidthA), 0u);
+  EXPECT_EQ(FormatSurveyRecord(record, "game.exe"),
+            "TypeFerry survey of game.exe (ANSI code page 932)\n"
+            "6 calls, 6 recorded below.\n"
+            "MultiByteToWideChar from Shift-JIS by the game's own modules: 2 calls (counted, not "
+            "listed).\n"
+            "1 TextOutA bytes=1 one-character text=\"A\"\n"
+            "2 DrawTextA bytes=10 text=\"Start game\"\n"
+            "3 GetTextExtentPoint32A bytes=0 text=\"\"\n"
+            "4 GetGlyphOutlineA code=0x82A0 bytes=2 one-character text=\"\xE3\x81\x82\"\n"
+            "5 GetCharWidthA codes=0x20-0x7E\n"
+            "6 GetCharABCWidthsA code=0x81 bytes=1 text=\"\xEF\xBF\xBD\"\n");
+}
+
+// Thousands of text calls a second, from several threads: each is counted,
+// only the first kSurveyTextSample of each function take a slot, and the
+// font requests and titles that come after them are all kept.
+TEST(SurveyRecord, TextCallsAreCountedButTakeOnlyASampleOfTheSlots) {
+  constexpr uint32_t kTextFunctions = 12;
+  constexpr uint32_t kCapacity = kTextFunctions * kSurveyTextSample + 3;
+  constexpr int kThreads = 4;
+  constexpr int kCallsEach = 3000;  // per thread and function
+  Block block(kCapacity);
+  SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 932);
+  ASSERT_NE(header, nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([header, t] {
+      for (int i = 0; i < kCallsEach; ++i) {
+        for (size_t f = static_cast<size_t>(SurveyFunction::TextOutA); f < kSurveyFunctionCount;
+             ++f) {
+          // Every other call one character (a double-byte one on odd threads).
+          const char* bytes = i % 2 ? (t % 2 ? "\x82\xA0" : "A") : "AB";
+          RecordText(header, static_cast<SurveyFunction>(f), bytes, std::strlen(bytes));
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  Record(header, {SurveyFunction::CreateFontA, u"Arial", 20, 0, 0});
+  Record(header, {SurveyFunction::CreateWindowExW, u"Ferry", 0, 0x00CF0000, 0x10020});
+  Record(header, {SurveyFunction::SetWindowTextW, u"Ferry 2", 0, 0x00CF0000, 0x10020});
+  EXPECT_EQ(BeginSurveyCall(header, SurveyFunction::CreateFontW), nullptr);  // now it is full
+
+  const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
+  constexpr uint32_t kEach = kThreads * kCallsEach;
+  for (size_t f = static_cast<size_t>(SurveyFunction::TextOutA); f < kSurveyFunctionCount; ++f) {
+    EXPECT_EQ(record.calls[f], kEach) << f;
+    EXPECT_EQ(record.oneCharacterCalls[f], kEach / 2) << f;
+  }
+  EXPECT_EQ(record.notSampled, kTextFunctions * (kEach - kSurveyTextSample));
+  EXPECT_EQ(record.notKept, 1u);
+  EXPECT_EQ(record.unfinished, 0u);
+  ASSERT_EQ(record.kept.size(), kCapacity);
+  EXPECT_EQ(record.kept[kCapacity - 3].text, "Arial");
+  EXPECT_EQ(record.kept[kCapacity - 1].text, "Ferry 2");
+  for (size_t i = 0; i + 3 < record.kept.size(); ++i) {
+    const SurveyCall& c = record.kept[i];
+    EXPECT_TRUE(IsTextFunction(c.function));
+    EXPECT_EQ(c.oneCharacter, c.text != "AB") << c.text;
+  }
+  const std::string text = FormatSurveyRecord(record, "game.exe");
+  EXPECT_NE(text.find("; " + std::to_string(record.notSampled) +
+                      " more narrow text calls (past the first 64 of each function) are counted "
+                      "in the summary, not listed; 1 more came after the record was full"),
+            std::string::npos)
+      << text.substr(0, 400);
+}
+
+// Wine's TextOutA goes on to ExtTextOutA: one call of the game, one count.
+TEST(SurveyTextGuard, ATextCallTheSystemMakesInsideAnotherIsNotCounted) {
+  Block block(8);
+  SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 932);
+  ASSERT_NE(header, nullptr);
+  const auto hook = [header](SurveyFunction function, const auto& inside) {
+    SurveyTextGuard guard;
+    if (guard.Outermost()) RecordText(header, function, "A", 1);
+    inside();
+  };
+  const auto nothing = [] {};
+  hook(SurveyFunction::TextOutA, [&] {
+    hook(SurveyFunction::ExtTextOutA, nothing);
+    // Another thread's call at the same time is a call of its own.
+    std::thread([&] { hook(SurveyFunction::GetTextExtentPoint32A, nothing); }).join();
+  });
+  hook(SurveyFunction::ExtTextOutA, nothing);  // the guard is gone: counted again
+  const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
+  EXPECT_EQ(record.Calls(SurveyFunction::TextOutA), 1u);
+  EXPECT_EQ(record.Calls(SurveyFunction::ExtTextOutA), 1u);
+  EXPECT_EQ(record.Calls(SurveyFunction::GetTextExtentPoint32A), 1u);
 }
 
 }  // namespace
