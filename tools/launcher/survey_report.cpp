@@ -8,6 +8,7 @@
 
 #include "fonts/font_modes.h"
 #include "settings/code_pages.h"
+#include "text/tunnel_table.h"
 #include "window/window_title.h"
 
 namespace {
@@ -18,6 +19,16 @@ const SurveyFunction kFontFunctions[] = {SurveyFunction::CreateFontA, SurveyFunc
 const SurveyFunction kTitleFunctions[] = {
     SurveyFunction::SetWindowTextA, SurveyFunction::SetWindowTextW, SurveyFunction::CreateWindowExA,
     SurveyFunction::CreateWindowExW};
+const SurveyFunction kDrawingTextFunctions[] = {
+    SurveyFunction::TextOutA,    SurveyFunction::ExtTextOutA, SurveyFunction::TabbedTextOutA,
+    SurveyFunction::DrawTextA,   SurveyFunction::DrawTextExA, SurveyFunction::GetGlyphOutlineA};
+const SurveyFunction kTextFunctions[] = {
+    SurveyFunction::TextOutA,         SurveyFunction::ExtTextOutA,
+    SurveyFunction::TabbedTextOutA,   SurveyFunction::DrawTextA,
+    SurveyFunction::DrawTextExA,      SurveyFunction::GetTextExtentPoint32A,
+    SurveyFunction::GetTextExtentPointA, SurveyFunction::GetTextExtentExPointA,
+    SurveyFunction::GetGlyphOutlineA, SurveyFunction::GetCharWidthA,
+    SurveyFunction::GetCharWidth32A,  SurveyFunction::GetCharABCWidthsA};
 
 // A face that a translator can name in hook.ini with nothing lost: ASCII,
 // which reads the same in every code page.
@@ -198,6 +209,90 @@ std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* fun
   return text;
 }
 
+// "TextOutA (40, 38 of one character), DrawTextA (2)".
+std::string TextFunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
+                               size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t n = record.Calls(functions[i]);
+    if (!n) continue;
+    const uint32_t one = record.OneCharacterCalls(functions[i]);
+    text += (text.empty() ? "" : ", ") + std::string(SurveyFunctionName(functions[i])) + " (" +
+            std::to_string(n) + (one ? ", " + std::to_string(one) + " of one character" : "") +
+            ")";
+  }
+  return text;
+}
+
+uint32_t SumOfCalls(const SurveyRecord& record, const SurveyFunction* functions, size_t count) {
+  uint32_t n = 0;
+  for (size_t i = 0; i < count; ++i) n += record.Calls(functions[i]);
+  return n;
+}
+
+std::string ConversionsText(uint32_t n) {
+  return Plural(n, "time", "times") + " (MultiByteToWideChar)";
+}
+
+std::string ConversionsLine(uint32_t n) {
+  return "MultiByteToWideChar from Shift-JIS by the game's own modules: " +
+         Plural(n, "call", "calls") + "\n";
+}
+
+// [TEXT]: the tunnel, when the game draws one character at a time; a hint
+// when it converts Shift-JIS to UTF-16, which only the tunnel decodes too.
+std::string TextSection(const SurveyRecord& record, const TextChoice& choice) {
+  const uint32_t conversions = record.shiftJisConversions;
+  if (choice.tunnel) {
+    std::string lines =
+        "[TEXT]\n"
+        "# The game draws narrow text one character at a time: " +
+        std::to_string(choice.oneCharacterDrawingCalls) + " of its " +
+        std::to_string(choice.drawingCalls) +
+        " narrow drawing calls\n"
+        "# carried one character (" +
+        TextFunctionCounts(record, kDrawingTextFunctions, 6) +
+        ").\n"
+        "# It cuts a GBK script apart before GDI sees it, so CHANGECHARSET cannot\n"
+        "# show it. TUNNEL=1 draws the codes of a script encoded with\n"
+        "# typeferry-text encode as the characters they stand for: the table that\n"
+        "# encode writes must sit beside the game, named by TABLE.\n";
+    if (conversions) {
+      lines += "# The game also turned Shift-JIS into UTF-16 " + ConversionsText(conversions) +
+               ",\n# which the tunnel decodes too.\n";
+    }
+    return lines + "TUNNEL=1\nTABLE=" + text::kDefaultTableFileName + "\n";
+  }
+  if (!conversions) return std::string();
+  return "[TEXT]\n"
+         "# The game's own modules turned Shift-JIS into UTF-16 " +
+         ConversionsText(conversions) +
+         ".\n"
+         "# If its script reaches the screen that way, a GBK script cannot show:\n"
+         "# set TUNNEL=1, with a table from typeferry-text encode beside the game\n"
+         "# (TABLE=" +
+         text::kDefaultTableFileName +
+         "), and CHANGECHARSET=0.\n"
+         "TUNNEL=0\n";
+}
+
+// What [FONT] says about the character set. The tunnel keeps the script in
+// Shift-JIS, and the checker refuses CHANGECHARSET=1 beside it.
+std::string CharsetLines(const TextChoice& choice) {
+  if (choice.tunnel) {
+    return "# The tunnel keeps the script in Shift-JIS: CHANGECHARSET=1 would make GDI\n"
+           "# read its codes as GBK.\n"
+           "CHANGECHARSET=0\n";
+  }
+  if (!choice.drawingCalls) return "CHANGECHARSET=1\n";
+  return "# The game hands GDI its narrow text in whole strings (" +
+         std::to_string(choice.drawingCalls - choice.oneCharacterDrawingCalls) + " of " +
+         std::to_string(choice.drawingCalls) +
+         " drawing calls):\n"
+         "# with CHANGECHARSET=1 GDI reads a script re-encoded in GBK as GBK.\n"
+         "CHANGECHARSET=1\n";
+}
+
 std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice) {
   if (choice.mode == 0) {
     return "# The game asked for no font while it was surveyed: no font hook.\nMODE=0\n";
@@ -244,16 +339,15 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice) {
   return lines + "MODE=" + std::to_string(choice.mode) + "\n";
 }
 
-std::string FontSection(const SurveyRecord& record, const ModeChoice& choice) {
+std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
+                        const TextChoice& text) {
   std::string lines =
       "[FONT]\n"
       "# The face the changed fonts get: one the player's system has (SimSun comes\n"
       "# with Chinese Windows), or one the patch brings in FONTFILENAME.\n"
       "CHANGEFONT=1\n"
       "FONTNAME=" +
-      std::string(kSuggestedFace) +
-      "\n"
-      "CHANGECHARSET=1\n";
+      std::string(kSuggestedFace) + "\n" + CharsetLines(text);
   const std::vector<FaceUse> faces = FacesOf(record, choice.mode);
   if (faces.size() < 2) {
     if (!faces.empty() && faces[0].sizes.size() > 1) {
@@ -396,26 +490,39 @@ MainWindow FindMainWindow(const SurveyRecord& record) {
   return main;
 }
 
+TextChoice SuggestText(const SurveyRecord& record) {
+  TextChoice choice;
+  for (SurveyFunction f : kDrawingTextFunctions) {
+    choice.drawingCalls += record.Calls(f);
+    choice.oneCharacterDrawingCalls += record.OneCharacterCalls(f);
+  }
+  choice.tunnel = choice.oneCharacterDrawingCalls >= kTunnelMinimumCalls &&
+                  uint64_t{choice.oneCharacterDrawingCalls} * 2 >= choice.drawingCalls;
+  return choice;
+}
+
 std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameName) {
   const ModeChoice choice = SuggestMode(record);
+  const TextChoice text = SuggestText(record);
   std::string window;
   std::string ini = "# A starting hook.ini from typeferry-launch --survey " + gameName + "\n";
   ini += "[GLOBAL]\n" + ModeLines(record, choice);
   ini += WindowLines(FindMainWindow(record), &window);
-  if (choice.mode) ini += FontSection(record, choice);
+  ini += TextSection(record, text);
+  if (choice.mode) ini += FontSection(record, choice, text);
   return ini + window;
 }
 
 std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
                           const std::string& suggestedIni) {
-  uint32_t fonts = 0;
-  uint32_t titles = 0;
-  for (SurveyFunction f : kFontFunctions) fonts += record.Calls(f);
-  for (SurveyFunction f : kTitleFunctions) titles += record.Calls(f);
+  const uint32_t fonts = SumOfCalls(record, kFontFunctions, 4);
+  const uint32_t titles = SumOfCalls(record, kTitleFunctions, 4);
+  const uint32_t texts = SumOfCalls(record, kTextFunctions, 12);
   std::string out = "Survey of " + paths.gameName + " (ANSI code page " +
                     std::to_string(record.codePage) +
                     "): " + Plural(fonts, "font request", "font requests") + ", " +
-                    Plural(titles, "title call", "title calls") + ".\n";
+                    Plural(titles, "title call", "title calls") + ", " +
+                    Plural(texts, "narrow text call", "narrow text calls") + ".\n";
   if (fonts) {
     out += "Font functions: " + FunctionCounts(record, kFontFunctions, 4, ", ") + "\n";
     out += "Faces, with their sizes (height, or height x width) and requests:\n";
@@ -425,10 +532,14 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
     }
   }
   if (titles) out += "Title functions: " + FunctionCounts(record, kTitleFunctions, 4, ", ") + "\n";
+  if (texts) {
+    out += "Narrow text functions: " + TextFunctionCounts(record, kTextFunctions, 12) + "\n";
+  }
+  out += ConversionsLine(record.shiftJisConversions);
   const MainWindow main = FindMainWindow(record);
   out += "Main window title: " +
          (main.found ? QuoteSurveyText(main.title) : std::string("none seen")) + "\n";
-  if (!fonts && !titles) {
+  if (!fonts && !titles && !texts) {
     out +=
         "Nothing was seen. A game that starts another program makes its calls there: survey "
         "that program.\n";

@@ -34,7 +34,23 @@ struct MainWindow {
 };
 MainWindow FindMainWindow(const SurveyRecord& record);
 
-// A starting hook.ini, UTF-8: the MODE, a substitute face, match conditions
+// How the game hands GDI its narrow text. An engine that cuts its lines into
+// characters by the Shift-JIS lead-byte rule and draws one at a time cuts a
+// GBK script apart before GDI sees it: only the tunnel shows Chinese there.
+// The drawing calls are TextOutA, ExtTextOutA, TabbedTextOutA, DrawTextA,
+// DrawTextExA and GetGlyphOutlineA (the measuring calls draw nothing). The
+// tunnel is suggested when at least kTunnelMinimumCalls of them, and at
+// least half, carried one character.
+constexpr uint32_t kTunnelMinimumCalls = 8;
+struct TextChoice {
+  uint32_t drawingCalls = 0;
+  uint32_t oneCharacterDrawingCalls = 0;
+  bool tunnel = false;
+};
+TextChoice SuggestText(const SurveyRecord& record);
+
+// A starting hook.ini, UTF-8: the MODE, the tunnel when the game draws
+// narrow text one character at a time, a substitute face, match conditions
 // on the face the game asks for most when it asks for several, the main
 // window's title as WINDOWNAME. Every line reads as it is meant with the
 // library's reader, so typeferry-check finds no trap in it.

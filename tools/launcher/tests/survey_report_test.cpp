@@ -245,13 +245,15 @@ TEST(SurveyReport, SummaryNamesFunctionsFacesSizesAndTheMainTitle) {
   SurveyRecord record = Record(TypicalGame(), 932);
   SurveyPaths paths{"game.exe", "C:\\g\\game.survey.txt", "C:\\g\\game.survey.ini"};
   EXPECT_EQ(SurveySummary(record, paths, "[GLOBAL]\nMODE=1\n"),
-            "Survey of game.exe (ANSI code page 932): 5 font requests, 3 title calls.\n"
+            "Survey of game.exe (ANSI code page 932): 5 font requests, 3 title calls, 0 narrow "
+            "text calls.\n"
             "Font functions: CreateFontA (1), CreateFontW (3), CreateFontIndirectW (1)\n"
             "Faces, with their sizes (height, or height x width) and requests:\n"
             "  \"ＭＳ ゴシック\": 3 requests; 24 (2), -16x8 (1)\n"
             "  \"Arial\": 1 request; 20 (1)\n"
             "  \"Tahoma\": 1 request; -11 (1)\n"
             "Title functions: SetWindowTextW (1), CreateWindowExA (1), CreateWindowExW (1)\n"
+            "MultiByteToWideChar from Shift-JIS by the game's own modules: 0 calls\n"
             "Main window title: \"Ferry 2\"\n"
             "Record: C:\\g\\game.survey.txt\n"
             "Suggested hook.ini, also in C:\\g\\game.survey.ini (check it with typeferry-check, "
@@ -279,7 +281,8 @@ TEST(SurveyReport, AGameThatShowedNothingGetsAnIniThatSwitchesNothingOn) {
             "CHANGEWINDOW=0\n");
   EXPECT_EQ(TrapText(Traps(ini)), "");
   const std::string summary = SurveySummary(record, {"launcher.exe", "r.txt", "r.ini"}, ini);
-  EXPECT_NE(summary.find("0 font requests, 0 title calls"), std::string::npos);
+  EXPECT_NE(summary.find("0 font requests, 0 title calls, 0 narrow text calls"),
+            std::string::npos);
   EXPECT_NE(summary.find("Nothing was seen. A game that starts another program"),
             std::string::npos);
 }
@@ -377,6 +380,139 @@ TEST(SurveyReport, OneFaceIsChangedWholeAndItsSizesAreOnlyHinted) {
   EXPECT_EQ(settings.Sections().count("ConditCHANGEFONT"), 0u);
   EXPECT_NE(ini.find("# One face in 2 sizes: -11 (2), -13 (1)."), std::string::npos) << ini;
   EXPECT_EQ(TrapText(Traps(ini)), "");
+}
+
+// Narrow text calls as the record counts them: `calls` of `function`, `one`
+// of them carrying one character.
+void AddText(SurveyRecord* record, F function, uint32_t calls, uint32_t one) {
+  record->calls[static_cast<size_t>(function)] += calls;
+  record->oneCharacterCalls[static_cast<size_t>(function)] += one;
+}
+
+TEST(SurveyReport, TheTunnelIsSuggestedWhenMostDrawingCallsCarryOneCharacter) {
+  struct Row {
+    const char* name;
+    std::vector<std::pair<F, std::pair<uint32_t, uint32_t>>> calls;  // function, (calls, one)
+    bool tunnel;
+  } rows[] = {
+      {"no narrow text", {}, false},
+      {"a typewriter", {{F::TextOutA, {400, 400}}, {F::GetTextExtentPoint32A, {400, 400}}}, true},
+      {"glyph by glyph", {{F::GetGlyphOutlineA, {300, 300}}, {F::DrawTextA, {12, 0}}}, true},
+      {"half of the drawing calls", {{F::ExtTextOutA, {20, 20}}, {F::TextOutA, {20, 0}}}, true},
+      {"fewer than half", {{F::ExtTextOutA, {20, 19}}, {F::TextOutA, {20, 0}}}, false},
+      {"whole strings", {{F::DrawTextA, {500, 3}}, {F::DrawTextExA, {20, 0}}}, false},
+      {"too few to tell", {{F::TextOutA, {7, 7}}}, false},
+      {"enough", {{F::TabbedTextOutA, {8, 8}}}, true},
+      // Measuring draws nothing: per-character widths alone say nothing.
+      {"measured only",
+       {{F::GetTextExtentPoint32A, {900, 900}}, {F::GetCharWidthA, {900, 900}},
+        {F::GetTextExtentExPointA, {9, 9}}, {F::GetTextExtentPointA, {9, 9}},
+        {F::GetCharWidth32A, {9, 9}}, {F::GetCharABCWidthsA, {9, 9}}},
+       false},
+  };
+  for (const Row& r : rows) {
+    SurveyRecord record = Record({}, 932);
+    for (const auto& c : r.calls) AddText(&record, c.first, c.second.first, c.second.second);
+    EXPECT_EQ(SuggestText(record).tunnel, r.tunnel) << r.name;
+    const std::string ini = SuggestHookIni(record, "game.exe");
+    const IniSettings settings = Read(ini);
+    EXPECT_EQ(settings.GetInt("TEXT", "TUNNEL", 0), r.tunnel ? 1 : 0) << r.name << "\n" << ini;
+    EXPECT_EQ(TrapText(Traps(ini)), "") << r.name << "\n" << ini;
+  }
+}
+
+// A Japanese engine drawing its lines one character at a time: the tunnel,
+// its table, and the fonts left in their character set, which the checker
+// requires beside the tunnel.
+TEST(SurveyReport, SuggestedHookIniForAGameThatDrawsOneCharacterAtATime) {
+  SurveyRecord record = Record({Font(F::CreateFontA, "ＭＳ ゴシック", 24),
+                                Title(F::CreateWindowExA, "Ferry", kCaption, 1)},
+                               932);
+  AddText(&record, F::TextOutA, 1200, 1190);
+  AddText(&record, F::GetTextExtentPoint32A, 1200, 1190);
+  AddText(&record, F::DrawTextA, 10, 0);
+  record.shiftJisConversions = 3;
+  const std::string ini = SuggestHookIni(record, "game.exe");
+  EXPECT_EQ(ini,
+            "# A starting hook.ini from typeferry-launch --survey game.exe\n"
+            "[GLOBAL]\n"
+            "# The game asked for fonts through CreateFontA (1).\n"
+            "# MODE=1 hooks CreateFontA and CreateFontW: every request.\n"
+            "MODE=1\n"
+            "CHANGEWINDOW=1\n"
+            "[TEXT]\n"
+            "# The game draws narrow text one character at a time: 1190 of its 1210 narrow "
+            "drawing calls\n"
+            "# carried one character (TextOutA (1200, 1190 of one character), DrawTextA (10)).\n"
+            "# It cuts a GBK script apart before GDI sees it, so CHANGECHARSET cannot\n"
+            "# show it. TUNNEL=1 draws the codes of a script encoded with\n"
+            "# typeferry-text encode as the characters they stand for: the table that\n"
+            "# encode writes must sit beside the game, named by TABLE.\n"
+            "# The game also turned Shift-JIS into UTF-16 3 times (MultiByteToWideChar),\n"
+            "# which the tunnel decodes too.\n"
+            "TUNNEL=1\n"
+            "TABLE=typeferry-text.tbl\n"
+            "[FONT]\n"
+            "# The face the changed fonts get: one the player's system has (SimSun comes\n"
+            "# with Chinese Windows), or one the patch brings in FONTFILENAME.\n"
+            "CHANGEFONT=1\n"
+            "FONTNAME=SimSun\n"
+            "# The tunnel keeps the script in Shift-JIS: CHANGECHARSET=1 would make GDI\n"
+            "# read its codes as GBK.\n"
+            "CHANGECHARSET=0\n"
+            "[WINDOW]\n"
+            "# The name the game gives its main window when it creates it. A window\n"
+            "# created with exactly WINDOWNAME keeps it; one created with another\n"
+            "# name gets WINDOWNAME with the model label and the credit: write the\n"
+            "# translated title here to see the window tagged.\n"
+            "WINDOWNAME=Ferry\n");
+  const IniSettings settings = Read(ini);
+  EXPECT_EQ(settings.GetInt("TEXT", "TUNNEL", 0), 1);
+  EXPECT_EQ(settings.GetString("TEXT", "TABLE", ""), "typeferry-text.tbl");
+  EXPECT_NE(settings.GetInt("FONT", "CHANGECHARSET", 0), 1);
+  EXPECT_EQ(TrapText(Traps(ini)), "");
+
+  const std::string summary =
+      SurveySummary(record, {"game.exe", "C:\\g\\game.survey.txt", "C:\\g\\game.survey.ini"}, ini);
+  EXPECT_NE(summary.find("Survey of game.exe (ANSI code page 932): 1 font request, 1 title call, "
+                         "2410 narrow text calls.\n"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("Narrow text functions: TextOutA (1200, 1190 of one character), "
+                         "DrawTextA (10), GetTextExtentPoint32A (1200, 1190 of one character)\n"
+                         "MultiByteToWideChar from Shift-JIS by the game's own modules: 3 calls\n"),
+            std::string::npos)
+      << summary;
+}
+
+// Whole strings: the GBK way works, and the file says why CHANGECHARSET=1.
+// A game that only converts Shift-JIS to UTF-16 gets the tunnel as a hint.
+TEST(SurveyReport, WholeStringsKeepTheCharacterSetAndConversionsOnlyHintAtTheTunnel) {
+  SurveyRecord whole = Record({Font(F::CreateFontIndirectA, "Arial", 20)}, 936);
+  AddText(&whole, F::DrawTextA, 30, 2);
+  const std::string ini = SuggestHookIni(whole, "game.exe");
+  EXPECT_NE(ini.find("# The game hands GDI its narrow text in whole strings (28 of 30 drawing "
+                     "calls):\n# with CHANGECHARSET=1 GDI reads a script re-encoded in GBK as "
+                     "GBK.\nCHANGECHARSET=1\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_EQ(ini.find("[TEXT]"), std::string::npos) << ini;
+  EXPECT_EQ(TrapText(Traps(ini)), "");
+
+  SurveyRecord converts = Record({Font(F::CreateFontW, "Arial", 20)}, 932);
+  converts.shiftJisConversions = 250;
+  const std::string hinted = SuggestHookIni(converts, "game.exe");
+  EXPECT_NE(hinted.find("[TEXT]\n"
+                        "# The game's own modules turned Shift-JIS into UTF-16 250 times "
+                        "(MultiByteToWideChar).\n"
+                        "# If its script reaches the screen that way, a GBK script cannot show:\n"
+                        "# set TUNNEL=1, with a table from typeferry-text encode beside the game\n"
+                        "# (TABLE=typeferry-text.tbl), and CHANGECHARSET=0.\n"
+                        "TUNNEL=0\n"),
+            std::string::npos)
+      << hinted;
+  EXPECT_EQ(Read(hinted).GetInt("FONT", "CHANGECHARSET", 0), 1);
+  EXPECT_EQ(TrapText(Traps(hinted)), "");
 }
 
 TEST(SurveyReport, FilesBesideTheGameTakeItsName) {
