@@ -87,8 +87,9 @@ uint64_t HandleValue(HWND window) {
 void RecordTextBytes(SurveyFunction function, const char* text, int count) {
   if (!g_block) return;
   const size_t bytes = text && count > 0 ? static_cast<size_t>(count) : 0;
+  const uint32_t code = CodeOfBytes(text, bytes);
   SurveySlot* slot = BeginSurveyTextCall(g_block, function, IsOneShiftJisCharacter(text, bytes),
-                                         static_cast<uint32_t>(bytes), 0, 0);
+                                         static_cast<uint32_t>(bytes), code, code);
   if (!slot) return;
   SetNarrowText(slot, text, bytes);
   EndSurveyCall(slot);

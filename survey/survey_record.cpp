@@ -69,11 +69,17 @@ std::string CodeText(uint32_t code) {
   return text;
 }
 
-// "bytes=2 one-character text="あ"", "code=0x82A0 bytes=2 ...", "codes=0x20-0x7E".
+// "bytes=2 (82 A0) one-character text="あ"", "code=0x82A0 bytes=2 ...",
+// "codes=0x20-0x7E". A short text shows its bytes: a code the game's code
+// page lacks (a tunnel code) reads as no text at all.
 std::string TextCallFields(const SurveyCall& c) {
   std::string fields;
   if (!IsCodeFunction(c.function)) {
     fields = "bytes=" + std::to_string(c.textBytes);
+    if (c.textBytes == 1 || c.textBytes == 2) {
+      const std::string code = CodeText(c.firstCode).substr(2);
+      fields += " (" + (c.textBytes == 2 ? code.substr(0, 2) + " " + code.substr(2) : code) + ")";
+    }
   } else if (c.firstCode != c.lastCode) {
     return "codes=" + CodeText(c.firstCode) + "-" + CodeText(c.lastCode);
   } else {
@@ -182,6 +188,12 @@ bool IsOneShiftJisCharacter(const char* bytes, size_t count) {
   if (count == 0 || count > 2) return false;
   const bool lead = IsShiftJisLead(static_cast<unsigned char>(bytes[0]));
   return count == (lead ? 2u : 1u);
+}
+
+uint32_t CodeOfBytes(const char* bytes, size_t count) {
+  if (count == 0 || count > 2) return 0;
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  return count == 1 ? first : first << 8 | static_cast<unsigned char>(bytes[1]);
 }
 
 size_t CodeBytes(uint32_t code, char out[2]) {

@@ -62,6 +62,8 @@ bool IsOneShiftJisCharacter(const char* bytes, size_t count);
 // The bytes of a character code (one, or lead and trail); 0 for a code
 // above 0xFFFF.
 size_t CodeBytes(uint32_t code, char out[2]);
+// The code that one or two bytes make (lead << 8 | trail); 0 for any other count.
+uint32_t CodeOfBytes(const char* bytes, size_t count);
 
 // How the caller gave its text (a face or a window text).
 enum class SurveyTextKind : uint8_t {
@@ -98,7 +100,8 @@ struct SurveySlot {
   uint32_t windowLow;       // title calls: the window's handle, 0 when none was made
   uint32_t windowHigh;
   // Text calls: the bytes the caller gave (code functions: of the first
-  // code), the codes asked for, and whether the call carried one character.
+  // code), the codes asked for (a text of one or two bytes: the code those
+  // bytes make), and whether the call carried one character.
   uint32_t textBytes;
   uint32_t firstCode;
   uint32_t lastCode;

@@ -294,6 +294,9 @@ TEST(SurveyRecord, OneShiftJisCharacterIsOneByteOrALeadByteAndItsTrail) {
   EXPECT_EQ(CodeBytes(0x82A0, bytes), 2u);
   EXPECT_EQ(std::string(bytes, 2), "\x82\xA0");
   EXPECT_EQ(CodeBytes(0x10000, bytes), 0u);
+  EXPECT_EQ(CodeOfBytes("\x82\xA0", 2), 0x82A0u);
+  EXPECT_EQ(CodeOfBytes("A", 1), 0x41u);
+  EXPECT_EQ(CodeOfBytes("ABC", 3), 0u);
 
   // MultiByteToWideChar reads Shift-JIS when told 932, or the ANSI code page while that is 932.
   EXPECT_TRUE(ConvertsFromShiftJis(932, 1252));
@@ -306,10 +309,12 @@ TEST(SurveyRecord, OneShiftJisCharacterIsOneByteOrALeadByteAndItsTrail) {
 
 // As the text hooks record a call: counted always, a slot while the sample lasts.
 void RecordText(SurveyHeader* header, SurveyFunction function, const char* bytes, size_t count) {
+  const uint32_t code = CodeOfBytes(bytes, count);
   SurveySlot* slot = BeginSurveyTextCall(header, function, IsOneShiftJisCharacter(bytes, count),
-                                         static_cast<uint32_t>(count), 0, 0);
+                                         static_cast<uint32_t>(count), code, code);
   if (!slot) return;
-  const std::u16string text(bytes, bytes + count);  // ASCII in these tests
+  std::u16string text;  // each byte as the character of that number, as code page 1252 has it
+  for (size_t i = 0; i < count; ++i) text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]));
   SetSurveyText(slot, text.data(), text.size());
   EndSurveyCall(slot);
 }
@@ -331,6 +336,7 @@ TEST(SurveyRecord, TextCallsReadBackWithTheirBytesCodesAndOneCharacterMark) {
   SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 932);
   ASSERT_NE(header, nullptr);
   RecordText(header, SurveyFunction::TextOutA, "A", 1);
+  RecordText(header, SurveyFunction::ExtTextOutA, "\xF0\x40", 2);  // a code the code page lacks
   RecordText(header, SurveyFunction::DrawTextA, "Start game", 10);
   RecordText(header, SurveyFunction::GetTextExtentPoint32A, "", 0);
   RecordCode(header, SurveyFunction::GetGlyphOutlineA, 0x82A0, 0x82A0, u"\u3042");
@@ -347,15 +353,16 @@ TEST(SurveyRecord, TextCallsReadBackWithTheirBytesCodesAndOneCharacterMark) {
   EXPECT_EQ(record.OneCharacterCalls(SurveyFunction::GetCharWidthA), 0u);
   EXPECT_EQ(FormatSurveyRecord(record, "game.exe"),
             "TypeFerry survey of game.exe (ANSI code page 932)\n"
-            "6 calls, 6 recorded below.\n"
+            "7 calls, 7 recorded below.\n"
             "MultiByteToWideChar from Shift-JIS by the game's own modules: 2 calls (counted, not "
             "listed).\n"
-            "1 TextOutA bytes=1 one-character text=\"A\"\n"
-            "2 DrawTextA bytes=10 text=\"Start game\"\n"
-            "3 GetTextExtentPoint32A bytes=0 text=\"\"\n"
-            "4 GetGlyphOutlineA code=0x82A0 bytes=2 one-character text=\"\xE3\x81\x82\"\n"
-            "5 GetCharWidthA codes=0x20-0x7E\n"
-            "6 GetCharABCWidthsA code=0x81 bytes=1 text=\"\xEF\xBF\xBD\"\n");
+            "1 TextOutA bytes=1 (41) one-character text=\"A\"\n"
+            "2 ExtTextOutA bytes=2 (F0 40) one-character text=\"\xC3\xB0@\"\n"
+            "3 DrawTextA bytes=10 text=\"Start game\"\n"
+            "4 GetTextExtentPoint32A bytes=0 text=\"\"\n"
+            "5 GetGlyphOutlineA code=0x82A0 bytes=2 one-character text=\"\xE3\x81\x82\"\n"
+            "6 GetCharWidthA codes=0x20-0x7E\n"
+            "7 GetCharABCWidthsA code=0x81 bytes=1 text=\"\xEF\xBF\xBD\"\n");
 }
 
 // Thousands of text calls a second, from several threads: each is counted,

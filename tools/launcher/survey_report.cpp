@@ -239,6 +239,20 @@ std::string ConversionsLine(uint32_t n) {
          Plural(n, "call", "calls") + "\n";
 }
 
+// "TextOutA 8 of 8, GetGlyphOutlineA 8 of 9": the functions that drew one
+// character at a time.
+std::string OneCharacterShares(const SurveyRecord& record, const SurveyFunction* functions,
+                               size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t one = record.OneCharacterCalls(functions[i]);
+    if (!one) continue;
+    text += (text.empty() ? "" : ", ") + std::string(SurveyFunctionName(functions[i])) + " " +
+            std::to_string(one) + " of " + std::to_string(record.Calls(functions[i]));
+  }
+  return text;
+}
+
 // [TEXT]: the tunnel, when the game draws one character at a time; a hint
 // when it converts Shift-JIS to UTF-16, which only the tunnel decodes too.
 std::string TextSection(const SurveyRecord& record, const TextChoice& choice) {
@@ -249,9 +263,9 @@ std::string TextSection(const SurveyRecord& record, const TextChoice& choice) {
         "# The game draws narrow text one character at a time: " +
         std::to_string(choice.oneCharacterDrawingCalls) + " of its " +
         std::to_string(choice.drawingCalls) +
-        " narrow drawing calls\n"
-        "# carried one character (" +
-        TextFunctionCounts(record, kDrawingTextFunctions, 6) +
+        " narrow\n"
+        "# drawing calls carried one character (" +
+        OneCharacterShares(record, kDrawingTextFunctions, 6) +
         ").\n"
         "# It cuts a GBK script apart before GDI sees it, so CHANGECHARSET cannot\n"
         "# show it. TUNNEL=1 draws the codes of a script encoded with\n"
