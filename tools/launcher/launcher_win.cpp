@@ -6,8 +6,8 @@
 // exits with its exit code; on an error it exits with one of the codes below
 // and leaves no game process behind.
 //
-// With --survey the library records the game's font requests and title calls
-// and changes nothing: before the library is loaded, the launcher creates the
+// With --survey the library records the game's font requests, title calls and
+// narrow text calls and changes nothing: before the library is loaded, the launcher creates the
 // survey block named after the game's process id (survey/survey_record.h),
 // which no process but one started this way ever has. When the game has
 // ended, the launcher writes the record and a suggested hook.ini beside the
@@ -42,9 +42,10 @@ const char kUsageText[] =
     "usage: typeferry-launch.exe [--survey] [--dll PATH] [--cwd DIR] game.exe "
     "[game arguments...]\n"
     "  Starts game.exe with TYPEFERRY.dll loaded before the game's own code runs.\n"
-    "  --survey    changes nothing and reads no hook.ini: records the fonts and window\n"
-    "              titles the game asks for, and when it ends writes game.survey.txt and\n"
-    "              a suggested hook.ini, game.survey.ini, beside it and prints a summary\n"
+    "  --survey    changes nothing and reads no hook.ini: records the fonts, window\n"
+    "              titles and narrow text the game asks for, and when it ends writes\n"
+    "              game.survey.txt and a suggested hook.ini, game.survey.ini, beside it\n"
+    "              and prints a summary\n"
     "  --dll PATH  the library (default: TYPEFERRY.dll in the game's folder, else beside\n"
     "              this launcher)\n"
     "  --cwd DIR   the game's working folder (default: the game's folder)\n"
