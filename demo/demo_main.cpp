@@ -1,6 +1,6 @@
 // typeferry-demo.exe OUT.bmp: a window that draws Japanese and Chinese text
-// with fonts it creates the way a game does (CreateFontA with a Shift-JIS face,
-// CreateFontW), then saves what the window shows as a BMP. Whether
+// with fonts it creates at start the way a game does (CreateFontA with a
+// Shift-JIS face, CreateFontW), then saves what the window shows as a BMP. Whether
 // TYPEFERRY.dll is in the process decides nothing here: the picture shows
 // what the library did to the fonts.
 
@@ -12,7 +12,9 @@
 namespace {
 
 constexpr int kWidth = 760;
-constexpr int kHeight = 300;  // three lines of 84 pixels and the status line
+constexpr int kMargin = 10;  // above the status line and below the last row
+constexpr int kCaptionGap = 4;  // between a line and its caption
+constexpr int kRowGap = 16;     // between a caption and the next line
 
 struct Line {
   bool narrow;                 // CreateFontA or CreateFontW
@@ -31,6 +33,43 @@ const Line kLines[] = {
 };
 
 std::wstring g_status;
+// The game's fonts, made once at start as a game makes them, one per line.
+HFONT g_fonts[sizeof kLines / sizeof kLines[0]];
+
+// Where each line and its caption go: rows as tall as the font actually
+// drawn (a face found in place of the one asked for may be much taller or
+// shorter than the 28 pixels asked for).
+struct Layout {
+  int statusY = kMargin;
+  int lineY[sizeof kLines / sizeof kLines[0]] = {};
+  int captionY[sizeof kLines / sizeof kLines[0]] = {};
+  int height = 0;
+};
+Layout g_layout;
+
+int FontHeight(HDC dc, HGDIOBJ font) {
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  return metrics.tmHeight;
+}
+
+Layout MeasureRows() {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const int caption = FontHeight(dc, GetStockObject(DEFAULT_GUI_FONT));
+  Layout layout;
+  int y = layout.statusY + caption + kRowGap;
+  for (size_t i = 0; i < sizeof kLines / sizeof kLines[0]; ++i) {
+    layout.lineY[i] = y;
+    y += FontHeight(dc, g_fonts[i]) + kCaptionGap;
+    layout.captionY[i] = y;
+    y += caption + kRowGap;
+  }
+  layout.height = y - kRowGap + kMargin;
+  DeleteDC(dc);
+  return layout;
+}
 
 HFONT CreateGameFont(const Line& line) {
   // 28-pixel characters, Japanese character set: what the game asks for.
@@ -44,28 +83,28 @@ HFONT CreateGameFont(const Line& line) {
                      line.faceW);
 }
 
-// In the ANSI code page, like the library's own console lines beside them.
-std::string Ansi(const std::wstring& text) {
+// UTF-8, as the library writes its own lines beside them to a pipe.
+std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                     nullptr, 0, nullptr, nullptr);
   std::string out(n, '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &out[0], n,
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n,
                       nullptr, nullptr);
   return out;
 }
 
 void Draw(HDC dc, bool report) {
-  RECT all = {0, 0, kWidth, kHeight};
+  RECT all = {0, 0, kWidth, g_layout.height};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ label = GetStockObject(DEFAULT_GUI_FONT);  // not created: never substituted
   SelectObject(dc, label);
   SetTextColor(dc, RGB(90, 90, 90));
-  TextOutW(dc, 16, 10, g_status.c_str(), static_cast<int>(g_status.size()));
-  int y = 40;
-  for (const Line& line : kLines) {
-    HFONT font = CreateGameFont(line);
+  TextOutW(dc, 16, g_layout.statusY, g_status.c_str(), static_cast<int>(g_status.size()));
+  for (size_t i = 0; i < sizeof kLines / sizeof kLines[0]; ++i) {
+    const Line& line = kLines[i];
+    HFONT font = g_fonts[i];
     HGDIOBJ old = SelectObject(dc, font);
     // The font as it was created (what the hooks passed on) and the face
     // that actually draws.
@@ -74,7 +113,7 @@ void Draw(HDC dc, bool report) {
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, face);
     SetTextColor(dc, RGB(20, 20, 60));
-    TextOutW(dc, 16, y, line.text, lstrlenW(line.text));
+    TextOutW(dc, 16, g_layout.lineY[i], line.text, lstrlenW(line.text));
     SelectObject(dc, label);
     SetTextColor(dc, RGB(140, 60, 60));
     const std::wstring note = std::wstring(line.narrow ? L"CreateFontA" : L"CreateFontW") +
@@ -83,11 +122,9 @@ void Draw(HDC dc, bool report) {
                               std::to_wstring(created.lfHeight) + L", charset " +
                               std::to_wstring(created.lfCharSet) + L"; drawn with \"" + face +
                               L"\"";
-    TextOutW(dc, 24, y + 40, note.c_str(), static_cast<int>(note.size()));
-    if (report) std::printf("demo: %s\n", Ansi(note).c_str());
+    TextOutW(dc, 24, g_layout.captionY[i], note.c_str(), static_cast<int>(note.size()));
+    if (report) std::printf("demo: %s\n", Utf8(note).c_str());
     SelectObject(dc, old);
-    DeleteObject(font);
-    y += 84;
   }
 }
 
@@ -108,7 +145,7 @@ bool SaveBmp(HWND window, const char* path) {
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = kHeight;  // bottom-up, as BMP files store rows
+  info.bmiHeader.biHeight = g_layout.height;  // bottom-up, as BMP files store rows
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
@@ -117,9 +154,9 @@ bool SaveBmp(HWND window, const char* path) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   // What the window shows; drawn again here, the same calls, if reading the
   // screen back gives nothing.
-  BitBlt(memory, 0, 0, kWidth, kHeight, windowDc, 0, 0, SRCCOPY);
+  BitBlt(memory, 0, 0, kWidth, g_layout.height, windowDc, 0, 0, SRCCOPY);
   const DWORD rowBytes = (kWidth * 3 + 3) & ~3u;
-  const DWORD size = rowBytes * kHeight;
+  const DWORD size = rowBytes * g_layout.height;
   bool blank = true;
   for (DWORD i = 0; i < size && blank; ++i) blank = static_cast<unsigned char*>(bits)[i] == 0;
   if (blank) Draw(memory, false);
@@ -154,13 +191,15 @@ int main(int argc, char** argv) {
   const bool withLibrary = GetModuleHandleW(L"TYPEFERRY.dll") != nullptr;
   g_status = withLibrary ? L"with TypeFerry (started by typeferry-launch.exe)"
                          : L"without TypeFerry";
+  for (size_t i = 0; i < sizeof kLines / sizeof kLines[0]; ++i) g_fonts[i] = CreateGameFont(kLines[i]);
+  g_layout = MeasureRows();
   WNDCLASSW wc = {};
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = L"TypeFerryDemo";
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   RegisterClassW(&wc);
-  RECT frame = {0, 0, kWidth, kHeight};
+  RECT frame = {0, 0, kWidth, g_layout.height};
   AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
   HWND window = CreateWindowExW(0, wc.lpszClassName, L"ゲーム", WS_OVERLAPPEDWINDOW, 0, 0,
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr,
@@ -187,5 +226,6 @@ int main(int argc, char** argv) {
   std::printf("demo: %s %s\n", saved ? "saved" : "could not save", argv[1]);
   std::fflush(stdout);
   DestroyWindow(window);
+  for (HFONT font : g_fonts) DeleteObject(font);
   return saved ? 0 : 1;
 }

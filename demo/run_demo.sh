@@ -55,13 +55,13 @@ echo "== typeferry-check demo/hook.ini"
 "$root/build/native/bin/typeferry-check" "$game/hook.ini" || true
 
 cd "$game"
-# Console lines are in code page 932, as a Japanese console shows them.
+# The lines as written: into a pipe the library and the demo write UTF-8.
 echo
 echo "== without TypeFerry: wine64 typeferry-demo.exe"
-"$wine" typeferry-demo.exe before.bmp | (iconv -f CP932 -t UTF-8 -c || true)
+"$wine" typeferry-demo.exe before.bmp
 echo
 echo "== with TypeFerry: wine64 typeferry-launch.exe typeferry-demo.exe (console lines of the library included)"
-"$wine" typeferry-launch.exe typeferry-demo.exe after.bmp | (iconv -f CP932 -t UTF-8 -c || true)
+"$wine" typeferry-launch.exe typeferry-demo.exe after.bmp
 "$wineserver" -k 2>/dev/null || true
 echo
 python3 "$root/demo/bmp_to_png.py" before.bmp after.bmp "$out"

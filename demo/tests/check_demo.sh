@@ -2,6 +2,8 @@
 # The demo from an empty Wine prefix of its own, as a newcomer's first
 # `make demo` runs it: the pictures are written, and the "after" run draws
 # both of its game fonts with the face the patch ships, the "before" run not.
+# The console shows the lines as written (the faces the game asked for as the
+# characters they are), and no caption runs over the line above it.
 #   check_demo.sh WORK
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,6 +20,17 @@ fail=0
 for picture in before.png after.png before-after.png; do
   [ -s "$work/out/$picture" ] || { echo "FAIL: $picture was not written"; fail=1; }
 done
+# The pictures: each caption below its line, in both halves.
+python3 "$root/demo/tests/rows_apart.py" "$work/out/before.png" "$work/out/after.png" || fail=1
+# The lines as the library and the demo wrote them: the Japanese faces the
+# game asks for read as themselves, not as bytes of another code page.
+library=$(sed -n '/^== with TypeFerry/,$p' "$work/console.txt" | tr -d '\r' | grep -v '^demo: ')
+for name in 'ＭＳ ゴシック' 'ＭＳ 明朝'; do
+  echo "$library" | grep -qxF "pszFaceName: $name" ||
+    { echo "FAIL: the library's line \"pszFaceName: $name\" is not shown as written"; fail=1; }
+done
+grep -qF 'demo: CreateFontA("ＭＳ ゴシック", -28, charset 128) created "ＭＳ ゴシック"' "$work/console.txt" ||
+  { echo "FAIL: the demo's own line for CreateFontA is not shown as written"; fail=1; }
 # The demo's own report lines, one per font, from each of the two runs.
 before=$(sed -n '/^== without TypeFerry/,/^== with TypeFerry/p' "$work/console.txt" | grep '^demo: CreateFont')
 after=$(sed -n '/^== with TypeFerry/,$p' "$work/console.txt" | grep '^demo: CreateFont')
