@@ -73,6 +73,7 @@ void AttachSurveyHooks(StartupPlatform& platform) {
     platform.AttachSurveyHook(static_cast<SurveyFunction>(f));
     platform.TransactionCommit();
   }
+  platform.HookSurveyImports();
 }
 
 }  // namespace

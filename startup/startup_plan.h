@@ -50,6 +50,9 @@ class StartupPlatform {
   // The survey's recording hook of a function (the eight above and the
   // narrow text calls), instead of the library's hooks.
   virtual void AttachSurveyHook(SurveyFunction function) = 0;
+  // The survey's count of MultiByteToWideChar from Shift-JIS, hooked in the
+  // import tables of the game's executable and the DLLs of its folder.
+  virtual void HookSurveyImports() = 0;
   virtual void TransactionCommit() = 0;
   // The tunnel (TEXT/TUNNEL=1): reads the table that `settings` name and
   // starts watching it; attaches one decoding hook; has the title hooks hand

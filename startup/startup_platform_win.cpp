@@ -136,6 +136,13 @@ void WindowsStartupPlatform::AttachSurveyHook(SurveyFunction function) {
   hookkit::Attach(pair.savedEntry, pair.hook);
 }
 
+void WindowsStartupPlatform::HookSurveyImports() {
+  static const hookkit::ImportedFunction kConversion{
+      "MultiByteToWideChar", {"kernel32.dll", "kernelbase.dll", "api-ms-win-core-string-*"}};
+  const HookPair pair = PairHook(&survey::TrueMultiByteToWideChar, survey::HookMultiByteToWideChar);
+  hookkit::HookGameImports(kConversion, pair.savedEntry, pair.hook);
+}
+
 void WindowsStartupPlatform::TransactionCommit() { hookkit::TransactionCommit(); }
 
 void WindowsStartupPlatform::StartTunnelTable(const IniSettings& settings) {

@@ -15,6 +15,7 @@ class WindowsStartupPlatform : public StartupPlatform {
   void UpdateThread() override;
   void Attach(HookId hook) override;
   void AttachSurveyHook(SurveyFunction function) override;
+  void HookSurveyImports() override;
   void TransactionCommit() override;
   void StartTunnelTable(const IniSettings& settings) override;
   void AttachTextHook(text::TextFunction function) override;

@@ -394,4 +394,17 @@ BOOL WINAPI HookGetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC)
   return TrueGetCharABCWidthsA(hdc, wFirst, wLast, lpABC);
 }
 
+decltype(&MultiByteToWideChar) TrueMultiByteToWideChar = MultiByteToWideChar;
+
+// A conversion that writes text is counted; a call that only asks for the
+// size (no output) converts nothing, and games ask before most conversions.
+int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCCH bytes, int length,
+                                   LPWSTR wide, int wideLength) {
+  if (g_block && length != 0 && wideLength != 0 &&
+      ConvertsFromShiftJis(codePage, g_block->codePage)) {
+    CountShiftJisConversion(g_block);
+  }
+  return TrueMultiByteToWideChar(codePage, flags, bytes, length, wide, wideLength);
+}
+
 }  // namespace survey

@@ -71,4 +71,10 @@ BOOL WINAPI HookGetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
 BOOL WINAPI HookGetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
 BOOL WINAPI HookGetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC);
 
+// Hooked in the import tables of the game's own modules only (the system's
+// own conversions are no sign of the game's text): set by that hooking.
+extern decltype(&MultiByteToWideChar) TrueMultiByteToWideChar;
+int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCCH bytes, int length,
+                                   LPWSTR wide, int wideLength);
+
 }  // namespace survey

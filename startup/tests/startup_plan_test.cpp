@@ -42,6 +42,7 @@ class RecordingPlatform : public StartupPlatform {
   void AttachSurveyHook(SurveyFunction function) override {
     events.push_back(std::string("attach survey ") + SurveyFunctionName(function));
   }
+  void HookSurveyImports() override { events.push_back("hook survey imports"); }
   void TransactionCommit() override { events.push_back("commit"); }
   void StartTunnelTable(const IniSettings& settings) override {
     events.push_back("tunnel table " + text::TableSetting(settings));
@@ -302,6 +303,7 @@ TEST(StartupPlan, SurveyAttachesTheRecordingHooksAndNothingElse) {
       expected.insert(expected.end(), {"begin", "update thread",
                                        std::string("attach survey ") + hook, "commit"});
     }
+    expected.push_back("hook survey imports");
     EXPECT_EQ(platform.events, expected);
     EXPECT_TRUE(startupSettings.Sections().empty());
     platform.events.clear();

@@ -150,3 +150,20 @@ GAME_COMMAND(CmdNarrowText, "narrowtext",
               (calls == 1 ? " call" : " calls"));
   return true;
 }
+
+// A conversion as games make it: the size first, then the text. In the
+// game's own import table, where the survey counts conversions from Shift-JIS.
+GAME_COMMAND(CmdWiden, "widen", "widen CODEPAGE TEXT  (MultiByteToWideChar of TEXT's bytes)") {
+  int64_t codePage = 0;
+  if (args.size() != 2 || !game::ParseInt(args[0], &codePage)) return false;
+  const std::string& bytes = args[1];
+  const UINT page = static_cast<UINT>(codePage);
+  const int units =
+      MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring wide(units > 0 ? units : 0, L'\0');
+  if (units > 0) {
+    MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), &wide[0], units);
+  }
+  game::Print("widen " + args[0] + ": " + game::Utf8(wide));
+  return true;
+}
