@@ -197,31 +197,38 @@ std::string GoingOnText(const SurveyRecord& record, SurveyFunction function) {
   return text;
 }
 
-std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
-                           size_t count, const char* separator) {
+// The texts `describe` gives the functions, joined by ", "; a function it
+// gives no text is left out.
+template <class Describe>
+std::string JoinFunctions(const SurveyFunction* functions, size_t count, Describe describe) {
   std::string text;
   for (size_t i = 0; i < count; ++i) {
-    const uint32_t n = record.Calls(functions[i]);
-    if (!n) continue;
-    text += (text.empty() ? "" : separator) + std::string(SurveyFunctionName(functions[i])) + " (" +
-            std::to_string(n) + GoingOnText(record, functions[i]) + ")";
+    const std::string part = describe(functions[i]);
+    if (!part.empty()) text += (text.empty() ? "" : ", ") + part;
   }
   return text;
+}
+
+std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
+                           size_t count) {
+  return JoinFunctions(functions, count, [&record](SurveyFunction f) {
+    const uint32_t n = record.Calls(f);
+    return !n ? std::string()
+              : std::string(SurveyFunctionName(f)) + " (" + std::to_string(n) +
+                    GoingOnText(record, f) + ")";
+  });
 }
 
 // "TextOutA (40, 38 of one character), DrawTextA (2)".
 std::string TextFunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
                                size_t count) {
-  std::string text;
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t n = record.Calls(functions[i]);
-    if (!n) continue;
-    const uint32_t one = record.OneCharacterCalls(functions[i]);
-    text += (text.empty() ? "" : ", ") + std::string(SurveyFunctionName(functions[i])) + " (" +
-            std::to_string(n) + (one ? ", " + std::to_string(one) + " of one character" : "") +
-            ")";
-  }
-  return text;
+  return JoinFunctions(functions, count, [&record](SurveyFunction f) {
+    const uint32_t n = record.Calls(f);
+    const uint32_t one = record.OneCharacterCalls(f);
+    return !n ? std::string()
+              : std::string(SurveyFunctionName(f)) + " (" + std::to_string(n) +
+                    (one ? ", " + std::to_string(one) + " of one character" : "") + ")";
+  });
 }
 
 uint32_t SumOfCalls(const SurveyRecord& record, const SurveyFunction* functions, size_t count) {
@@ -243,14 +250,12 @@ std::string ConversionsLine(uint32_t n) {
 // character at a time.
 std::string OneCharacterShares(const SurveyRecord& record, const SurveyFunction* functions,
                                size_t count) {
-  std::string text;
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t one = record.OneCharacterCalls(functions[i]);
-    if (!one) continue;
-    text += (text.empty() ? "" : ", ") + std::string(SurveyFunctionName(functions[i])) + " " +
-            std::to_string(one) + " of " + std::to_string(record.Calls(functions[i]));
-  }
-  return text;
+  return JoinFunctions(functions, count, [&record](SurveyFunction f) {
+    const uint32_t one = record.OneCharacterCalls(f);
+    return !one ? std::string()
+                : std::string(SurveyFunctionName(f)) + " " + std::to_string(one) + " of " +
+                      std::to_string(record.Calls(f));
+  });
 }
 
 // [TEXT]: the tunnel, when the game draws one character at a time; a hint
@@ -312,7 +317,7 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice) {
     return "# The game asked for no font while it was surveyed: no font hook.\nMODE=0\n";
   }
   std::string lines = "# The game asked for fonts through " +
-                      FunctionCounts(record, kFontFunctions, 4, ", ") + ".\n";
+                      FunctionCounts(record, kFontFunctions, 4) + ".\n";
   std::string left;
   std::string through;
   int leftCount = 0;
@@ -538,14 +543,14 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
                     Plural(titles, "title call", "title calls") + ", " +
                     Plural(texts, "narrow text call", "narrow text calls") + ".\n";
   if (fonts) {
-    out += "Font functions: " + FunctionCounts(record, kFontFunctions, 4, ", ") + "\n";
+    out += "Font functions: " + FunctionCounts(record, kFontFunctions, 4) + "\n";
     out += "Faces, with their sizes (height, or height x width) and requests:\n";
     for (const FaceUse& use : FacesOf(record, 0)) {
       out += "  " + FaceText(use) + ": " + Plural(use.requests, "request", "requests") + "; " +
              SizesText(use) + "\n";
     }
   }
-  if (titles) out += "Title functions: " + FunctionCounts(record, kTitleFunctions, 4, ", ") + "\n";
+  if (titles) out += "Title functions: " + FunctionCounts(record, kTitleFunctions, 4) + "\n";
   if (texts) {
     out += "Narrow text functions: " + TextFunctionCounts(record, kTextFunctions, 12) + "\n";
   }
