@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "proxy/proxy_win.h"
 #include "settings/ini_settings.h"
 #include "startup/startup_platform_win.h"
 
@@ -14,9 +15,12 @@ void stratmessage() {}
 
 // Always success: the library stays loaded whatever hook.ini holds. Thread
 // attach and detach change nothing.
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved) {
   WindowsStartupPlatform platform;
   if (reason == DLL_PROCESS_ATTACH) {
+    // A proxy passes the game's calls on from here on, whatever comes next
+    // (a box, a relaunch, or a copy of the library that attached first).
+    proxy::ConnectProxyExports(self);
     RunAttachStep(platform, StartupSettings);
   } else if (reason == DLL_PROCESS_DETACH) {
     // A reserved pointer means the process is ending, not a FreeLibrary.

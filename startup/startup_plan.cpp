@@ -122,6 +122,8 @@ InstallOutcome InstallHooks(StartupPlatform& platform) {
 }
 
 void RunAttachStep(StartupPlatform& platform, IniSettings& startupSettings) {
+  // Hooks, console, counter and relaunch belong to the process: once.
+  if (!platform.ClaimProcess()) return;
   platform.PinLibrary();
   if (platform.SurveyRequested()) {
     AttachSurveyHooks(platform);

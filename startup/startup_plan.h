@@ -30,6 +30,10 @@ class StartupPlatform {
  public:
   virtual ~StartupPlatform() = default;
 
+  // Whether this copy of the library is the first in the process to attach.
+  // A game can hold two: a proxy beside a game whose import table names
+  // TYPEFERRY.dll too, or proxies under two names. Only the first attaches.
+  virtual bool ClaimProcess() = 0;
   // Keeps the library mapped for the life of the process: hooks are never
   // detached, so a FreeLibrary must not unmap the code they jump into.
   virtual void PinLibrary() = 0;
@@ -83,7 +87,8 @@ enum class InstallOutcome { GoOn, ProcessEnded };
 // transaction each), locale profile and relaunch.
 InstallOutcome InstallHooks(StartupPlatform& platform);
 
-// Process attach: pin; for a survey, the recording hooks and nothing
+// Process attach: nothing when another copy of the library in the process
+// attached first; else pin; for a survey, the recording hooks and nothing
 // else (no hook.ini, console, counter or relaunch); otherwise InstallHooks,
 // StartupSettings, the counter.
 void RunAttachStep(StartupPlatform& platform, IniSettings& startupSettings);

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <string>
 
 #include "core/log.h"
 #include "fonts/font_hooks_win.h"
@@ -97,6 +98,21 @@ HookPair TextPairFor(text::TextFunction function) {
 }
 
 }  // namespace
+
+// A named event of the process: the first copy's handle keeps it for the
+// life of the process (never inherited, so a child cannot keep it alive for
+// a later process with the same id).
+bool WindowsStartupPlatform::ClaimProcess() {
+  const std::wstring name = L"Local\\TypeFerryAttached." + std::to_wstring(GetCurrentProcessId());
+  HANDLE claim = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+  if (claim && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(claim);
+    return false;
+  }
+  // A claim the system refused (no handle) still lets this copy attach: a
+  // game with one copy, the usual case, must never lose its hooks to it.
+  return true;
+}
 
 void WindowsStartupPlatform::PinLibrary() {
   HMODULE self = nullptr;

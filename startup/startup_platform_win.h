@@ -5,6 +5,7 @@
 
 class WindowsStartupPlatform : public StartupPlatform {
  public:
+  bool ClaimProcess() override;
   void PinLibrary() override;
   bool SurveyRequested() override;
   void LoadSettings(IniSettings* table) override;

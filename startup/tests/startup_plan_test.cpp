@@ -22,8 +22,10 @@ class RecordingPlatform : public StartupPlatform {
   unsigned codePage = 932;
   bool relaunchStarts = true;
   bool survey = false;  // the launcher made a survey block for this process
+  bool firstCopy = true;  // no other copy of the library attached before
   Events events;
 
+  bool ClaimProcess() override { return firstCopy; }
   void PinLibrary() override { events.push_back("pin"); }
   bool SurveyRequested() override { return survey; }
   void LoadSettings(IniSettings* table) override {
@@ -309,6 +311,24 @@ TEST(StartupPlan, SurveyAttachesTheRecordingHooksAndNothingElse) {
     platform.events.clear();
     RunDetachStep(platform, startupSettings, true);
     EXPECT_TRUE(platform.events.empty());
+  }
+}
+
+// A second copy of the library (a proxy beside a patched game, proxies under
+// two names) does nothing at all, survey or not: the first one did it.
+TEST(StartupPlan, ASecondCopyInTheProcessAttachesNothing) {
+  for (bool survey : {false, true}) {
+    RecordingPlatform platform;
+    platform.file = "[GLOBAL]\nDEBUG=1\nMODE=3\nCHANGEWINDOW=1\nLE=1\nTIMER=1\n";
+    platform.codePage = 1252;
+    platform.survey = survey;
+    platform.firstCopy = false;
+    IniSettings startupSettings;
+    RunAttachStep(platform, startupSettings);
+    EXPECT_EQ(platform.events, Events{}) << "survey " << survey;
+    EXPECT_TRUE(startupSettings.Sections().empty());
+    RunDetachStep(platform, startupSettings, false);
+    EXPECT_EQ(platform.events, Events{}) << "survey " << survey;
   }
 }
 

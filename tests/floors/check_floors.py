@@ -4,7 +4,8 @@ floor, or a feature includes another feature.
 
 Floors, lowest first:
   bottom    core/, settings/, hookkit/   know no feature
-  features  fonts/, window/, relaunch/, playtime/, survey/, text/   know the bottom, not each other
+  features  fonts/, window/, relaunch/, playtime/, survey/, text/, proxy/   know the bottom,
+            not each other
   top       startup/ (the library entry), tools/    know what they need below
 Test programs outside these folders (tests/, demo/) may use any of them.
 
@@ -16,7 +17,7 @@ import sys
 import tempfile
 
 FLOORS = {"core": 0, "settings": 0, "hookkit": 0,
-          "fonts": 1, "window": 1, "relaunch": 1, "playtime": 1, "survey": 1, "text": 1,
+          "fonts": 1, "window": 1, "relaunch": 1, "playtime": 1, "survey": 1, "text": 1, "proxy": 1,
           "startup": 2, "tools": 2}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 LINK = re.compile(r"target_link_libraries\(\s*(\S+)([^)]*)\)", re.S)
