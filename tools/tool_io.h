@@ -25,6 +25,9 @@ bool WriteBeside(const std::string& path, const std::string& bytes);
 bool PutInPlace(const std::string& path);
 void DropBeside(const std::string& path);
 bool RemoveFile(const std::string& path);
+// The folder of the running command itself (typeferry-patch finds its proxy/
+// folder there).
+std::string OwnFolder();
 
 // Prepares standard output and error for UTF-8 text, lines ending in "\n"
 // alone.

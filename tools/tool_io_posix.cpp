@@ -79,6 +79,14 @@ bool PutInPlace(const std::string& path) {
 
 void DropBeside(const std::string& path) { unlink(Beside(path).c_str()); }
 
+std::string OwnFolder() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  const std::string self(path, static_cast<size_t>(n));
+  return self.substr(0, self.find_last_of('/'));
+}
+
 bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
   return WriteBeside(path, bytes) && PutInPlace(path);
 }

@@ -89,6 +89,13 @@ bool RemoveFile(const std::string& path) {
   return DeleteFileW(WideFromUtf8(path).c_str()) != 0;
 }
 
+std::string OwnFolder() {
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+  path.resize(n);
+  return Utf8(path.substr(0, path.find_last_of(L"\\/")));
+}
+
 // UTF-8 lines ending in "\n" alone, as the other tools write them.
 void PrepareOutput() {
   SetConsoleOutputCP(CP_UTF8);

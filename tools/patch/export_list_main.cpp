@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/patch/file_exports.h"
-#include "tools/patch/patch_io.h"
+#include "tools/tool_io.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string bytes;
-  if (ReadWholeFile(argv[1], &bytes) != FileRead::Ok) {
+  if (toolio::ReadWholeFile(argv[1], &bytes) != toolio::FileRead::Ok) {
     std::fprintf(stderr, "proxy-export-list: cannot read %s\n", argv[1]);
     return 3;
   }

@@ -22,16 +22,12 @@ constexpr uint32_t kSectionCharacteristics = 0xC0000040;
 // A descriptor marked bound through the bound import directory.
 constexpr uint32_t kBoundMark = 0xFFFFFFFF;
 constexpr size_t kLongestLibraryName = 260;
+constexpr size_t kLongestFunctionName = 4096;
+// More than any library exports: a table that runs on is damaged.
+constexpr uint32_t kMostImportsPerLibrary = 65536;
 
 uint32_t AlignUp(uint64_t value, uint32_t alignment) {
   return static_cast<uint32_t>((value + alignment - 1) / alignment * alignment);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 struct Descriptors {
@@ -150,6 +146,60 @@ uint32_t SectionHeaderSlot(const std::string& b, const pe::Headers& h, std::stri
 
 }  // namespace
 
+bool SameLibraryName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+ImportedFunctions ReadImportedFunctions(const std::string& b, const std::string& library) {
+  ImportedFunctions found;
+  const pe::HeaderReading reading = pe::ReadHeaders(b);
+  if (!reading.error.empty()) {
+    found.error = reading.error;
+    return found;
+  }
+  const pe::Headers& h = reading.headers;
+  if (h.Directory(pe::kImportDirectory).empty()) return found;
+  const Descriptors d = ReadDescriptors(b, h);
+  found.error = d.error;
+  const uint32_t thunk = h.ThunkSize();
+  const uint64_t ordinalFlag = uint64_t{1} << (thunk * 8 - 1);
+  for (size_t i = 0; i < d.libraries.size() && found.error.empty(); ++i) {
+    if (!SameLibraryName(d.libraries[i], library)) continue;
+    // The lookup table names the functions; a program without one has them
+    // in the address table until the system fills it.
+    uint32_t rva = Read32(d.raw[i], 0) ? Read32(d.raw[i], 0) : Read32(d.raw[i], 16);
+    for (uint32_t n = 0;; ++n, rva += thunk) {
+      uint32_t at = 0;
+      if (n > kMostImportsPerLibrary || !pe::RvaToOffset(h, rva, thunk, &at)) {
+        found.error = "has a damaged import table (the functions of " + library +
+                      " run outside the file's sections)";
+        break;
+      }
+      const uint64_t value =
+          thunk == 8 ? Read32(b, at) | uint64_t{Read32(b, at + 4)} << 32 : Read32(b, at);
+      if (value == 0) break;
+      if (value & ordinalFlag) {
+        found.ordinals.push_back(static_cast<uint32_t>(value & 0xFFFF));
+        continue;
+      }
+      uint32_t nameAt = 0;
+      const size_t end = pe::RvaToOffset(h, static_cast<uint32_t>(value) + 2, 1, &nameAt)
+                             ? b.find('\0', nameAt)
+                             : std::string::npos;
+      if (end == std::string::npos || end - nameAt > kLongestFunctionName) {
+        found.error = "has a damaged import table (a function name of " + library +
+                      " lies outside the file's sections)";
+        break;
+      }
+      found.names.push_back(b.substr(nameAt, end - nameAt));
+    }
+  }
+  return found;
+}
+
 ImportList ReadImportedLibraries(const std::string& b) {
   ImportList list;
   const pe::HeaderReading reading = pe::ReadHeaders(b);
@@ -167,7 +217,7 @@ ImportList ReadImportedLibraries(const std::string& b) {
 bool ImportsPatchLibrary(const std::string& b) {
   const std::vector<std::string> libraries = ReadImportedLibraries(b).libraries;
   return std::any_of(libraries.begin(), libraries.end(),
-                     [](const std::string& name) { return SameName(name, kPatchLibrary); });
+                     [](const std::string& name) { return SameLibraryName(name, kPatchLibrary); });
 }
 
 ImportPatch AddLibraryImport(const std::string& original) {
@@ -197,7 +247,7 @@ ImportPatch AddLibraryImport(const std::string& original) {
   const Descriptors own = ReadDescriptors(original, h);
   if (!own.error.empty()) return refuse(own.error);
   for (const std::string& library : own.libraries) {
-    if (SameName(library, kPatchLibrary)) {
+    if (SameLibraryName(library, kPatchLibrary)) {
       patch.outcome = ImportPatchOutcome::AlreadyImported;
       return patch;
     }

@@ -1,5 +1,8 @@
 #include "tools/patch/tests/pe_builder.h"
 
+#include <algorithm>
+#include <string>
+
 #include "tools/patch/pe_headers.h"
 
 namespace {
@@ -62,8 +65,9 @@ std::string BuildProgram(const ProgramSpec& spec) {
     const uint32_t thunk = spec.is64Bit ? 8 : 4;
     uint32_t next = (static_cast<uint32_t>(spec.libraries.size()) + 1) * 20;
     for (size_t i = 0; i < spec.libraries.size(); ++i) {
+      const std::string function = i < spec.functions.size() ? spec.functions[i] : "ExitProcess";
       const uint32_t lookup = next, address = next + 2 * thunk, hint = address + 2 * thunk;
-      const uint32_t name = hint + 16;
+      const uint32_t name = hint + std::max<uint32_t>(16, (static_cast<uint32_t>(function.size()) + 4) & ~1u);
       next = name + static_cast<uint32_t>(spec.libraries[i].size()) + 2;
       const uint32_t d = kIdataOffset + static_cast<uint32_t>(i) * 20;
       Write32(b, d, kIdataRva + lookup);
@@ -73,14 +77,58 @@ std::string BuildProgram(const ProgramSpec& spec) {
       }
       Write32(b, d + 12, kIdataRva + name);
       Write32(b, d + 16, kIdataRva + address);
-      Write32(b, kIdataOffset + lookup, kIdataRva + hint);
-      Write32(b, kIdataOffset + address, kIdataRva + hint);
-      Put(b, kIdataOffset + hint + 2, "ExitProcess");
+      if (function[0] == '#') {
+        // By ordinal: the top bit of the thunk, the ordinal in the low 16 bits.
+        const uint32_t ordinal = static_cast<uint32_t>(std::stoul(function.substr(1)));
+        for (uint32_t at : {lookup, address}) {
+          Write32(b, kIdataOffset + at, spec.is64Bit ? ordinal : 0x80000000u | ordinal);
+          if (spec.is64Bit) Write32(b, kIdataOffset + at + 4, 0x80000000u);
+        }
+      } else {
+        Write32(b, kIdataOffset + lookup, kIdataRva + hint);
+        Write32(b, kIdataOffset + address, kIdataRva + hint);
+        Put(b, kIdataOffset + hint + 2, function);
+      }
       Put(b, kIdataOffset + name, spec.libraries[i]);
     }
     Write32(b, directories + 8 * pe::kImportDirectory, kIdataRva);
     Write32(b, directories + 8 * pe::kImportDirectory + 4,
             static_cast<uint32_t>(spec.libraries.size() + 1) * 20);
+  }
+  if (!spec.exports.empty()) {
+    // In .text after the ret (file 0x400 is RVA 0x1000): the directory at
+    // 0x480, the function table 0x4B0, name pointers 0x4F0, name ordinals
+    // 0x530, texts from 0x550 to the section's end at 0x600. Up to 16
+    // ordinals, short names.
+    uint32_t first = spec.exports[0].first, last = first;
+    for (const auto& e : spec.exports) {
+      first = std::min(first, e.first);
+      last = std::max(last, e.first);
+    }
+    uint32_t text = 0x550;
+    auto Text = [&](const std::string& t) {
+      Put(b, text, t);
+      text += static_cast<uint32_t>(t.size()) + 1;
+      return text - static_cast<uint32_t>(t.size()) - 1 + 0xC00;
+    };
+    const uint32_t dir = 0x480;
+    Write32(b, dir + 12, Text(spec.exportName));
+    Write32(b, dir + 16, first);
+    Write32(b, dir + 20, last - first + 1);
+    uint32_t named = 0;
+    for (const auto& e : spec.exports) {
+      Write32(b, 0x4B0 + 4 * (e.first - first), 0x1000);
+      if (e.second.empty()) continue;
+      Write32(b, 0x4F0 + 4 * named, Text(e.second));
+      Write16(b, 0x530 + 2 * named, static_cast<uint16_t>(e.first - first));
+      ++named;
+    }
+    Write32(b, dir + 24, named);
+    Write32(b, dir + 28, 0x10B0);
+    Write32(b, dir + 32, 0x10F0);
+    Write32(b, dir + 36, 0x1130);
+    Write32(b, directories, 0x1080);
+    Write32(b, directories + 4, 0x180);
   }
   if (spec.boundImports) {
     // One bound descriptor per library, then a zero one, after the table.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ProgramSpec {
@@ -16,6 +17,14 @@ struct ProgramSpec {
   bool boundImports = false;  // descriptors marked bound, bound data after the section table
   bool importTable = true;
   std::vector<std::string> libraries = {"KERNEL32.dll", "USER32.dll"};
+  // The one function imported from each library, by library index (default
+  // ExitProcess); "#N" imports ordinal N.
+  std::vector<std::string> functions;
+  // Exports of a DLL, by ordinal ("" for by ordinal only), each pointing at
+  // the ret in .text, where the export directory goes too (up to 16
+  // ordinals, 176 bytes of names).
+  std::vector<std::pair<uint32_t, std::string>> exports;
+  std::string exportName = "test.dll";
   // Zero bytes left after the section table before SizeOfHeaders ends (the
   // first section's bytes start at 0x400 whatever this says).
   uint32_t headerRoom = 0x100;
