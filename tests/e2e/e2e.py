@@ -24,16 +24,20 @@ every block except `script` (the game decodes its own tokens).
 
   program   linked (default: the system attaches the DLL before main),
             loadlib (the script loads it with `loadlibrary`), gui (linked,
-            as a program without a console) or
+            as a program without a console), proxy (importing winmm.dll and
+            version.dll, without TYPEFERRY.dll: copy the proxies beside it) or
             wine NAME.exe: a program of Wine's own, copied from the Wine
             prefix beside the library when the case runs; the script is
             then the inspector's (tests/realprog), which starts it through
-            typeferry-launch.exe and looks at it from outside
+            typeferry-launch.exe and looks at it from outside;
+            wine NAME.exe proxy: the same with typeferry-patch.exe and the
+            proxy/ folder of the architecture instead of the launcher and
+            TYPEFERRY.dll
   arch      architectures the case runs on (default: x86 x64)
   env       KEY=VALUE lines; LANG defaults to en_US.UTF-8, LC_ALL to LANG
   hook.ini  the settings file beside the game (no block: no file)
   input N   a file N written beside the game before the run
-  copy N    one line: file copied to N; {BIN} is the arch's e2e-bin folder,
+  copy N    one line: file copied to N (folders made); {BIN} is the arch's e2e-bin folder,
             {SRC} tests/e2e, {DIST} the arch's dist folder
   args      extra command-line arguments after the script name (one line)
   script    the game's commands (see tests/e2e/game/game_main.cpp)
@@ -126,10 +130,11 @@ def parse_case(path):
         single = " ".join(b["lines"]).strip()
         if kind == "program":
             words = single.split()
-            real = len(words) == 2 and words[0] == "wine" and words[1].lower().endswith(".exe")
-            if single not in ("linked", "loadlib", "gui") and not real:
-                raise CaseError(f"{path}: program is linked, loadlib, gui or wine NAME.exe,"
-                                f" not {single!r}")
+            real = (len(words) == 2 or (len(words) == 3 and words[2] == "proxy")) and \
+                words[0] == "wine" and words[1].lower().endswith(".exe")
+            if single not in ("linked", "loadlib", "gui", "proxy") and not real:
+                raise CaseError(f"{path}: program is linked, loadlib, gui, proxy,"
+                                f" wine NAME.exe or wine NAME.exe proxy, not {single!r}")
             case["program"] = single
         elif kind == "arch":
             case["arch"] = single.split()
@@ -218,18 +223,31 @@ def prepare(case_path, arch, out, build=None, dist=None):
     if os.path.exists(out):
         shutil.rmtree(out)
     os.makedirs(out)
-    wine_program = case["program"].split()[1] if case["program"].startswith("wine ") else None
+    words = case["program"].split()
+    wine_program = words[1] if words[0] == "wine" else None
+    # A proxy case brings TypeFerry in a proxy, never as TYPEFERRY.dll.
+    proxy = words[-1] == "proxy"
     if wine_program:
         runner = "inspector.exe"
-        copies = [(os.path.join(bin_dir, runner), runner),
-                  (os.path.join(dist_dir, "typeferry-launch.exe"), "typeferry-launch.exe")]
+        copies = [(os.path.join(bin_dir, runner), runner)]
+        if proxy:
+            copies.append((os.path.join(dist_dir, "typeferry-patch.exe"), "typeferry-patch.exe"))
+            proxies = os.path.join(dist_dir, "proxy")
+            if not os.path.isdir(proxies):
+                raise CaseError(f"missing {proxies}: build the {ARCHES[arch][0]} configuration first")
+            copies += [(os.path.join(proxies, n), os.path.join("proxy", n))
+                       for n in sorted(os.listdir(proxies)) if n.endswith(".dll")]
+        else:
+            copies.append((os.path.join(dist_dir, "typeferry-launch.exe"), "typeferry-launch.exe"))
     else:
         runner = "game.exe"
         copies = [(os.path.join(bin_dir, "game_" + case["program"] + ".exe"), runner)]
-    copies.append((os.path.join(dist_dir, "TYPEFERRY.dll"), "TYPEFERRY.dll"))
+    if not proxy:
+        copies.append((os.path.join(dist_dir, "TYPEFERRY.dll"), "TYPEFERRY.dll"))
     for src, name in copies:
         if not os.path.isfile(src):
             raise CaseError(f"missing {src}: build the {ARCHES[arch][0]} configuration first")
+        os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
         shutil.copy(src, os.path.join(out, name))
     shutil.copy(case_path, os.path.join(out, "case.case"))
     if case["hook.ini"] is not None:
@@ -240,6 +258,7 @@ def prepare(case_path, arch, out, build=None, dist=None):
             f.write(data)
     for name, src in case["copies"]:
         src = src.replace("{BIN}", bin_dir).replace("{SRC}", HERE).replace("{DIST}", dist_dir)
+        os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
         shutil.copy(src, os.path.join(out, name))
     with open(os.path.join(out, "script.txt"), "wb") as f:
         f.write(case["script"].encode("utf-8"))

@@ -301,9 +301,11 @@ void PrintControls(HWND window) {
 
 }  // namespace
 
-GAME_COMMAND(CmdLaunch, "launch",
-             "launch COMMANDLINE...  (starts it with its output in program-out.txt; its child is the program)") {
-  if (args.empty()) return false;
+namespace {
+
+// Starts the command line with its standard output and error appended to
+// program-out.txt; false (after the error line) when it cannot start.
+bool StartWithOutput(const game::Args& args, const char* command, PROCESS_INFORMATION* pi) {
   std::string commandLine;
   for (const std::string& arg : args) commandLine += (commandLine.empty() ? "" : " ") + Quote(arg);
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -318,17 +320,23 @@ GAME_COMMAND(CmdLaunch, "launch",
   si.hStdInput = in;
   si.hStdOutput = out;
   si.hStdError = out;
-  PROCESS_INFORMATION pi = {};
   std::wstring line = Wide(commandLine);
   const BOOL started =
-      CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+      CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, pi);
   CloseHandle(out);
   CloseHandle(in);
-  if (!started) {
-    game::PrintF("launch: cannot start (error %lu)", GetLastError());
-    return true;
-  }
-  CloseHandle(pi.hThread);
+  if (!started) game::PrintF("%s: cannot start (error %lu)", command, GetLastError());
+  if (started) CloseHandle(pi->hThread);
+  return started != FALSE;
+}
+
+}  // namespace
+
+GAME_COMMAND(CmdLaunch, "launch",
+             "launch COMMANDLINE...  (starts it with its output in program-out.txt; its child is the program)") {
+  if (args.empty()) return false;
+  PROCESS_INFORMATION pi = {};
+  if (!StartWithOutput(args, "launch", &pi)) return true;
   Program& p = Current();
   p = Program();
   p.launcher = pi.hProcess;
@@ -343,6 +351,42 @@ GAME_COMMAND(CmdLaunch, "launch",
     GetExitCodeProcess(p.launcher, &code);
     game::PrintF("launch: no program started (launcher exit %lu)", code);
   }
+  return true;
+}
+
+// A program that loads TypeFerry itself (a proxy beside it) is started as
+// it is: it is the program, and `wait` waits for it.
+GAME_COMMAND(CmdOpen, "open",
+             "open COMMANDLINE...  (starts the program itself with its output in program-out.txt)") {
+  if (args.empty()) return false;
+  PROCESS_INFORMATION pi = {};
+  if (!StartWithOutput(args, "open", &pi)) return true;
+  Program& p = Current();
+  p = Program();
+  p.launcher = pi.hProcess;
+  p.pid = pi.dwProcessId;
+  Print("open: running");
+  return true;
+}
+
+// The WINEDLLOVERRIDES entry that typeferry-patch --proxy printed into FILE,
+// set for every program started afterwards, as a player would set it.
+GAME_COMMAND(CmdOverrides, "overrides",
+             "overrides FILE  (sets the WINEDLLOVERRIDES entry the patcher wrote into FILE)") {
+  if (args.size() != 1) return false;
+  std::ifstream file(args[0], std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string key = "WINEDLLOVERRIDES=";
+  const size_t at = text.find(key);
+  if (at == std::string::npos) {
+    Print("overrides: none in " + args[0]);
+    return true;
+  }
+  std::string entry = text.substr(at + key.size());
+  entry = entry.substr(0, entry.find_first_of(" \r\n"));
+  if (!entry.empty() && entry.back() == ',') entry.pop_back();
+  SetEnvironmentVariableW(L"WINEDLLOVERRIDES", Wide(entry).c_str());
+  Print("overrides: " + entry);
   return true;
 }
 

@@ -22,14 +22,25 @@ const SystemFunction kFunctions[] = {
     {"CreateWindowExA", L"user32.dll"},    {"CreateWindowExW", L"user32.dll"},
 };
 
-bool InLibrary(const uint8_t* address) {
-  HMODULE library = GetModuleHandleW(L"TYPEFERRY.dll");
+// The library's module that holds `address`: TYPEFERRY.dll, or a proxy of
+// TypeFerry's (a module with the library's export), else none.
+HMODULE LibraryAt(const uint8_t* address) {
   HMODULE owner = nullptr;
-  return library &&
-         GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(address), &owner) &&
-         owner == library;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          reinterpret_cast<LPCWSTR>(address), &owner)) {
+    return nullptr;
+  }
+  return GetProcAddress(owner, "?stratmessage@@YAXXZ") ? owner : nullptr;
+}
+
+// "hooked" for TYPEFERRY.dll, "hooked by version.dll" for a proxy.
+std::string HookedBy(HMODULE library) {
+  if (library == GetModuleHandleW(L"TYPEFERRY.dll")) return "hooked";
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(library, path, MAX_PATH);
+  const std::wstring name = std::wstring(path).substr(std::wstring(path).find_last_of(L'\\') + 1);
+  return "hooked by " + game::Utf8(name);
 }
 
 template <typename T>
@@ -71,7 +82,7 @@ const uint8_t* JumpTarget(const uint8_t* code) {
 }  // namespace
 
 GAME_COMMAND(CmdEntry, "entry",
-             "entry FUNCTION  (hooked: the function's entry jumps into TYPEFERRY.dll)") {
+             "entry FUNCTION  (hooked: the function's entry jumps into TYPEFERRY.dll; hooked by NAME: into a proxy)") {
   if (args.size() != 1) return false;
   const SystemFunction* function = nullptr;
   for (const SystemFunction& candidate : kFunctions) {
@@ -87,8 +98,8 @@ GAME_COMMAND(CmdEntry, "entry",
   }
   // A relay near the system function may stand between it and the hook.
   for (int hop = 0; code && hop < 8; ++hop) {
-    if (InLibrary(code)) {
-      game::PrintF("entry %s: hooked", function->name);
+    if (HMODULE library = LibraryAt(code)) {
+      game::PrintF("entry %s: %s", function->name, HookedBy(library).c_str());
       return true;
     }
     code = JumpTarget(code);
