@@ -369,24 +369,31 @@ GAME_COMMAND(CmdOpen, "open",
   return true;
 }
 
-// The WINEDLLOVERRIDES entry that typeferry-patch --proxy printed into FILE,
-// set for every program started afterwards, as a player would set it.
-GAME_COMMAND(CmdOverrides, "overrides",
-             "overrides FILE  (sets the WINEDLLOVERRIDES entry the patcher wrote into FILE)") {
+// Whether the WINEDLLOVERRIDES that programs started from here inherit (the
+// case's environment) is the entry typeferry-patch --proxy wrote into FILE.
+// Wine reads the variable as a process starts, from the environment it was
+// started with: one set from inside a process reaches no child.
+GAME_COMMAND(CmdOverride, "override",
+             "override FILE  (WINEDLLOVERRIDES is the entry the patcher wrote into FILE)") {
   if (args.size() != 1) return false;
   std::ifstream file(args[0], std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   const std::string key = "WINEDLLOVERRIDES=";
   const size_t at = text.find(key);
   if (at == std::string::npos) {
-    Print("overrides: none in " + args[0]);
+    Print("override: none in " + args[0]);
     return true;
   }
   std::string entry = text.substr(at + key.size());
   entry = entry.substr(0, entry.find_first_of(" \r\n"));
   if (!entry.empty() && entry.back() == ',') entry.pop_back();
-  SetEnvironmentVariableW(L"WINEDLLOVERRIDES", Wide(entry).c_str());
-  Print("overrides: " + entry);
+  wchar_t inherited[1024] = {};
+  GetEnvironmentVariableW(L"WINEDLLOVERRIDES", inherited, 1024);
+  if (Utf8(inherited) == entry) {
+    Print("override: " + entry + ", as the patcher wrote");
+  } else {
+    Print("override: the patcher wrote " + entry + ", the environment has " + Utf8(inherited));
+  }
   return true;
 }
 
