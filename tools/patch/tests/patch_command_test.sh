@@ -2,9 +2,12 @@
 # typeferry-patch as a command on real programs (Wine's notepad of both
 # architectures): exit codes, the backup, a second patch, --undo, refusals,
 # and the patched headers as the binutils objdump of each architecture reads
-# them. Usage: patch_command_test.sh TYPEFERRY-PATCH
+# them. With DIST, --proxy on Wine's winefile, winecfg and notepad with the
+# proxies of DIST/<arch>/proxy.
+# Usage: patch_command_test.sh TYPEFERRY-PATCH [DIST]
 set -u
 patch=$1
+dist=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -79,6 +82,30 @@ expect_exit 2 "$patch"
 expect_exit 2 "$patch" --undo
 expect_exit 2 "$patch" a.exe b.exe
 expect_exit 0 "$patch" --help
+
+# --proxy: the program is read, never written; the proxy is copied beside it.
+for pair in "x86_64-windows x64" "i386-windows x86"; do
+  set -- $pair
+  wine=/usr/lib/x86_64-linux-gnu/wine/$1 proxies=$dist/$2/proxy
+  [ -n "$dist" ] && [ -f "$wine/winefile.exe" ] && [ -f "$proxies/version.dll" ] || continue
+  tested=$((tested + 1))
+  dir=$work/proxy-$2
+  mkdir -p "$dir"
+  for program in winefile winecfg notepad; do cp "$wine/$program.exe" "$dir/"; done
+  expect_exit 0 "$patch" --proxy --from "$proxies" "$dir/winefile.exe"
+  grep -qx "Copied the proxy version.dll beside winefile.exe: .*" "$work/out" &&
+    grep -qx "Under Wine .* set WINEDLLOVERRIDES=version=n,b, .*" "$work/out" ||
+    fail "$2 winefile: $(cat "$work/out" "$work/err")"
+  cmp -s "$proxies/version.dll" "$dir/version.dll" || fail "$2: version.dll is not the proxy"
+  cmp -s "$wine/winefile.exe" "$dir/winefile.exe" || fail "$2: winefile.exe was changed"
+  expect_exit 0 "$patch" --proxy --from "$proxies" "$dir/winecfg.exe"
+  cmp -s "$proxies/winmm.dll" "$dir/winmm.dll" || fail "$2: winecfg did not get winmm.dll"
+  expect_exit 3 "$patch" --proxy --from "$proxies" "$dir/notepad.exe"
+  grep -q "notepad.exe imports none of version.dll" "$work/err" || fail "$2 notepad: $(cat "$work/err")"
+  expect_exit 0 "$patch" --undo --proxy "$dir/winefile.exe"
+  [ "$(ls "$dir")" = "$(printf 'notepad.exe\nwinecfg.exe\nwinefile.exe')" ] ||
+    fail "$2: --undo left $(ls "$dir")"
+done
 
 [ "$failures" -eq 0 ] && echo "typeferry-patch command: all checks passed"
 exit "$failures"
