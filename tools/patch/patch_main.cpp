@@ -23,7 +23,7 @@ const char kUsage[] =
     "  original stays beside it as GAME.exe.typeferry-backup, created once and never\n"
     "  overwritten; --undo copies it back. Patching a patched game changes nothing.\n"
     "  --proxy leaves GAME.exe as it is and copies one of TypeFerry's proxies beside it\n"
-    "  instead: the first of version, winmm, dinput8, d3d9, ddraw, dsound, xinput1_3 that\n"
+    "  instead: the first of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3 that\n"
     "  the game imports (NAME chooses one), from the proxy folder beside typeferry-patch\n"
     "  or from DIR. With --undo, the proxies of TypeFerry beside the game are removed.\n"
     "exit code: 0 done or nothing to do, 2 wrong usage, 3 refused (nothing changed),\n"
@@ -61,7 +61,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       o->proxy = true;
       if (i + 2 < args.size() && args[i + 1][0] != '-') {
         if (!IsProxyName(args[i + 1], &o->proxyName)) {
-          *problem = "--proxy NAME takes one of version, winmm, dinput8, d3d9, ddraw, dsound, "
+          *problem = "--proxy NAME takes one of winmm, version, dinput8, d3d9, ddraw, dsound, "
                      "xinput1_3, not " + args[i + 1] + ".";
           return false;
         }

@@ -101,7 +101,7 @@ for pair in "x86_64-windows x64" "i386-windows x86"; do
   expect_exit 0 "$patch" --proxy --from "$proxies" "$dir/winecfg.exe"
   cmp -s "$proxies/winmm.dll" "$dir/winmm.dll" || fail "$2: winecfg did not get winmm.dll"
   expect_exit 3 "$patch" --proxy --from "$proxies" "$dir/notepad.exe"
-  grep -q "notepad.exe imports none of version.dll" "$work/err" || fail "$2 notepad: $(cat "$work/err")"
+  grep -q "notepad.exe imports none of winmm.dll, version.dll" "$work/err" || fail "$2 notepad: $(cat "$work/err")"
   expect_exit 0 "$patch" --undo --proxy "$dir/winefile.exe"
   [ "$(ls "$dir")" = "$(printf 'notepad.exe\nwinecfg.exe\nwinefile.exe')" ] ||
     fail "$2: --undo left $(ls "$dir")"

@@ -66,6 +66,9 @@ struct Disk {
   }
 };
 
+const char kWineWinmm[] =
+    "Under Wine (Proton, Steam Deck) set WINEDLLOVERRIDES=winmm=n,b, or Wine loads its own "
+    "winmm.dll instead.";
 const char kWineVersion[] =
     "Under Wine (Proton, Steam Deck) set WINEDLLOVERRIDES=version=n,b, or Wine loads its own "
     "version.dll instead.";
@@ -73,25 +76,26 @@ const char kWineVersion[] =
 TEST(ProxyPlan, TakesTheFirstNameOfTheListThatTheGameImports) {
   for (bool is64Bit : {false, true}) {
     Disk disk(is64Bit);
-    // winmm comes first in the game's table, version first in the list.
-    disk.files["game/game.exe"] = Game(is64Bit, {"KERNEL32.dll", "WINMM.dll", "VERSION.dll"},
-                                       {"ExitProcess", "timeGetTime", "GetFileVersionInfoSizeW"});
+    // version comes first in the game's table, winmm first in the list.
+    disk.files["game/game.exe"] = Game(is64Bit, {"KERNEL32.dll", "VERSION.dll", "WINMM.dll"},
+                                       {"ExitProcess", "GetFileVersionInfoSizeW", "timeGetTime"});
     const std::string game = disk.files["game/game.exe"];
     EXPECT_EQ(disk.Run(), kPatchDone);
     EXPECT_EQ(disk.lines, (std::vector<std::string>{
-                              "Copied the proxy version.dll beside game.exe: the game loads "
+                              "Copied the proxy winmm.dll beside game.exe: the game loads "
                               "TypeFerry from its own folder, its file unchanged.",
-                              kWineVersion}));
-    EXPECT_EQ(disk.files["game/version.dll"], disk.files["proxies/version.dll"]);
+                              kWineWinmm}));
+    EXPECT_EQ(disk.files["game/winmm.dll"], disk.files["proxies/winmm.dll"]);
     EXPECT_EQ(disk.files["game/game.exe"], game);
-    EXPECT_EQ(disk.files.count("game/winmm.dll"), 0u);
+    EXPECT_EQ(disk.files.count("game/version.dll"), 0u);
 
     EXPECT_EQ(disk.Run(), kPatchDone);  // once more: nothing to do
-    EXPECT_EQ(disk.lines[0], "game.exe has this proxy version.dll beside it already: nothing to do.");
+    EXPECT_EQ(disk.lines[0], "game.exe has this proxy winmm.dll beside it already: nothing to do.");
     EXPECT_TRUE(disk.plan.copyTo.empty());
 
-    EXPECT_EQ(disk.Run("winmm"), kPatchDone);  // --proxy winmm as well
-    EXPECT_EQ(disk.files["game/winmm.dll"], disk.files["proxies/winmm.dll"]);
+    EXPECT_EQ(disk.Run("version"), kPatchDone);  // --proxy version as well
+    EXPECT_EQ(disk.files["game/version.dll"], disk.files["proxies/version.dll"]);
+    EXPECT_EQ(disk.lines.back(), kWineVersion);
   }
 }
 
@@ -112,22 +116,22 @@ TEST(ProxyPlan, AnOlderProxyOfOursIsReplacedAndAForcedNameNotImportedIsWarnedAbo
 
 TEST(ProxyPlan, FunctionsByNameAndOrdinalMustAllBeExported) {
   Disk disk;
-  // version.dll lacks VerQueryValueW: the next name the game imports is taken.
+  // winmm.dll lacks mciSendStringA: the next name the game imports is taken.
   disk.files["game/game.exe"] =
-      Game(false, {"VERSION.dll", "WINMM.dll"}, {"VerQueryValueW", "#2"});
+      Game(false, {"WINMM.dll", "VERSION.dll"}, {"mciSendStringA", "#7"});
   EXPECT_EQ(disk.Run(), kPatchDone);
-  EXPECT_EQ(disk.plan.copyTo, "game/winmm.dll");
+  EXPECT_EQ(disk.plan.copyTo, "game/version.dll");
   // Forced, the lacking function refuses.
-  disk.files.erase("game/winmm.dll");
-  EXPECT_EQ(disk.Run("version"), kPatchRefused);
+  EXPECT_EQ(disk.Run("winmm"), kPatchRefused);
   EXPECT_EQ(disk.lines[0],
-            "game.exe imports functions that TypeFerry's proxies do not have (from version.dll: "
-            "VerQueryValueW), so the game would not start with them: load TypeFerry with "
+            "game.exe imports functions that TypeFerry's proxies do not have (from winmm.dll: "
+            "mciSendStringA), so the game would not start with them: load TypeFerry with "
             "typeferry-patch without --proxy, or with typeferry-launch. Nothing was changed.");
   // No name fits: each lack is listed.
-  disk.files["game/game.exe"] = Game(false, {"VERSION.dll", "WINMM.dll"}, {"VerQueryValueW", "#3"});
+  disk.files.erase("game/version.dll");
+  disk.files["game/game.exe"] = Game(false, {"VERSION.dll", "WINMM.dll"}, {"#3", "mciSendStringA"});
   EXPECT_EQ(disk.Run(), kPatchRefused);
-  EXPECT_NE(disk.lines[0].find("(from version.dll: VerQueryValueW; from winmm.dll: ordinal 3)"),
+  EXPECT_NE(disk.lines[0].find("(from winmm.dll: mciSendStringA; from version.dll: ordinal 3)"),
             std::string::npos)
       << disk.lines[0];
 }
@@ -143,18 +147,18 @@ TEST(ProxyPlan, RefusalsChangeNothing) {
   const Refused kCases[] = {
       {"imports none of the names",
        [](Disk& d) { d.files["game/game.exe"] = Game(false, {"KERNEL32.dll", "USER32.dll"}); }, "",
-       "game.exe imports none of version.dll, winmm.dll, dinput8.dll, d3d9.dll, ddraw.dll, "
+       "game.exe imports none of winmm.dll, version.dll, dinput8.dll, d3d9.dll, ddraw.dll, "
        "dsound.dll, xinput1_3.dll (it imports KERNEL32.dll, USER32.dll): load TypeFerry with "
        "typeferry-patch without --proxy, or with typeferry-launch. Nothing was changed."},
       {"a foreign file in the way",
        [](Disk& d) {
          d.files["game/game.exe"] =
              Game(false, {"version.dll", "winmm.dll"}, {"VerFindFileA", "timeGetTime"});
-         d.files["game/version.dll"] = Game(false, {"KERNEL32.dll"});
+         d.files["game/winmm.dll"] = Game(false, {"KERNEL32.dll"});
        },
        "",
-       "There is a version.dll beside game.exe that is not TypeFerry's (another mod's?): it is "
-       "left as it is. Move it away, or take the next name the game imports: --proxy winmm. "
+       "There is a winmm.dll beside game.exe that is not TypeFerry's (another mod's?): it is "
+       "left as it is. Move it away, or take the next name the game imports: --proxy version. "
        "Nothing was changed."},
       {"a foreign file in the way of the only name",
        [](Disk& d) {
