@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstring>
 #include <mutex>
-#include <string>
 
 #include "fonts/font_fields.h"
 #include "fonts/font_hook_guard.h"
@@ -25,20 +24,6 @@ static_assert(offsetof(LOGFONTW, lfFaceName) == offsetof(LogFontW, lfFaceName), 
 static_assert(sizeof(WCHAR) == sizeof(char16_t), "UTF-16 units");
 
 namespace {
-
-// The font file LoadPrivateFont registered at attach. Wine can attach the
-// library before gdi32 is ready: a version.dll proxy comes with user32, which
-// imports version.dll there, and gdi32 then keeps no registration and says
-// so to nobody. So the game's first font request registers the file once
-// more, without a line (a second registration only counts the file twice).
-std::string g_privateFontFile;
-std::once_flag g_privateFontAgain;
-
-void RegisterPrivateFontAgain() {
-  std::call_once(g_privateFontAgain, [] {
-    if (!g_privateFontFile.empty()) AddFontResourceExA(g_privateFontFile.c_str(), FR_PRIVATE, nullptr);
-  });
-}
 
 template <class Char>
 BasicFontRequest<Char> MakeRequest(int cHeight, int cWidth, int cEscapement, int cOrientation,
@@ -87,7 +72,6 @@ HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrie
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                              DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
   FontHookGuard guard;
-  RegisterPrivateFontAgain();
   if (!guard.Outermost()) {
     return TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
                            bUnderline, bStrikeOut, iCharSet, iOutPrecision, iClipPrecision,
@@ -121,7 +105,6 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                              DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
   FontHookGuard guard;
-  RegisterPrivateFontAgain();
   if (!guard.Outermost()) {
     return TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
                            bUnderline, bStrikeOut, iCharSet, iOutPrecision, iClipPrecision,
@@ -158,7 +141,6 @@ decltype(&CreateFontIndirectA) TrueCreateFontIndirectA = CreateFontIndirectA;
 
 HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
   FontHookGuard guard;
-  RegisterPrivateFontAgain();
   if (!lplf || !guard.Outermost()) return TrueCreateFontIndirectA(lplf);
   LogFontA record;
   std::memcpy(&record, lplf, sizeof record);
@@ -175,7 +157,6 @@ decltype(&CreateFontIndirectW) TrueCreateFontIndirectW = CreateFontIndirectW;
 
 HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
   FontHookGuard guard;
-  RegisterPrivateFontAgain();
   if (!lplf || !guard.Outermost()) return TrueCreateFontIndirectW(lplf);
   LogFontW record;
   std::memcpy(&record, lplf, sizeof record);
@@ -192,5 +173,4 @@ void LoadPrivateFont() {
   const std::string fileName = PrivateFontFileName(SettingsOf(ReadHookIni()));
   const int added = AddFontResourceExA(fileName.c_str(), FR_PRIVATE, nullptr);
   LogText(PrivateFontLogLines(fileName, added));
-  if (added) g_privateFontFile = fileName;
 }

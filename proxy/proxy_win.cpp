@@ -160,6 +160,25 @@ void FailCall(uint32_t stub) {
 
 namespace proxy {
 
+bool AttachesBeforeUser32(HMODULE self) {
+  const std::string name = LoadedExports(self).library;
+  if (name.empty()) return false;
+  for (const wchar_t* system : {L"user32.dll", L"gdi32.dll"}) {
+    const auto* base = reinterpret_cast<const uint8_t*>(GetModuleHandleW(system));
+    if (!base) continue;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!imports.VirtualAddress) continue;
+    for (const auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         d->Name; ++d) {
+      if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), name.c_str()) == 0) return true;
+    }
+  }
+  return false;
+}
+
 void ConnectProxyExports(HMODULE self) {
   const ExportTable ours = LoadedExports(self);
   const std::vector<StubExport> stubs = StubExports(self, ours);

@@ -14,4 +14,9 @@ namespace proxy {
 // name has no stub among its exports and loads nothing.
 void ConnectProxyExports(HMODULE self);
 
+// Whether user32.dll or gdi32.dll imports this proxy's name, as Wine's
+// user32.dll imports version.dll: the loader then attaches the proxy before
+// them, while nothing that draws, boxes or fonts can be used yet.
+bool AttachesBeforeUser32(HMODULE self);
+
 }  // namespace proxy

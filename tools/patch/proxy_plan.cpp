@@ -10,8 +10,9 @@
 // None of these is a KnownDLL of Windows (those are always taken from the
 // system folder), so the system loads each from the game's folder first.
 // winmm.dll comes before version.dll: under Wine, user32.dll imports
-// version.dll, so a version.dll proxy comes into every program of the folder
-// and attaches before user32 and gdi32 are ready (see the README, "Proxies").
+// version.dll, so with its override a version.dll proxy comes into every
+// program of the folder, and has to wait for user32 and gdi32 before it can
+// attach (see the README, "Proxies").
 const std::vector<std::string> kProxyNames = {"winmm", "version", "dinput8",  "d3d9",
                                               "ddraw", "dsound",  "xinput1_3"};
 

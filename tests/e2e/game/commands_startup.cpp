@@ -39,7 +39,8 @@ std::string HookedBy(HMODULE library) {
   if (library == GetModuleHandleW(L"TYPEFERRY.dll")) return "hooked";
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(library, path, MAX_PATH);
-  const std::wstring name = std::wstring(path).substr(std::wstring(path).find_last_of(L'\\') + 1);
+  std::wstring name = std::wstring(path).substr(std::wstring(path).find_last_of(L'\\') + 1);
+  CharLowerW(&name[0]);  // the case the game's import table happened to give it
   return "hooked by " + game::Utf8(name);
 }
 
