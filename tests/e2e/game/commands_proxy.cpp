@@ -111,8 +111,10 @@ std::string Describe(const void* address) {
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                          GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                      static_cast<LPCWSTR>(address), &owner);
-  const std::wstring path = owner ? ModulePath(owner) : L"no module";
-  return game::Utf8(path.substr(path.find_last_of(L'\\') + 1));
+  std::wstring name = owner ? ModulePath(owner) : L"no module";
+  name = name.substr(name.find_last_of(L'\\') + 1);
+  CharLowerW(&name[0]);  // the case the game's import table happened to give it
+  return game::Utf8(name);
 }
 
 }  // namespace proxycheck
