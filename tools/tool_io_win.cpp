@@ -96,9 +96,10 @@ std::string OwnFolder() {
   return Utf8(path.substr(0, path.find_last_of(L"\\/")));
 }
 
-// UTF-8 lines ending in "\n" alone, as the other tools write them.
+// UTF-8 lines ending in "\n" alone, as the other tools write them. The
+// console's code page stays as the user set it: WriteText gives a console
+// UTF-16, and the console is shared with whatever runs after the tool.
 void PrepareOutput() {
-  SetConsoleOutputCP(CP_UTF8);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }

@@ -3,6 +3,8 @@
 // be read or the command line is wrong.
 // typeferry-check [PATH] --explain HEIGHT WIDTH WEIGHT FACE: what each font
 // hook would pass to the system for that request.
+// --lang en|zh anywhere on the line: the language of the lines, else the
+// user's.
 
 #include <cerrno>
 #include <cstdint>
@@ -11,22 +13,14 @@
 #include <string>
 
 #include "settings/code_pages.h"
+#include "tools/checker/checker_messages.h"
 #include "tools/checker/explain.h"
 #include "tools/checker/hook_ini_check.h"
 #include "tools/font_coverage.h"
+#include "tools/language/user_language.h"
 #include "tools/tool_io.h"
 
 namespace {
-
-const char kUsage[] =
-    "usage: typeferry-check [PATH]\n"
-    "       typeferry-check [PATH] --explain HEIGHT WIDTH WEIGHT FACE\n"
-    "  PATH       the hook.ini to check (default: hook.ini in the current folder);\n"
-    "             FONTFILENAME is looked for beside it, in the game folder.\n"
-    "  --explain  what each font hook passes to the system for a request of that\n"
-    "             height, width, weight and face (a Japanese game: charset 128,\n"
-    "             narrow calls in code page 932)\n"
-    "exit code: 0 clean, 1 traps found, 2 file not readable or wrong usage\n";
 
 bool ParseNumber(const std::string& text, int32_t* value) {
   errno = 0;
@@ -38,6 +32,7 @@ bool ParseNumber(const std::string& text, int32_t* value) {
 }
 
 void Write(const std::string& text) { toolio::WriteText(stdout, text); }
+void WriteError(const std::string& text) { toolio::WriteText(stderr, text); }
 
 std::string FolderOf(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
@@ -54,13 +49,19 @@ bool IsAbsolute(const std::string& path) {
 int main(int argc, char** argv) {
   toolio::PrepareOutput();
   std::vector<std::string> args = toolio::CommandArguments(argc, argv);
+  Language language = UserLanguage();
+  std::string languageError;
+  if (!TakeLanguageOption(&args, &language, &languageError)) {
+    WriteError("typeferry-check: " + languageError + "\n");
+    return 2;
+  }
   bool explain = false;
   ExplainRequest request;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] != "--explain") continue;
     if (args.size() - i != 5 || !ParseNumber(args[i + 1], &request.height) ||
         !ParseNumber(args[i + 2], &request.width) || !ParseNumber(args[i + 3], &request.weight)) {
-      Write(kUsage);
+      WriteError(Say(language, CheckText::Usage));
       return 2;
     }
     request.faceUtf8 = args[i + 4];
@@ -69,17 +70,19 @@ int main(int argc, char** argv) {
     break;
   }
   if (args.size() > 1 || (args.size() == 1 && (args[0] == "-h" || args[0] == "--help"))) {
-    Write(kUsage);
-    return args.size() == 1 ? 0 : 2;
+    const bool help = args.size() == 1;
+    (help ? Write : WriteError)(Say(language, CheckText::Usage));
+    return help ? 0 : 2;
   }
   const std::string path = args.empty() ? "hook.ini" : args[0];
   std::string bytes;
   if (toolio::ReadWholeFile(path, &bytes) != toolio::FileRead::Ok) {
-    Write("typeferry-check: cannot read " + path + "\n");
+    WriteError(Say(language, CheckText::CannotRead, {{"path", path}}) + "\n");
     return 2;
   }
   if (explain) {
-    Write("Explained under " + path + "\n" + ExplainFontRequest(bytes, request));
+    Write(Say(language, CheckText::ExplainedUnder, {{"path", path}}) + "\n" +
+          ExplainFontRequest(bytes, request, language));
     return 0;
   }
   const std::string folder = FolderOf(path);
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
     if (path.empty()) return fontfile::FontCoverage{fontfile::CoverageStatus::CannotRead, {}, {}};
     return fontfile::CheckFontCoverage(path, face, wanted);
   };
-  const CheckReport report = CheckHookIni(bytes, game);
-  Write(FormatReport(report, path));
+  const CheckReport report = CheckHookIni(bytes, game, language);
+  Write(FormatReport(report, path, language));
   return report.traps.empty() ? 0 : 1;
 }

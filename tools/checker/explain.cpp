@@ -11,6 +11,7 @@
 #include "fonts/record_request.h"
 #include "settings/code_pages.h"
 #include "settings/ini_settings.h"
+#include "tools/checker/checker_messages.h"
 #include "tools/checker/hook_ini_check.h"
 
 namespace {
@@ -35,13 +36,13 @@ std::string Change(const std::string& before, const std::string& after) {
   return before == after ? Quote(after) : Quote(before) + " -> " + Quote(after);
 }
 
-const char* Verdict(ConditionVerdict v) {
+CheckText Verdict(ConditionVerdict v) {
   switch (v) {
-    case ConditionVerdict::Matched: return "the request matches [ConditCHANGEFONT]";
-    case ConditionVerdict::NotMatched: return "the request does not match [ConditCHANGEFONT]: passed on unchanged";
+    case ConditionVerdict::Matched: return CheckText::ExplainMatched;
+    case ConditionVerdict::NotMatched: return CheckText::ExplainNotMatched;
     case ConditionVerdict::NotAsked: break;
   }
-  return "no condition test (FONT/ConditCHANGEFONT is not 1)";
+  return CheckText::ExplainNoCondition;
 }
 
 // The console lines of one decision, as the console shows them.
@@ -64,31 +65,37 @@ struct Passed {
 };
 
 // "1, 3": the MODE values that hook `function`.
-std::string ModesHooking(FontFunction function) {
+std::string ModesHooking(FontFunction function, Language language) {
   std::string modes;
   for (int32_t mode = 1; mode <= 3; ++mode) {
     if (!HookedUnderMode(mode, function)) continue;
-    if (!modes.empty()) modes += ", ";
+    if (!modes.empty()) modes += Say(language, CheckText::ExplainModeSeparator);
     modes += std::to_string(mode);
   }
   return modes;
 }
 
 std::string Describe(FontFunction function, int32_t mode, const Passed& asked,
-                     const Passed& passed, ConditionVerdict verdict, const FontLog& log) {
-  std::string out = std::string(FontFunctionName(function)) + " (MODE " +
-                    ModesHooking(function) + ")" +
-                    (HookedUnderMode(mode, function)
-                         ? ""
-                         : ": not hooked under this file's MODE; if it were:") +
-                    "\n";
-  out += "    " + std::string(Verdict(verdict)) + "\n";
-  out += "    height " + Change(asked.height, passed.height) + ", width " +
-         Change(asked.width, passed.width) + ", weight " + Change(asked.weight, passed.weight) +
-         ", escapement " + Change(asked.escapement, passed.escapement) + ", charset " +
-         Change(asked.charSet, passed.charSet) + "\n";
-  out += "    face " + Change(asked.face, passed.face) + "\n";
-  if (!log.empty()) out += "    console:\n" + LogLines(log);
+                     const Passed& passed, ConditionVerdict verdict, const FontLog& log,
+                     Language language) {
+  auto say = [language](CheckText id, const MessageArgs& args = {}) {
+    return Say(language, id, args);
+  };
+  std::string out =
+      say(CheckText::ExplainFunction,
+          {{"function", FontFunctionName(function)}, {"modes", ModesHooking(function, language)}}) +
+      (HookedUnderMode(mode, function) ? "" : say(CheckText::ExplainNotHooked)) + "\n";
+  out += "    " + say(Verdict(verdict)) + "\n";
+  out += "    " +
+         say(CheckText::ExplainValues, {{"height", Change(asked.height, passed.height)},
+                                        {"width", Change(asked.width, passed.width)},
+                                        {"weight", Change(asked.weight, passed.weight)},
+                                        {"escapement", Change(asked.escapement, passed.escapement)},
+                                        {"charset", Change(asked.charSet, passed.charSet)}}) +
+         "\n";
+  out += "    " + say(CheckText::ExplainFace, {{"face", Change(asked.face, passed.face)}}) + "\n";
+  // The library's own lines, as the console shows them.
+  if (!log.empty()) out += "    " + say(CheckText::ExplainConsole) + "\n" + LogLines(log);
   return out + "\n";
 }
 
@@ -101,7 +108,8 @@ void CopyFace(Char (&field)[kFaceFieldSize], const std::basic_string<Char>& face
 
 }  // namespace
 
-std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r) {
+std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r,
+                               Language language) {
   IniSettings settings;
   settings.LoadFromText(bytes);
   const HookIniSnapshot table = std::make_shared<IniSettings>(settings);
@@ -112,10 +120,14 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
   const std::string narrowFace = WideToCodePage(wideFace, cp);
   const Passed asked{r.height, r.width, 0, r.weight, r.charSet, Shown(narrowFace, cp)};
 
-  std::string out = "Request: height " + std::to_string(r.height) + ", width " +
-                    std::to_string(r.width) + ", weight " + std::to_string(r.weight) + ", face " +
-                    Quote(r.faceUtf8) + ", charset " + std::to_string(r.charSet) +
-                    "; narrow calls in code page " + std::to_string(cp) + ".\n";
+  std::string out = Say(language, CheckText::ExplainRequest,
+                        {{"height", r.height},
+                         {"width", r.width},
+                         {"weight", r.weight},
+                         {"face", Quote(r.faceUtf8)},
+                         {"charset", r.charSet},
+                         {"codepage", cp}}) +
+                    "\n";
   out += "GLOBAL/MODE=" + std::to_string(mode) + "\n\n";
 
   {
@@ -128,7 +140,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     const std::string face = d.changed && d.Face() ? d.Face() : narrowFace;
     out += Describe(FontFunction::CreateFontA, mode, asked,
                     {p.cHeight, p.cWidth, p.cEscapement, p.cWeight, p.iCharSet, Shown(face, cp)},
-                    d.condition, d.log);
+                    d.condition, d.log, language);
   }
   {
     FontRequestW request;
@@ -141,7 +153,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     out += Describe(FontFunction::CreateFontW, mode,
                     {asked.height, asked.width, 0, asked.weight, asked.charSet, r.faceUtf8},
                     {p.cHeight, p.cWidth, p.cEscapement, p.cWeight, p.iCharSet, WideToUtf8(face)},
-                    d.condition, d.log);
+                    d.condition, d.log, language);
   }
   {
     LogFontA record = {};
@@ -153,7 +165,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     out += Describe(FontFunction::CreateFontIndirectA, mode, asked,
                     {p.lfHeight, p.lfWidth, p.lfEscapement, p.lfWeight, p.lfCharSet,
                      Shown(FaceFieldText(p.lfFaceName, kFaceFieldSize), cp)},
-                    d.condition, d.log);
+                    d.condition, d.log, language);
   }
   {
     LogFontW record = {};
@@ -166,7 +178,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
                     {asked.height, asked.width, 0, asked.weight, asked.charSet, r.faceUtf8},
                     {p.lfHeight, p.lfWidth, p.lfEscapement, p.lfWeight, p.lfCharSet,
                      WideToUtf8(FaceFieldText(p.lfFaceName, kFaceFieldSize))},
-                    d.condition, d.log);
+                    d.condition, d.log, language);
   }
   return out;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/language/tool_language.h"
+
 struct ExplainRequest {
   int32_t height = 0;
   int32_t width = 0;
@@ -15,4 +17,5 @@ struct ExplainRequest {
 };
 
 // The explanation as printed, UTF-8, ending with a line end.
-std::string ExplainFontRequest(const std::string& hookIniBytes, const ExplainRequest& request);
+std::string ExplainFontRequest(const std::string& hookIniBytes, const ExplainRequest& request,
+                               Language language = Language::English);

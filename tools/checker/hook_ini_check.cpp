@@ -11,6 +11,7 @@
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 #include "text/tunnel_table.h"
+#include "tools/checker/checker_messages.h"
 #include "window/window_title.h"
 
 namespace {
@@ -201,21 +202,19 @@ ModeHooks HooksOfMode(int32_t mode) {
 
 // "CreateFontA and CreateFontW", naming a record function left out when its
 // twin is hooked.
-std::string HookedFunctionsText(int32_t mode) {
-  const std::vector<FontFunction>& hooked = FontFunctionsOfMode(mode);
-  std::string text;
-  for (size_t i = 0; i < hooked.size(); ++i) {
-    if (i > 0) text += i + 1 == hooked.size() ? " and " : ", ";
-    text += FontFunctionName(hooked[i]);
-  }
+std::string HookedFunctionsText(int32_t mode, Language language) {
+  std::vector<std::string> names;
+  for (FontFunction f : FontFunctionsOfMode(mode)) names.push_back(FontFunctionName(f));
+  std::string text = JoinList(names, language);
   const ModeHooks h = HooksOfMode(mode);
-  if (h.recordNarrow && !h.recordWide) text += " (not CreateFontIndirectW)";
+  if (h.recordNarrow && !h.recordWide) text += Say(language, CheckText::NotIndirectW);
   return text;
 }
 
 class Checker {
  public:
-  Checker(const std::string& bytes, const GameFolder& folder) : bytes_(bytes), folder_(folder) {
+  Checker(const std::string& bytes, const GameFolder& folder, Language language)
+      : bytes_(bytes), folder_(folder), language_(language) {
     settings_.LoadFromText(bytes);
   }
 
@@ -233,8 +232,12 @@ class Checker {
   }
 
  private:
-  void Trap(int line, std::string text) { report_.traps.push_back({line, std::move(text)}); }
-  void Note(int line, std::string text) { report_.notes.push_back({line, std::move(text)}); }
+  void Trap(int line, CheckText id, const MessageArgs& args = {}) {
+    report_.traps.push_back({line, Say(language_, id, args)});
+  }
+  void Note(int line, CheckText id, const MessageArgs& args = {}) {
+    report_.notes.push_back({line, Say(language_, id, args)});
+  }
 
   int32_t Int(const char* section, const char* key, int32_t fallback) const {
     return settings_.GetInt(section, key, fallback);
@@ -277,9 +280,7 @@ class Checker {
     const size_t valid = ValidUtf8Prefix(raw);
     if (valid == raw.size()) return;
     if (!invalidUtf8Reported_) {
-      Trap(number, "the file is not valid UTF-8 from byte " + std::to_string(valid + 1) +
-                       " of this line on (saved as GBK or ANSI?): the reader turns such bytes "
-                       "into \"?\". Save the file as UTF-8.");
+      Trap(number, CheckText::NotUtf8, {{"byte", valid + 1}});
     }
     invalidUtf8Reported_ = true;
   }
@@ -288,8 +289,7 @@ class Checker {
     if (raw.compare(0, 3, "\xEF\xBB\xBF") != 0) return;
     const IniLine without = IniSettings::ParseLine(Utf8ToGbk(raw.c_str() + 3));
     if (without.kind != line.kind || without.name != line.name || without.key != line.key) {
-      Trap(1, "the file starts with a byte-order mark, which the reader keeps as part of the "
-              "first line and so reads that line differently. Save as UTF-8 without BOM.");
+      Trap(1, CheckText::ByteOrderMark);
     }
   }
 
@@ -300,22 +300,17 @@ class Checker {
     const bool bracketsFromText =
         raw.find('[') == std::string::npos || raw.find(']') == std::string::npos;
     if (equalsFirst || bracketsFromText) {
-      std::string why = bracketsFromText
-                            ? "a character whose GBK bytes hold \"[\" or \"]\""
-                            : "\"[\" and \"]\" in it";
-      Trap(number, "this line is read as the section header [" + GbkToUtf8(name) +
-                       "], not as an entry: it has " + why +
-                       ", and every line holding both brackets is a header. The entries "
-                       "after it land in that section.");
+      Trap(
+          number,
+          bracketsFromText ? CheckText::EntryReadAsHeaderGbk : CheckText::EntryReadAsHeaderBrackets,
+          {{"section", GbkToUtf8(name)}});
       return;
     }
     const std::string shown = "[" + GbkToUtf8(name) + "]";
     if (IsKnownSection(name)) {
       const auto seen = headerLines_.find(name);
       if (seen != headerLines_.end()) {
-        Trap(number, "section " + shown + " is given again (first at line " +
-                         std::to_string(seen->second) +
-                         "): the reader drops the entries given before this header.");
+        Trap(number, CheckText::SectionRepeated, {{"section", shown}, {"first", seen->second}});
       }
       headerLines_[name] = number;
       return;
@@ -325,12 +320,10 @@ class Checker {
                                                std::end(kKnownSections)));
     if (!suggestion.empty()) {
       const bool onlyCaseOrBlanks = Loose(name) == Loose(suggestion);
-      Trap(number, "header " + shown + (onlyCaseOrBlanks ? " differs from [" : " is not [") +
-                       suggestion + "]" + (onlyCaseOrBlanks ? " only by case or blanks" : "") +
-                       ": section names count every letter, case and blank, so nothing reads "
-                       "the keys below it. Write [" + suggestion + "].");
+      Trap(number, onlyCaseOrBlanks ? CheckText::HeaderCaseOrBlanks : CheckText::HeaderTypo,
+           {{"header", shown}, {"right", suggestion}});
     } else {
-      Note(number, "section " + shown + " is not read by TypeFerry.");
+      Note(number, CheckText::SectionNotRead, {{"header", shown}});
     }
   }
 
@@ -338,7 +331,7 @@ class Checker {
                   const std::string& key, const std::string& value) {
     const std::string shownKey = GbkToUtf8(key);
     if (section.empty()) {
-      Trap(number, shownKey + " stands before any section header: nothing reads it.");
+      Trap(number, CheckText::EntryBeforeHeader, {{"key", shownKey}});
       return;
     }
     if (!inKnownSection) return;  // the header itself is reported
@@ -346,26 +339,25 @@ class Checker {
     if (!known) {
       const std::string suggestion = Suggest(key, KeysOf(section));
       if (!suggestion.empty()) {
-        Trap(number, "key " + shownKey + " in [" + section + "] is not " + suggestion +
-                         ": keys count case and every letter, so it is not read. Write " +
-                         suggestion + ".");
+        Trap(number, CheckText::KeyTypo,
+             {{"key", shownKey}, {"section", section}, {"right", suggestion}});
         return;
       }
       for (const char* other : kKnownSections) {
         if (FindKey(other, key)) {
-          Trap(number, "key " + shownKey + " belongs in [" + other + "], not in [" + section +
-                           "]: it is not read here.");
+          Trap(number, CheckText::KeyWrongSection,
+               {{"key", shownKey}, {"right", other}, {"section", section}});
           return;
         }
       }
-      Note(number, "key " + shownKey + " in [" + section + "] is not read by TypeFerry.");
+      Note(number, CheckText::KeyNotRead, {{"key", shownKey}, {"section", section}});
       return;
     }
     const std::string slot = section + "/" + key;
     const auto seen = keyLines_.find(slot);
     if (seen != keyLines_.end()) {
-      Trap(number, key + " is given again in [" + section + "] (first at line " +
-                       std::to_string(seen->second) + "): only this later value counts.");
+      Trap(number, CheckText::KeyRepeated,
+           {{"key", key}, {"section", section}, {"first", seen->second}});
     }
     keyLines_[slot] = number;
     CheckValue(number, *known, value);
@@ -378,33 +370,26 @@ class Checker {
     switch (k.kind) {
       case KeyKind::Switch:
         if (!IsPlainInteger(value) || (read != 0 && read != 1)) {
-          Trap(number, shown + " leaves the switch " + (read == 1 ? "on only by chance" : "off") +
-                           ": a switch is on only when its value is exactly 1 (this value reads "
-                           "as " + std::to_string(read) + "). Write " + name + "=1 or " + name +
-                           "=0.");
+          Trap(number, read == 1 ? CheckText::SwitchOnByChance : CheckText::SwitchOff,
+               {{"entry", shown}, {"read", read}, {"key", name}});
         }
         break;
       case KeyKind::Mode:
         if (!IsPlainInteger(value) || read < 0 || read > 3) {
-          Trap(number, shown + " reads as " + std::to_string(read) +
-                           (HooksOfMode(read).any() ? "" : ", which hooks no font function") +
-                           ": MODE is exactly 1 (CreateFont), 2 (CreateFontIndirect), "
-                           "3 (both, but not CreateFontIndirectW) or 0 (none).");
+          Trap(number,
+               HooksOfMode(read).any() ? CheckText::ModeValue : CheckText::ModeValueHooksNothing,
+               {{"entry", shown}, {"read", read}});
         }
         break;
       case KeyKind::Interval:
         if (read < 1) {
-          Trap(number, shown + " reads as " + std::to_string(read) +
-                           ": the library does not start the play-time counter with an interval "
-                           "below 1 (the console says \" Play time counter not started: TIMESPLIT "
-                           "is " + std::to_string(read) + ", it must be 1 or more.\"). Write 1 or "
-                           "more seconds; 10 is the default.");
+          Trap(number, CheckText::IntervalBelowOne, {{"entry", shown}, {"read", read}});
           break;
         }
         [[fallthrough]];
       case KeyKind::Number:
         if (!IsPlainInteger(value)) {
-          Trap(number, shown + " is not a whole number: it reads as " + std::to_string(read) + ".");
+          Trap(number, CheckText::NotWholeNumber, {{"entry", shown}, {"read", read}});
         }
         break;
       case KeyKind::FaceName:
@@ -425,20 +410,15 @@ class Checker {
     const std::u16string meant = GbkToWide(gbk.data(), gbk.size());
     const std::u16string wide = ShiftJisToWide(gbk.data(), gbk.size());
     if (meant != wide) {
-      Trap(number, "FONTNAME " + Quote(GbkToUtf8(gbk)) +
-                       " is not ASCII: the wide font hooks read its bytes as Shift-JIS and "
-                       "request " + Quote(WideToUtf8(wide)) +
-                       " (so do the narrow ones on a Japanese-locale system). Use the font's "
-                       "ASCII family name, e.g. SimHei or \"WenQuanYi Micro Hei\".");
+      Trap(number, CheckText::FaceNotAscii,
+           {{"face", Quote(GbkToUtf8(gbk))}, {"requested", Quote(WideToUtf8(wide))}});
     }
     const ModeHooks hooks = HooksOfMode(Int("GLOBAL", "MODE", 0));
     const size_t longest = std::max(gbk.size(), wide.size());
     if (hooks.parameterHooks && longest > kParameterFaceLimit) {
-      Trap(number, "FONTNAME is " + std::to_string(longest) + " characters long: the CreateFont "
-                   "hooks can pass on at most 49.");
+      Trap(number, CheckText::FaceTooLongForCreateFont, {{"length", longest}});
     } else if ((hooks.recordNarrow || hooks.recordWide) && longest > kRecordFaceLimit) {
-      Trap(number, "FONTNAME is " + std::to_string(longest) +
-                       " characters long: the CreateFontIndirect hooks can pass on at most 31.");
+      Trap(number, CheckText::FaceTooLongForIndirect, {{"length", longest}});
     }
   }
 
@@ -447,65 +427,53 @@ class Checker {
     const std::string shiftJis = GbkToCodePage(gbk.c_str(), kCodePageShiftJis);
     const std::u16string compared = ShiftJisToWide(shiftJis.data(), shiftJis.size());
     if (meant != compared) {
-      Trap(number, "condition " + key + " " + Quote(GbkToUtf8(gbk)) +
-                       " has characters Shift-JIS lacks: the hooks compare the game's face "
-                       "with " + Quote(WideToUtf8(compared)) +
-                       ", which no real face name equals.");
+      Trap(number, CheckText::ConditionFaceNotShiftJis,
+           {{"key", key},
+            {"face", Quote(GbkToUtf8(gbk))},
+            {"compared", Quote(WideToUtf8(compared))}});
     }
   }
 
   void CheckFontFile(int number, const std::string& gbk) {
     if (gbk.empty()) return;
     if (folder_.exists && !folder_.exists(gbk)) {
-      Trap(number, "FONTFILENAME " + Quote(GbkToUtf8(gbk)) +
-                       " does not exist in the game folder: the console will show \"Fail to "
-                       "Load Font!\". The name is opened relative to the game's current folder "
-                       "(the launcher makes that the game folder).");
+      Trap(number, CheckText::FontFileMissing, {{"file", Quote(GbkToUtf8(gbk))}});
     }
     if (std::any_of(gbk.begin(), gbk.end(), [](char c) { return c & 0x80; })) {
-      Note(number, "FONTFILENAME is not ASCII: the system reads the name in the game's code page "
-                   "(Shift-JIS on a Japanese-locale system). An ASCII file name is safer.");
+      Note(number, CheckText::FontFileNotAscii);
     }
   }
 
   void CheckWholeFile() {
     const auto& sections = settings_.Sections();
     if (sections.find("GLOBAL") == sections.end()) {
-      Trap(0, "there is no [GLOBAL] section: every switch is off and TypeFerry changes nothing.");
+      Trap(0, CheckText::NoGlobalSection);
     }
     const bool fontsHooked = HooksOfMode(Int("GLOBAL", "MODE", 0)).any();
     if (fontsHooked && On("FONT", "CHANGEFONT") &&
         settings_.GetString("FONT", "FONTNAME", "").empty()) {
-      Trap(LineOf("FONT/CHANGEFONT"), "CHANGEFONT=1 without a FONTNAME: every changed font asks "
-                                      "for an empty face name and the system picks any font.");
+      Trap(LineOf("FONT/CHANGEFONT"), CheckText::ChangeFontWithoutName);
     }
     if (fontsHooked && settings_.GetString("FONT", "FONTFILENAME", "").empty()) {
-      Note(0, "no FONT/FONTFILENAME: the console shows \"Fail to Load Font!\" at start-up; "
-              "that is harmless when FONTNAME is installed on the system.");
+      Note(0, CheckText::NoFontFile);
     }
     if (!fontsHooked && sections.find("FONT") != sections.end()) {
-      Note(0, "[FONT] is not used: GLOBAL/MODE is not 1, 2 or 3.");
+      Note(0, CheckText::FontSectionUnused);
     }
     if (fontsHooked && Int("FONT", "ConditCHANGEFONT", 0) != 1 &&
         sections.count("ConditCHANGEFONT") && !sections.at("ConditCHANGEFONT").empty()) {
-      Note(0, "[ConditCHANGEFONT] is not used: FONT/ConditCHANGEFONT is not 1, so every font "
-              "is changed.");
+      Note(0, CheckText::ConditionsUnused);
     }
     const int32_t scale = Int("FONT", "ScaleFactor", 10);
     if (HooksOfMode(Int("GLOBAL", "MODE", 0)).recordNarrow && scale >= 50) {
-      Note(LineOf("FONT/ScaleFactor"), "ScaleFactor counts in tenths: " + std::to_string(scale) +
-                                           " makes CreateFontIndirect fonts " +
-                                           std::to_string(scale / 10) + " times as tall.");
+      Note(LineOf("FONT/ScaleFactor"), CheckText::ScaleFactorInTenths,
+           {{"scale", scale}, {"times", scale / 10}});
     }
     CheckTaggedTitleLength();
     if (fontsHooked) CheckFontCoverage();
     CheckTunnel();
     if (On("GLOBAL", "LE")) {
-      Note(LineOf("GLOBAL/LE"), "LE=1: on a system whose code page is not 932 the game is "
-                                "started again through LoaderDll.dll. The new process loads "
-                                "TYPEFERRY.dll only if the game itself imports it "
-                                "(typeferry-patch game.exe adds that); "
-                                "typeferry-launch.exe refuses this case.");
+      Note(LineOf("GLOBAL/LE"), CheckText::RelaunchLosesLauncher);
     }
   }
 
@@ -523,15 +491,8 @@ class Checker {
     const bool wideToo = wide >= kCreationBufferChars;
     const int line = LineOf("WINDOW/WINDOWNAME") ? LineOf("WINDOW/WINDOWNAME")
                                                   : LineOf("STARTMESSAGE/MODELTYPE");
-    const std::string wideLength =
-        wideToo ? " and " + std::to_string(wide) + " characters in the wide ones" : "";
-    const std::string hooks =
-        wideToo ? "CreateWindowExA and CreateWindowExW pass" : "CreateWindowExA passes";
-    Trap(line, "the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is " +
-                   std::to_string(narrow) + " bytes in the narrow calls (code page 932)" +
-                   wideLength + ": with " + std::to_string(kCreationBufferChars) + " or more, " +
-                   hooks + " every window name on unchanged (SetWindowText still tags the known "
-                   "title). Shorten WINDOWNAME or MODELTYPE.");
+    Trap(line, wideToo ? CheckText::TaggedTitleTooLongBoth : CheckText::TaggedTitleTooLongNarrow,
+         {{"narrow", narrow}, {"wide", wide}, {"limit", kCreationBufferChars}});
   }
 
   // How many of the common Chinese characters the font file lacks: in the
@@ -618,30 +579,29 @@ class Checker {
   }
 
   void DescribeSwitches() {
-    auto on = [&](const std::string& text) { report_.switchesOn.push_back(text); };
+    auto on = [&](CheckText id, const MessageArgs& args = {}) {
+      report_.switchesOn.push_back(Say(language_, id, args));
+    };
     auto off = [&](const char* key) { report_.switchesOff.push_back(key); };
     if (On("GLOBAL", "DEBUG")) {
-      on("DEBUG=1: opens the diagnostic console at start-up (output code page 932).");
+      on(CheckText::OnDebug);
     } else {
       off("DEBUG");
     }
     const int32_t mode = Int("GLOBAL", "MODE", 0);
     if (HooksOfMode(mode).any()) {
-      on("MODE=" + std::to_string(mode) + ": registers FONT/FONTFILENAME for the game, then hooks " +
-         HookedFunctionsText(mode) + ".");
+      on(CheckText::OnMode, {{"mode", mode}, {"functions", HookedFunctionsText(mode, language_)}});
       DescribeFontSwitches(HooksOfMode(mode));
     } else {
       off("MODE");
     }
     if (On("GLOBAL", "CHANGEWINDOW")) {
-      on("CHANGEWINDOW=1: hooks SetWindowTextA/W and CreateWindowExA/W; the known title "
-         "WINDOW/WINDOWNAME gets the model label and the credit mark.");
+      on(CheckText::OnChangeWindow);
     } else {
       off("CHANGEWINDOW");
     }
     if (On("GLOBAL", "LE")) {
-      on("LE=1: when the system's code page is not 932, starts the game again under the Japanese "
-         "locale through LoaderDll.dll and ends this process.");
+      on(CheckText::OnLe);
     } else {
       off("LE");
     }
@@ -654,73 +614,74 @@ class Checker {
     }
     const int32_t interval = Int("TIMER", "TIMESPLIT", 10);
     if (On("GLOBAL", "TIMER") && interval < 1) {
-      on("TIMER=1: but TIMESPLIT is " + std::to_string(interval) +
-         ", so the play-time counter is not started.");
+      on(CheckText::OnTimerNotStarted, {{"interval", interval}});
     } else if (On("GLOBAL", "TIMER")) {
-      on("TIMER=1: writes the play time to runtime.txt every " + std::to_string(interval) +
-         " seconds.");
+      on(CheckText::OnTimer, {{"interval", interval}});
     } else {
       off("TIMER");
     }
   }
 
   void DescribeFontSwitches(const ModeHooks& hooks) {
-    auto on = [&](const std::string& text) { report_.switchesOn.push_back("  " + text); };
-    if (On("FONT", "PRINTINFO")) on("PRINTINFO=1: logs every font request.");
+    auto on = [&](CheckText id, const MessageArgs& args = {}) {
+      report_.switchesOn.push_back("  " + Say(language_, id, args));
+    };
+    if (On("FONT", "PRINTINFO")) on(CheckText::OnPrintInfo);
     if (On("FONT", "ConditCHANGEFONT")) {
-      on("ConditCHANGEFONT=1: only requests that match [ConditCHANGEFONT] are changed" +
-         DescribeConditions() + ".");
+      on(CheckText::OnConditions, {{"conditions", DescribeConditions()}});
     }
     if (On("FONT", "CHANGEFONT")) {
       const std::string face = settings_.GetString("FONT", "FONTNAME", "");
-      on("CHANGEFONT=1: the face becomes " + Quote(GbkToUtf8(face)) + ".");
+      on(CheckText::OnChangeFont, {{"face", Quote(GbkToUtf8(face))}});
     }
-    if (On("FONT", "CHANGECHARSET")) {
-      on("CHANGECHARSET=1: the character set becomes 134 (GB2312, Simplified Chinese).");
-    }
+    if (On("FONT", "CHANGECHARSET")) on(CheckText::OnChangeCharset);
     if (hooks.parameterHooks) {
       const int32_t h = Int("FONT", "HeightScaleFactor", 100);
       const int32_t w = Int("FONT", "WidthScaleFactor", 100);
       if (h != 100 || w != 100) {
-        on("CreateFont sizes: height x " + std::to_string(h) + "%, width x " + std::to_string(w) +
-           "%.");
+        on(CheckText::OnParameterSizes, {{"height", h}, {"width", w}});
       }
       const std::string weight = settings_.GetString("FONT", "cWeight", "");
       if (!weight.empty() || LineOf("FONT/cWeight")) {
-        on("CreateFont weight: always " + std::to_string(Int("FONT", "cWeight", 0)) + ".");
+        on(CheckText::OnParameterWeight, {{"weight", Int("FONT", "cWeight", 0)}});
       }
       if (LineOf("FONT/rotate")) {
-        on("CreateFont escapement: always " + std::to_string(Int("FONT", "rotate", 0)) +
-           " tenths of a degree.");
+        on(CheckText::OnParameterEscapement, {{"rotate", Int("FONT", "rotate", 0)}});
       }
     }
     if (hooks.recordNarrow || hooks.recordWide) {
       const int32_t s = Int("FONT", "ScaleFactor", 10);
       if (s != 10) {
-        on("CreateFontIndirect sizes: height and width x " + std::to_string(s) + "/10.");
+        on(CheckText::OnRecordSizes, {{"scale", s}});
       }
     }
   }
 
   std::string DescribeConditions() const {
-    static const char* const kNumbers[][2] = {
-        {"CHEIGHT", "height"},      {"CHEIGHT2", "or height"}, {"CHEIGHT3", "or height"},
-        {"CWEIGHT", "weight"},      {"CWIDTH", "width"},       {"NCHEIGHT", "height not"},
-        {"NCWEIGHT", "weight not"}, {"NCWIDTH", "width not"}};
+    static const std::pair<const char*, CheckText> kNumbers[] = {
+        {"CHEIGHT", CheckText::ConditionHeight},     {"CHEIGHT2", CheckText::ConditionOrHeight},
+        {"CHEIGHT3", CheckText::ConditionOrHeight},  {"CWEIGHT", CheckText::ConditionWeight},
+        {"CWIDTH", CheckText::ConditionWidth},       {"NCHEIGHT", CheckText::ConditionHeightNot},
+        {"NCWEIGHT", CheckText::ConditionWeightNot}, {"NCWIDTH", CheckText::ConditionWidthNot}};
     std::string parts;
+    auto add = [&](CheckText id, const MessageArgs& args) {
+      if (!parts.empty()) parts += Say(language_, CheckText::ConditionSeparator);
+      parts += Say(language_, id, args);
+    };
     for (const auto& n : kNumbers) {
-      const int32_t v = Int("ConditCHANGEFONT", n[0], -1);
-      if (v != -1) parts += std::string(parts.empty() ? "" : ", ") + n[1] + " " + std::to_string(v);
+      const int32_t v = Int("ConditCHANGEFONT", n.first, -1);
+      if (v != -1) add(n.second, {{"value", v}});
     }
     const std::string face = settings_.GetString("ConditCHANGEFONT", "FONTNAME", "-1");
-    if (face != "-1") parts += std::string(parts.empty() ? "" : ", ") + "face " + Quote(GbkToUtf8(face));
+    if (face != "-1") add(CheckText::ConditionFace, {{"face", Quote(GbkToUtf8(face))}});
     const std::string notFace = settings_.GetString("ConditCHANGEFONT", "NFONTNAME", "-1");
-    parts += std::string(parts.empty() ? "" : ", ") + "face not " + Quote(GbkToUtf8(notFace));
-    return ": " + parts;
+    add(CheckText::ConditionFaceNot, {{"face", Quote(GbkToUtf8(notFace))}});
+    return parts;
   }
 
   const std::string& bytes_;
   const GameFolder& folder_;
+  const Language language_;
   IniSettings settings_;
   CheckReport report_;
   std::map<std::string, int> headerLines_;
@@ -729,22 +690,25 @@ class Checker {
   int tableCodes_ = -1;  // the table's codes once read
 };
 
-std::string WithLine(const CheckFinding& f) {
-  return f.line > 0 ? "line " + std::to_string(f.line) + ": " + f.text : f.text;
+std::string WithLine(const CheckFinding& f, Language language) {
+  return f.line > 0 ? Say(language, CheckText::AtLine, {{"line", f.line}, {"text", f.text}})
+                    : f.text;
 }
 
 }  // namespace
 
 std::string GbkToUtf8(const std::string& gbk) { return CodePageToUtf8(gbk, kCodePageGbk); }
 
-CheckReport CheckHookIni(const std::string& fileBytes, const GameFolder& folder) {
-  return Checker(fileBytes, folder).Run();
+CheckReport CheckHookIni(const std::string& fileBytes, const GameFolder& folder,
+                         Language language) {
+  return Checker(fileBytes, folder, language).Run();
 }
 
-CheckReport CheckHookIni(const std::string& fileBytes, const FontFileProbe& fontFileExists) {
+CheckReport CheckHookIni(const std::string& fileBytes, const FontFileProbe& fontFileExists,
+                         Language language) {
   GameFolder folder;
   folder.exists = fontFileExists;
-  return CheckHookIni(fileBytes, folder);
+  return CheckHookIni(fileBytes, folder, language);
 }
 
 std::vector<char32_t> Gb2312LevelOne() {
@@ -761,24 +725,35 @@ std::vector<char32_t> Gb2312LevelOne() {
   return characters;
 }
 
-std::string FormatReport(const CheckReport& report, const std::string& displayPath) {
-  std::string out = "Checked " + displayPath + "\n\nSwitched on:\n";
-  if (report.switchesOn.empty()) out += "  nothing\n";
+std::vector<HookIniKey> KnownHookIniKeys() {
+  std::vector<HookIniKey> keys;
+  for (const KnownKey& k : kKnownKeys) keys.push_back({k.section, k.key});
+  return keys;
+}
+
+std::string FormatReport(const CheckReport& report, const std::string& displayPath,
+                         Language language) {
+  auto say = [language](CheckText id, const MessageArgs& args = {}) {
+    return Say(language, id, args);
+  };
+  std::string out = say(CheckText::ReportChecked, {{"path", displayPath}}) + "\n\n" +
+                    say(CheckText::ReportSwitchedOn) + "\n";
+  if (report.switchesOn.empty()) out += "  " + say(CheckText::ReportNothingOn) + "\n";
   for (const std::string& s : report.switchesOn) out += "  " + s + "\n";
   if (!report.switchesOff.empty()) {
-    out += "Off:";
-    for (const std::string& s : report.switchesOff) out += " " + s;
-    out += "\n";
+    std::string keys;
+    for (const std::string& s : report.switchesOff) keys += (keys.empty() ? "" : " ") + s;
+    out += say(CheckText::ReportOff, {{"keys", keys}}) + "\n";
   }
   if (!report.notes.empty()) {
-    out += "\nNotes:\n";
-    for (const CheckFinding& f : report.notes) out += "  " + WithLine(f) + "\n";
+    out += "\n" + say(CheckText::ReportNotes) + "\n";
+    for (const CheckFinding& f : report.notes) out += "  " + WithLine(f, language) + "\n";
   }
   if (report.traps.empty()) {
-    out += "\nNo traps found.\n";
+    out += "\n" + say(CheckText::ReportNoTraps) + "\n";
   } else {
-    out += "\nTraps (" + std::to_string(report.traps.size()) + "):\n";
-    for (const CheckFinding& f : report.traps) out += "  " + WithLine(f) + "\n";
+    out += "\n" + say(CheckText::ReportTraps, {{"count", report.traps.size()}}) + "\n";
+    for (const CheckFinding& f : report.traps) out += "  " + WithLine(f, language) + "\n";
   }
   return out;
 }

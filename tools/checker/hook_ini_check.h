@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "tools/font_coverage.h"
+#include "tools/language/tool_language.h"
 
 struct CheckFinding {
   int line = 0;      // 1-based line of the file; 0 when it concerns the whole file
-  std::string text;  // plain language, UTF-8
+  std::string text;  // plain language, UTF-8, in the report's language
 };
 
 struct CheckReport {
@@ -37,16 +38,26 @@ struct GameFolder {
       fontCoverage;
 };
 
-CheckReport CheckHookIni(const std::string& fileBytes, const GameFolder& folder);
+CheckReport CheckHookIni(const std::string& fileBytes, const GameFolder& folder,
+                         Language language = Language::English);
 // Only whether the font file exists: no table or font file is read.
-CheckReport CheckHookIni(const std::string& fileBytes, const FontFileProbe& fontFileExists);
+CheckReport CheckHookIni(const std::string& fileBytes, const FontFileProbe& fontFileExists,
+                         Language language = Language::English);
 
 // GB2312's level-1 characters (rows 16-55: the 3,755 common ones), in code
 // order.
 std::vector<char32_t> Gb2312LevelOne();
 
 // The report as the command prints it, ending with a line end.
-std::string FormatReport(const CheckReport& report, const std::string& displayPath);
+std::string FormatReport(const CheckReport& report, const std::string& displayPath,
+                         Language language = Language::English);
+
+// Every section and key the library reads, as the checker knows them.
+struct HookIniKey {
+  const char* section;
+  const char* key;
+};
+std::vector<HookIniKey> KnownHookIniKeys();
 
 // GBK settings text as UTF-8, for showing it.
 std::string GbkToUtf8(const std::string& gbk);

@@ -2,6 +2,7 @@
 
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
+#include "tools/launcher/launcher_messages.h"
 
 namespace {
 
@@ -69,11 +70,12 @@ bool NextCommandLineToken(const std::u16string& line, size_t pos, bool programNa
   return true;
 }
 
-LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine) {
+LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language language) {
   LaunchRequest request;
+  request.language = language;
   CommandLineToken token;
   if (!NextCommandLineToken(commandLine, 0, true, &token)) {
-    request.error = "no game given";
+    request.error = Say(request.language, LaunchText::NoGameGiven);
     return request;
   }
   size_t pos = token.end;
@@ -87,18 +89,27 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine) {
       request.survey = true;
       continue;
     }
-    if (token.text == u"--dll" || token.text == u"--cwd") {
+    if (token.text == u"--dll" || token.text == u"--cwd" || token.text == u"--lang") {
       const std::u16string option = token.text;
       if (!NextCommandLineToken(commandLine, pos, false, &token) || token.text.empty()) {
-        request.error = Narrow(option) + " needs a value";
+        request.error = Say(request.language, LaunchText::NeedsValue, {{"option", Narrow(option)}});
         return request;
       }
       pos = token.end;
+      if (option == u"--lang") {
+        if (!LanguageNamed(Narrow(token.text), &request.language)) {
+          request.error =
+              SayCommon(request.language, CommonText::LangUnknown, {{"value", Narrow(token.text)}});
+          return request;
+        }
+        continue;
+      }
       (option == u"--dll" ? request.dll : request.cwd) = token.text;
       continue;
     }
     if (token.text.size() > 2 && token.text.compare(0, 2, u"--") == 0) {
-      request.error = "unknown option " + Narrow(token.text);
+      request.error =
+          Say(request.language, LaunchText::UnknownOption, {{"option", Narrow(token.text)}});
       return request;
     }
     request.game = token.text;
@@ -106,7 +117,7 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine) {
     request.gameTail = commandLine.substr(pos);
     return request;
   }
-  request.error = "no game given";
+  request.error = Say(request.language, LaunchText::NoGameGiven);
   return request;
 }
 
@@ -131,22 +142,20 @@ PeImage ReadPeImage(const std::string& b) {
   return image;
 }
 
-const char* MachineBits(PeMachine machine) {
+std::string MachineBits(PeMachine machine, Language language) {
   switch (machine) {
-    case PeMachine::X86: return "32-bit";
-    case PeMachine::X64: return "64-bit";
-    case PeMachine::Other: return "non-x86";
+    case PeMachine::X86:
+      return Say(language, LaunchText::Bits32);
+    case PeMachine::X64:
+      return Say(language, LaunchText::Bits64);
+    case PeMachine::Other:
+      return Say(language, LaunchText::BitsOther);
     case PeMachine::NotWindows: break;
   }
-  return "non-Windows";
+  return Say(language, LaunchText::BitsNotWindows);
 }
 
-std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage) {
+std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage, Language language) {
   if (!SwitchOn(settings, "GLOBAL", "LE") || ansiCodePage == 932) return std::string();
-  return "hook.ini asks for the Japanese-locale relaunch (GLOBAL/LE=1) and this system's code "
-         "page is " + std::to_string(ansiCodePage) +
-         ", not 932: the game would restart through LoaderDll.dll without TYPEFERRY.dll. Nothing "
-         "was started. Instead: give the launcher a Japanese locale (system code page 932), or set "
-         "LE=0, or add TYPEFERRY.dll to the game's import table with \"typeferry-patch game.exe\" "
-         "(beside this launcher), which survives the relaunch.";
+  return Say(language, LaunchText::RelaunchLosesLibrary, {{"codepage", ansiCodePage}});
 }

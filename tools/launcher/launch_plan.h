@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/language/tool_language.h"
+
 class IniSettings;
 
 // One argument of a Windows command line and where it ends in that line.
@@ -27,14 +29,19 @@ struct LaunchRequest {
   std::u16string game;       // the game as given
   std::u16string gameTail;   // the game's arguments, exactly as written
   bool survey = false;       // --survey: record the game's calls, change nothing
+  Language language = Language::English;  // --lang en|zh, else the user's
   bool help = false;
   std::string error;         // usage error, empty when the line is fine
 };
 
 // Reads the launcher's own command line (GetCommandLineW):
-//   typeferry-launch.exe [--survey] [--dll PATH] [--cwd DIR] game.exe [game arguments...]
-// Everything after the game is the game's and is kept byte for byte.
-LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine);
+//   typeferry-launch.exe [--survey] [--lang en|zh] [--dll PATH] [--cwd DIR] game.exe [game
+//   arguments...]
+// Everything after the game is the game's and is kept byte for byte. The
+// error, if any, is in the language chosen so far (`userLanguage` until a
+// --lang).
+LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine,
+                                     Language userLanguage = Language::English);
 
 // The game's command line: its full path, quoted, then its arguments unchanged.
 std::u16string GameCommandLine(const std::u16string& gameFullPath, const std::u16string& tail);
@@ -46,9 +53,10 @@ struct PeImage {
   bool isDll = false;
 };
 PeImage ReadPeImage(const std::string& leadingBytes);
-const char* MachineBits(PeMachine machine);  // "32-bit", "64-bit", ...
+std::string MachineBits(PeMachine machine, Language language);  // "32-bit", "64-bit", ...
 
 // The case where the library would be lost: hook.ini asks for the locale
 // relaunch and the code page is not 932, so the restarted game would run
 // without the library the launcher put in. Empty when there is no problem.
-std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage);
+std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage,
+                            Language language = Language::English);

@@ -13,19 +13,20 @@
 // ended, the launcher writes the record and a suggested hook.ini beside the
 // game and prints a summary.
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
 
-#include "core/log.h"
 #include "settings/ini_settings.h"
 #include "survey/survey_record.h"
+#include "tools/language/user_language.h"
 #include "tools/launcher/launch_plan.h"
+#include "tools/launcher/launcher_messages.h"
 #include "tools/launcher/survey_report.h"
+#include "tools/tool_io.h"
 #include "tools/tool_text_win.h"
 
 namespace {
@@ -38,48 +39,33 @@ enum ExitCode {
   kSurveyFailed = 6,    // the game ran, but its survey could not be made or kept
 };
 
-const char kUsageText[] =
-    "usage: typeferry-launch.exe [--survey] [--dll PATH] [--cwd DIR] game.exe "
-    "[game arguments...]\n"
-    "  Starts game.exe with TYPEFERRY.dll loaded before the game's own code runs.\n"
-    "  --survey    changes nothing and reads no hook.ini: records the fonts, window\n"
-    "              titles and narrow text the game asks for, and when it ends writes\n"
-    "              game.survey.txt and a suggested hook.ini, game.survey.ini, beside it\n"
-    "              and prints a summary\n"
-    "  --dll PATH  the library (default: TYPEFERRY.dll in the game's folder, else beside\n"
-    "              this launcher)\n"
-    "  --cwd DIR   the game's working folder (default: the game's folder)\n"
-    "  The game's arguments are passed on unchanged; the launcher waits for the game\n"
-    "  and exits with its exit code. Errors: 2 usage, 3 missing or unsuitable file,\n"
-    "  4 locale relaunch would lose the library, 5 start or injection failed,\n"
-    "  6 survey not recorded or not written.\n";
+// The language of every line, chosen once at the start.
+Language g_language = Language::English;
+
+std::string Text(LaunchText id, const MessageArgs& args = {}) { return Say(g_language, id, args); }
 
 std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
 int Fail(int code, const std::string& message) {
-  const std::string line = "typeferry-launch: " + message + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  toolio::WriteText(stderr, "typeferry-launch: " + message + "\n");
   return code;
 }
 
+// The system's own text of the last error, in the user's language.
 std::string LastError() {
   const DWORD error = GetLastError();
   wchar_t* text = nullptr;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                      FORMAT_MESSAGE_IGNORE_INSERTS,
                  nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string out = "error " + std::to_string(error);
-  if (text) {
-    std::string message = Utf8(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.')) {
-      message.pop_back();
-    }
-    out += ": " + message;
-    LocalFree(text);
+  if (!text) return Text(LaunchText::SystemError, {{"code", error}});
+  std::string message = Utf8(text);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.')) {
+    message.pop_back();
   }
-  return out;
+  return Text(LaunchText::SystemErrorText, {{"code", error}, {"text", message}});
 }
 
 std::wstring FullPath(const std::wstring& path) {
@@ -125,26 +111,33 @@ constexpr PeMachine kOwnMachine = sizeof(void*) == 8 ? PeMachine::X64 : PeMachin
 
 std::string CheckPair(const std::wstring& game, const std::wstring& dll) {
   std::string head;
-  if (!ReadHead(game, &head)) return "cannot read " + Utf8(game) + " (" + LastError() + ")";
+  if (!ReadHead(game, &head)) {
+    return Text(LaunchText::CannotReadFile, {{"path", Utf8(game)}, {"error", LastError()}});
+  }
   const PeImage g = ReadPeImage(head);
   head.clear();
-  if (!ReadHead(dll, &head)) return "cannot read " + Utf8(dll) + " (" + LastError() + ")";
+  if (!ReadHead(dll, &head)) {
+    return Text(LaunchText::CannotReadFile, {{"path", Utf8(dll)}, {"error", LastError()}});
+  }
   const PeImage d = ReadPeImage(head);
   if (g.machine == PeMachine::NotWindows || g.isDll) {
-    return Utf8(game) + " is not a Windows program";
+    return Text(LaunchText::NotWindowsProgram, {{"path", Utf8(game)}});
   }
   if (d.machine == PeMachine::NotWindows || !d.isDll) {
-    return Utf8(dll) + " is not a Windows library (DLL)";
+    return Text(LaunchText::NotWindowsLibrary, {{"path", Utf8(dll)}});
   }
+  const char* folder = g.machine == PeMachine::X64 ? "dist/x64" : "dist/x86";
   if (g.machine != d.machine) {
-    return Utf8(game) + " is a " + MachineBits(g.machine) + " program but " + Utf8(dll) +
-           " is a " + MachineBits(d.machine) + " library: use the " + MachineBits(g.machine) +
-           " TYPEFERRY.dll (" + (g.machine == PeMachine::X64 ? "dist/x64" : "dist/x86") + ")";
+    return Text(LaunchText::ArchitecturesDiffer, {{"game", Utf8(game)},
+                                                  {"bits", MachineBits(g.machine, g_language)},
+                                                  {"dll", Utf8(dll)},
+                                                  {"dllBits", MachineBits(d.machine, g_language)},
+                                                  {"folder", folder}});
   }
   if (g.machine != kOwnMachine) {
-    return Utf8(game) + " is a " + MachineBits(g.machine) + " program: start it with the " +
-           MachineBits(g.machine) + " typeferry-launch.exe (" +
-           (g.machine == PeMachine::X64 ? "dist/x64" : "dist/x86") + ")";
+    return Text(
+        LaunchText::WrongLauncher,
+        {{"game", Utf8(game)}, {"bits", MachineBits(g.machine, g_language)}, {"folder", folder}});
   }
   return std::string();
 }
@@ -174,27 +167,26 @@ bool ModuleLoaded(DWORD pid, const std::wstring& dllPath) {
 std::string LoadInto(const PROCESS_INFORMATION& pi, const std::wstring& dllPath) {
   const SIZE_T size = (dllPath.size() + 1) * sizeof(wchar_t);
   void* remote = VirtualAllocEx(pi.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  if (!remote) return "cannot reserve memory in the game (" + LastError() + ")";
+  if (!remote) return Text(LaunchText::CannotReserveMemory, {{"error", LastError()}});
   std::string error;
   if (!WriteProcessMemory(pi.hProcess, remote, dllPath.c_str(), size, nullptr)) {
-    error = "cannot write into the game (" + LastError() + ")";
+    error = Text(LaunchText::CannotWriteIntoGame, {{"error", LastError()}});
   } else {
     // kernel32 sits at the same address in every process of one architecture.
     auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
     HANDLE thread = CreateRemoteThread(pi.hProcess, nullptr, 0, loadLibrary, remote, 0, nullptr);
     if (!thread) {
-      error = "cannot start the loading thread in the game (" + LastError() + ")";
+      error = Text(LaunchText::CannotStartLoadingThread, {{"error", LastError()}});
     } else {
       DWORD module = 0;
       if (WaitForSingleObject(thread, 60000) != WAIT_OBJECT_0) {
-        error = "loading the library did not finish within 60 seconds";
+        error = Text(LaunchText::LoadingTimedOut);
       } else if (!GetExitCodeThread(thread, &module)) {
-        error = "cannot learn whether the library loaded (" + LastError() + ")";
+        error = Text(LaunchText::CannotLearnLoaded, {{"error", LastError()}});
       } else if (module == 0 && !ModuleLoaded(pi.dwProcessId, dllPath)) {
         // 0 is also the low half of a 64-bit handle at a 4 GB boundary: hence the check.
-        error = "the game could not load " + Utf8(dllPath) +
-                " (its entry refused, or a library it needs is missing)";
+        error = Text(LaunchText::GameCouldNotLoad, {{"dll", Utf8(dllPath)}});
       }
       CloseHandle(thread);
     }
@@ -216,15 +208,15 @@ std::string CreateSurveyBlock(DWORD processId, SurveyBlock* block) {
   block->mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
                                       static_cast<DWORD>(static_cast<uint64_t>(block->size) >> 32),
                                       static_cast<DWORD>(block->size), name.c_str());
-  if (!block->mapping) return "cannot make the survey's shared memory (" + LastError() + ")";
+  if (!block->mapping) return Text(LaunchText::SurveyMemoryFailed, {{"error", LastError()}});
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     // Someone else made it: what the game records there would not be ours to read.
     CloseHandle(block->mapping);
     block->mapping = nullptr;
-    return "the survey's shared memory " + Utf8(name) + " exists already";
+    return Text(LaunchText::SurveyMemoryExists, {{"name", Utf8(name)}});
   }
   block->view = MapViewOfFile(block->mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, block->size);
-  if (!block->view) return "cannot map the survey's shared memory (" + LastError() + ")";
+  if (!block->view) return Text(LaunchText::SurveyMemoryUnmapped, {{"error", LastError()}});
   InitSurveyBlock(block->view, kSurveyDefaultCapacity, processId);
   return std::string();
 }
@@ -248,9 +240,7 @@ int FinishSurvey(const SurveyBlock& block, const std::wstring& game, const std::
                  DWORD exitCode) {
   const SurveyRecord record = ReadSurveyBlock(block.view, block.size);
   if (!record.started) {
-    return Fail(kSurveyFailed, "the game ran, but " + Utf8(dll) +
-                                   " recorded nothing: it did not take up the survey (is it "
-                                   "older than this launcher?)");
+    return Fail(kSurveyFailed, Text(LaunchText::SurveyNothingRecorded, {{"dll", Utf8(dll)}}));
   }
   const std::wstring folder = FolderOf(game);
   const std::string gameName = Utf8(game.substr(folder.size() + 1));
@@ -258,40 +248,41 @@ int FinishSurvey(const SurveyBlock& block, const std::wstring& game, const std::
   paths.gameName = gameName;
   paths.recordPath = Utf8(folder) + "\\" + SurveyRecordName(gameName);
   paths.iniPath = Utf8(folder) + "\\" + SurveyIniName(gameName);
-  const std::string ini = SuggestHookIni(record, gameName);
+  const std::string ini = SuggestHookIni(record, gameName, g_language);
   std::string unwritten;
   const std::pair<std::string, std::string> files[] = {
       {paths.recordPath, FormatSurveyRecord(record, Utf8(game))}, {paths.iniPath, ini}};
   for (const auto& file : files) {
     if (!WriteWholeFile(WideFromUtf8(file.first), file.second)) {
-      unwritten += (unwritten.empty() ? "" : ", ") + file.first + " (" + LastError() + ")";
+      if (!unwritten.empty()) unwritten += Text(LaunchText::FunctionSeparator);
+      unwritten += Text(LaunchText::FileAndError, {{"path", file.first}, {"error", LastError()}});
     }
   }
-  WriteToStandardOutput(SurveySummary(record, paths, ini));
-  if (!unwritten.empty()) return Fail(kSurveyFailed, "cannot write " + unwritten);
+  toolio::WriteText(stdout, SurveySummary(record, paths, ini, g_language));
+  if (!unwritten.empty())
+    return Fail(kSurveyFailed, Text(LaunchText::CannotWriteFiles, {{"files", unwritten}}));
   return static_cast<int>(exitCode);
 }
 
 }  // namespace
 
 int main() {
-  // "\n" stays one byte: the lines read the same in a console, a pipe or a log.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
+  toolio::PrepareOutput();
   const wchar_t* raw = GetCommandLineW();
   const LaunchRequest request =
-      ParseLaunchCommandLine(std::u16string(raw, raw + wcslen(raw)));
+      ParseLaunchCommandLine(std::u16string(raw, raw + wcslen(raw)), UserLanguage());
+  g_language = request.language;
   if (request.help) {
-    std::fputs(kUsageText, stdout);
+    toolio::WriteText(stdout, Text(LaunchText::Usage));
     return 0;
   }
   if (!request.error.empty()) {
-    std::fputs(kUsageText, stderr);
+    toolio::WriteText(stderr, Text(LaunchText::Usage));
     return Fail(kUsage, request.error);
   }
 
   const std::wstring game = FullPath(W(request.game));
-  if (!IsFile(game)) return Fail(kBadFile, "game not found: " + Utf8(game));
+  if (!IsFile(game)) return Fail(kBadFile, Text(LaunchText::GameNotFound, {{"path", Utf8(game)}}));
   const std::wstring gameFolder = FolderOf(game);
 
   std::wstring dll;
@@ -304,7 +295,7 @@ int main() {
     if (!IsFile(dll) && n > 0) dll = FolderOf(std::wstring(self, n)) + L"\\TYPEFERRY.dll";
   }
   if (!IsFile(dll)) {
-    return Fail(kBadFile, "library not found: " + Utf8(dll) + " (give it with --dll PATH)");
+    return Fail(kBadFile, Text(LaunchText::LibraryNotFound, {{"path", Utf8(dll)}}));
   }
   const std::string mismatch = CheckPair(game, dll);
   if (!mismatch.empty()) return Fail(kBadFile, mismatch);
@@ -315,7 +306,7 @@ int main() {
     std::string settingsBytes;
     IniSettings settings;
     if (ReadAll(gameFolder + L"\\hook.ini", &settingsBytes)) settings.LoadFromText(settingsBytes);
-    const std::string relaunch = RelaunchProblem(settings, GetACP());
+    const std::string relaunch = RelaunchProblem(settings, GetACP(), g_language);
     if (!relaunch.empty()) return Fail(kRelaunchRefused, relaunch);
   }
 
@@ -331,7 +322,8 @@ int main() {
   PROCESS_INFORMATION pi = {};
   if (!CreateProcessW(game.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                       nullptr, cwd.c_str(), &si, &pi)) {
-    return Fail(kStartFailed, "cannot start " + Utf8(game) + " (" + LastError() + ")");
+    return Fail(kStartFailed,
+                Text(LaunchText::CannotStartGame, {{"game", Utf8(game)}, {"error", LastError()}}));
   }
 
   SurveyBlock survey;
@@ -339,14 +331,15 @@ int main() {
   if (injectError.empty()) injectError = LoadInto(pi, dll);
   if (!injectError.empty() || ResumeThread(pi.hThread) == static_cast<DWORD>(-1)) {
     CloseSurveyBlock(&survey);
-    const std::string why = injectError.empty() ? "cannot resume the game (" + LastError() + ")"
-                                                : injectError;
+    const std::string why = injectError.empty()
+                                ? Text(LaunchText::CannotResume, {{"error", LastError()}})
+                                : injectError;
     // Never leave a suspended game behind.
     TerminateProcess(pi.hProcess, kStartFailed);
     WaitForSingleObject(pi.hProcess, 10000);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    return Fail(kStartFailed, why + "; the game was stopped");
+    return Fail(kStartFailed, Text(LaunchText::GameStopped, {{"why", why}}));
   }
   CloseHandle(pi.hThread);
   WaitForSingleObject(pi.hProcess, INFINITE);

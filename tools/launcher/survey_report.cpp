@@ -9,6 +9,7 @@
 #include "fonts/font_modes.h"
 #include "settings/code_pages.h"
 #include "text/tunnel_table.h"
+#include "tools/launcher/launcher_messages.h"
 #include "window/window_title.h"
 
 namespace {
@@ -109,68 +110,79 @@ std::string SizeText(const std::pair<int32_t, int32_t>& size) {
 }
 
 // "20 (2), 12 (1)": the sizes most asked for first.
-std::string SizesText(const FaceUse& use) {
+std::string SizesText(const FaceUse& use, Language language) {
   std::vector<std::pair<std::pair<int32_t, int32_t>, uint32_t>> sizes(use.sizes.begin(),
                                                                       use.sizes.end());
   std::stable_sort(sizes.begin(), sizes.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   std::string text;
   for (const auto& s : sizes) {
-    text += (text.empty() ? "" : ", ") + SizeText(s.first) + " (" + std::to_string(s.second) + ")";
+    if (!text.empty()) text += Say(language, LaunchText::SizeSeparator);
+    text +=
+        Say(language, LaunchText::SizeCount, {{"size", SizeText(s.first)}, {"count", s.second}});
   }
   return text;
 }
 
-std::string FaceText(const FaceUse& use) {
-  return use.named ? QuoteSurveyText(use.face) : std::string("(no face)");
+std::string FaceText(const FaceUse& use, Language language) {
+  return use.named ? QuoteSurveyText(use.face) : Say(language, LaunchText::NoFace);
 }
 
-std::string Plural(uint32_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+std::string Plural(Language language, uint32_t n, LaunchText one, LaunchText many) {
+  return Say(language, n == 1 ? one : many, {{"count", n}});
+}
+
+// "  "Arial": 2 requests; 12 (1), 20 (1)" in the summary, after "#" in hook.ini.
+std::string FaceLine(const FaceUse& use, Language language) {
+  return Say(language, LaunchText::FaceLine,
+             {{"face", FaceText(use, language)},
+              {"requests",
+               Plural(language, use.requests, LaunchText::RequestsOne, LaunchText::RequestsMany)},
+              {"sizes", SizesText(use, language)}});
 }
 
 // Why `utf8` cannot stand as the value of "KEY=value" in hook.ini and reach
 // the library as this same text; empty when it can.
-std::string IniValueProblem(const std::string& key, const std::string& utf8) {
-  if (utf8.empty()) return "it is empty";
+std::string IniValueProblem(const std::string& key, const std::string& utf8, Language language) {
+  auto problem = [language](LaunchText id) { return Say(language, id); };
+  if (utf8.empty()) return problem(LaunchText::ProblemEmpty);
   if (std::any_of(utf8.begin(), utf8.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-    return "it holds control characters";
+    return problem(LaunchText::ProblemControl);
   }
-  if (utf8.front() == ' ' || utf8.back() == ' ') return "the reader trims its blanks";
-  if (utf8.find('#') != std::string::npos) return "\"#\" starts a comment there";
+  if (utf8.front() == ' ' || utf8.back() == ' ') return problem(LaunchText::ProblemBlanks);
+  if (utf8.find('#') != std::string::npos) return problem(LaunchText::ProblemHash);
   const std::string gbk = Utf8ToGbk(utf8.c_str());
   if (WideToUtf8(GbkToWide(gbk.data(), gbk.size())) != utf8) {
-    return "GBK, in which the library holds its settings, lacks some of its characters";
+    return problem(LaunchText::ProblemNotGbk);
   }
   const std::string line = key + "=" + gbk;
   if (line.find('[') != std::string::npos && line.find(']') != std::string::npos) {
-    return "a line holding \"[\" and \"]\" is read as a section header";
+    return problem(LaunchText::ProblemBrackets);
   }
   return std::string();
 }
 
 // Why the condition FONTNAME cannot match `use`; empty when it can. The
 // hooks compare faces in Shift-JIS (narrow requests: the game's own bytes).
-std::string ConditionFaceProblem(const FaceUse& use, uint32_t codePage) {
-  if (!use.named) return "the game gives no face name";
-  const std::string problem = IniValueProblem("FONTNAME", use.face);
+std::string ConditionFaceProblem(const FaceUse& use, uint32_t codePage, Language language) {
+  if (!use.named) return Say(language, LaunchText::ProblemNoFaceName);
+  const std::string problem = IniValueProblem("FONTNAME", use.face, language);
   if (!problem.empty()) return problem;
   const std::string shiftJis =
       GbkToCodePage(Utf8ToGbk(use.face.c_str()).c_str(), kCodePageShiftJis);
   if (WideToUtf8(ShiftJisToWide(shiftJis.data(), shiftJis.size())) != use.face) {
-    return "Shift-JIS, in which the hooks compare faces, lacks some of its characters";
+    return Say(language, LaunchText::ProblemNotShiftJis);
   }
   if (use.narrow && !IsAscii(use.face) && codePage != kCodePageShiftJis) {
-    return "the game asks for it in code page " + std::to_string(codePage) +
-           ", and the hooks compare narrow faces in Shift-JIS";
+    return Say(language, LaunchText::ProblemNarrowCodePage, {{"codepage", codePage}});
   }
   return std::string();
 }
 
 // Why WINDOWNAME cannot hold `title`; empty when it can.
-std::string WindowNameProblem(const std::string& title) {
-  const std::string problem = IniValueProblem("WINDOWNAME", title);
+std::string WindowNameProblem(const std::string& title, Language language) {
+  const std::string problem = IniValueProblem("WINDOWNAME", title, language);
   if (!problem.empty()) return problem;
   const std::string gbk = Utf8ToGbk(title.c_str());
   const std::string tagged = ComposeTaggedTitle(gbk, kBuiltInModelLabel);
@@ -179,56 +191,57 @@ std::string WindowNameProblem(const std::string& title) {
                           GbkToWide(kBuiltInModelLabel, std::strlen(kBuiltInModelLabel)));
   if (GbkToCodePage(tagged.c_str(), kCodePageShiftJis).size() >= kCreationBufferChars ||
       taggedWide.size() >= kCreationBufferChars) {
-    return "with the model label and the credit it is too long for CreateWindowEx";
+    return Say(language, LaunchText::ProblemTooLong);
   }
   return std::string();
 }
 
 // "(4, each going on to CreateFontIndirectW)": what the system called inside.
-std::string GoingOnText(const SurveyRecord& record, SurveyFunction function) {
+std::string GoingOnText(const SurveyRecord& record, SurveyFunction function, Language language) {
   std::string text;
   for (SurveyFunction inner : kFontFunctions) {
     uint32_t kept = 0;
     const uint32_t n = KeptGoingOnTo(record, function, inner, &kept);
     if (!n) continue;
-    text += std::string(", ") + (n == kept ? "each" : std::to_string(n)) + " going on to " +
-            SurveyFunctionName(inner);
-  }
-  return text;
-}
-
-// The texts `describe` gives the functions, joined by ", "; a function it
-// gives no text is left out.
-template <class Describe>
-std::string JoinFunctions(const SurveyFunction* functions, size_t count, Describe describe) {
-  std::string text;
-  for (size_t i = 0; i < count; ++i) {
-    const std::string part = describe(functions[i]);
-    if (!part.empty()) text += (text.empty() ? "" : ", ") + part;
+    text += n == kept
+                ? Say(language, LaunchText::GoingOnEach, {{"inner", SurveyFunctionName(inner)}})
+                : Say(language, LaunchText::GoingOnSome,
+                      {{"count", n}, {"inner", SurveyFunctionName(inner)}});
   }
   return text;
 }
 
 std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
-                           size_t count) {
-  return JoinFunctions(functions, count, [&record](SurveyFunction f) {
-    const uint32_t n = record.Calls(f);
-    return !n ? std::string()
-              : std::string(SurveyFunctionName(f)) + " (" + std::to_string(n) +
-                    GoingOnText(record, f) + ")";
-  });
+                           size_t count, Language language) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t n = record.Calls(functions[i]);
+    if (!n) continue;
+    if (!text.empty()) text += Say(language, LaunchText::FunctionSeparator);
+    text += Say(language, LaunchText::FunctionCount,
+                {{"function", SurveyFunctionName(functions[i])},
+                 {"count", n},
+                 {"goingOn", GoingOnText(record, functions[i], language)}});
+  }
+  return text;
 }
 
 // "TextOutA (40, 38 of one character), DrawTextA (2)".
 std::string TextFunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
-                               size_t count) {
-  return JoinFunctions(functions, count, [&record](SurveyFunction f) {
-    const uint32_t n = record.Calls(f);
-    const uint32_t one = record.OneCharacterCalls(f);
-    return !n ? std::string()
-              : std::string(SurveyFunctionName(f)) + " (" + std::to_string(n) +
-                    (one ? ", " + std::to_string(one) + " of one character" : "") + ")";
-  });
+                               size_t count, Language language) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t n = record.Calls(functions[i]);
+    if (!n) continue;
+    const uint32_t one = record.OneCharacterCalls(functions[i]);
+    if (!text.empty()) text += Say(language, LaunchText::FunctionSeparator);
+    text += Say(language, LaunchText::TextFunctionCount,
+                {{"function", SurveyFunctionName(functions[i])},
+                 {"count", n},
+                 {"oneCharacter",
+                  one ? Say(language, LaunchText::OfOneCharacter, {{"count", one}}) : ""}});
+  }
+  return text;
 }
 
 uint32_t SumOfCalls(const SurveyRecord& record, const SurveyFunction* functions, size_t count) {
@@ -237,90 +250,67 @@ uint32_t SumOfCalls(const SurveyRecord& record, const SurveyFunction* functions,
   return n;
 }
 
-std::string ConversionsText(uint32_t n) {
-  return Plural(n, "time", "times") + " (MultiByteToWideChar)";
-}
-
-std::string ConversionsLine(uint32_t n) {
-  return "MultiByteToWideChar from Shift-JIS by the game's own modules: " +
-         Plural(n, "call", "calls") + "\n";
-}
-
 // "TextOutA 8 of 8, GetGlyphOutlineA 8 of 9": the functions that drew one
 // character at a time.
 std::string OneCharacterShares(const SurveyRecord& record, const SurveyFunction* functions,
-                               size_t count) {
-  return JoinFunctions(functions, count, [&record](SurveyFunction f) {
-    const uint32_t one = record.OneCharacterCalls(f);
-    return !one ? std::string()
-                : std::string(SurveyFunctionName(f)) + " " + std::to_string(one) + " of " +
-                      std::to_string(record.Calls(f));
-  });
+                               size_t count, Language language) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t one = record.OneCharacterCalls(functions[i]);
+    if (!one) continue;
+    if (!text.empty()) text += Say(language, LaunchText::FunctionSeparator);
+    text += Say(language, LaunchText::OneCharacterShare,
+                {{"function", SurveyFunctionName(functions[i])},
+                 {"one", one},
+                 {"calls", record.Calls(functions[i])}});
+  }
+  return text;
 }
 
 // [TEXT]: the tunnel, when the game draws one character at a time; a hint
 // when it converts Shift-JIS to UTF-16, which only the tunnel decodes too.
-std::string TextSection(const SurveyRecord& record, const TextChoice& choice) {
+std::string TextSection(const SurveyRecord& record, const TextChoice& choice, Language language) {
   const uint32_t conversions = record.shiftJisConversions;
+  const std::string times =
+      Plural(language, conversions, LaunchText::TimesOne, LaunchText::TimesMany);
   if (choice.tunnel) {
     std::string lines =
-        "[TEXT]\n"
-        "# The game draws narrow text one character at a time: " +
-        std::to_string(choice.oneCharacterDrawingCalls) + " of its " +
-        std::to_string(choice.drawingCalls) +
-        " narrow\n"
-        "# drawing calls carried one character (" +
-        OneCharacterShares(record, kDrawingTextFunctions, 6) +
-        ").\n"
-        "# It cuts a GBK script apart before GDI sees it, so CHANGECHARSET cannot\n"
-        "# show it. TUNNEL=1 draws the codes of a script encoded with\n"
-        "# typeferry-text encode as the characters they stand for: the table that\n"
-        "# encode writes must sit beside the game, named by TABLE.\n";
+        "[TEXT]\n" +
+        Say(language, LaunchText::TunnelOneCharacter,
+            {{"one", choice.oneCharacterDrawingCalls},
+             {"drawing", choice.drawingCalls},
+             {"shares", OneCharacterShares(record, kDrawingTextFunctions, 6, language)}}) +
+        "\n";
     if (conversions) {
-      lines += "# The game also turned Shift-JIS into UTF-16 " + ConversionsText(conversions) +
-               ",\n# which the tunnel decodes too.\n";
+      lines += Say(language, LaunchText::TunnelAlsoConversions, {{"times", times}}) + "\n";
     }
     return lines + "TUNNEL=1\nTABLE=" + text::kDefaultTableFileName + "\n";
   }
   if (!conversions) return std::string();
-  return "[TEXT]\n"
-         "# The game's own modules turned Shift-JIS into UTF-16 " +
-         ConversionsText(conversions) +
-         ".\n"
-         "# If its script reaches the screen that way, a GBK script cannot show:\n"
-         "# set TUNNEL=1, with a table from typeferry-text encode beside the game\n"
-         "# (TABLE=" +
-         text::kDefaultTableFileName +
-         "), and CHANGECHARSET=0.\n"
-         "TUNNEL=0\n";
+  return "[TEXT]\n" +
+         Say(language, LaunchText::ConversionsHint,
+             {{"times", times}, {"table", text::kDefaultTableFileName}}) +
+         "\nTUNNEL=0\n";
 }
 
 // What [FONT] says about the character set. The tunnel keeps the script in
 // Shift-JIS, and the checker refuses CHANGECHARSET=1 beside it.
-std::string CharsetLines(const TextChoice& choice) {
-  if (choice.tunnel) {
-    return "# The tunnel keeps the script in Shift-JIS: CHANGECHARSET=1 would make GDI\n"
-           "# read its codes as GBK.\n"
-           "CHANGECHARSET=0\n";
-  }
+std::string CharsetLines(const TextChoice& choice, Language language) {
+  if (choice.tunnel) return Say(language, LaunchText::CharsetTunnel) + "\nCHANGECHARSET=0\n";
   if (!choice.drawingCalls) return "CHANGECHARSET=1\n";
-  return "# The game hands GDI its narrow text in whole strings (" +
-         std::to_string(choice.drawingCalls - choice.oneCharacterDrawingCalls) + " of " +
-         std::to_string(choice.drawingCalls) +
-         " drawing calls):\n"
-         "# with CHANGECHARSET=1 GDI reads a script re-encoded in GBK as GBK.\n"
-         "CHANGECHARSET=1\n";
+  return Say(language, LaunchText::CharsetWholeStrings,
+             {{"whole", choice.drawingCalls - choice.oneCharacterDrawingCalls},
+              {"drawing", choice.drawingCalls}}) +
+         "\nCHANGECHARSET=1\n";
 }
 
-std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice) {
-  if (choice.mode == 0) {
-    return "# The game asked for no font while it was surveyed: no font hook.\nMODE=0\n";
-  }
-  std::string lines = "# The game asked for fonts through " +
-                      FunctionCounts(record, kFontFunctions, 4) + ".\n";
-  std::string left;
+std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Language language) {
+  if (choice.mode == 0) return Say(language, LaunchText::NoFontAsked) + "\nMODE=0\n";
+  std::string lines = Say(language, LaunchText::AskedThrough,
+                          {{"functions", FunctionCounts(record, kFontFunctions, 4, language)}}) +
+                      "\n";
+  std::vector<std::string> left;
   std::string through;
-  int leftCount = 0;
   for (SurveyFunction f : kFontFunctions) {
     if (!record.Calls(f) || HookedUnderMode(choice.mode, AsFontFunction(f))) continue;
     bool reached = false;
@@ -328,107 +318,85 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice) {
       uint32_t kept = 0;
       if (HookedUnderMode(choice.mode, AsFontFunction(inner)) &&
           KeptGoingOnTo(record, f, inner, &kept) == kept && kept) {
-        through += "# On this system " + std::string(SurveyFunctionName(f)) + " goes on to " +
-                   SurveyFunctionName(inner) + ", so MODE=" + std::to_string(choice.mode) +
-                   " changes its requests too (on another it may not).\n";
+        through += Say(language, LaunchText::GoesOnTo,
+                       {{"function", SurveyFunctionName(f)},
+                        {"inner", SurveyFunctionName(inner)},
+                        {"mode", choice.mode}}) +
+                   "\n";
         reached = true;
         break;
       }
     }
     if (reached) continue;
-    left += (left.empty() ? "" : " and ") + std::string(SurveyFunctionName(f));
-    ++leftCount;
+    left.push_back(SurveyFunctionName(f));
   }
-  lines += "# MODE=" + std::to_string(choice.mode) + " hooks ";
-  const std::vector<FontFunction>& hooked = FontFunctionsOfMode(choice.mode);
-  for (size_t i = 0; i < hooked.size(); ++i) {
-    lines += (i ? (i + 1 == hooked.size() ? " and " : ", ") : "") +
-             std::string(FontFunctionName(hooked[i]));
-  }
-  if (choice.covered == choice.total) {
-    lines += ": every request.\n" + through;
-  } else if (left.empty()) {
-    lines += ": " + std::to_string(choice.covered) + " of " + std::to_string(choice.total) +
-             " requests.\n" + through;
-  } else {
-    lines += ": " + std::to_string(choice.covered) + " of " + std::to_string(choice.total) +
-             " requests. No MODE hooks them all; " + left + (leftCount == 1 ? " stays" : " stay") +
-             " as the game asks.\n" + through;
-  }
+  std::vector<std::string> hooked;
+  for (FontFunction f : FontFunctionsOfMode(choice.mode)) hooked.push_back(FontFunctionName(f));
+  const MessageArgs args = {{"mode", choice.mode},
+                            {"functions", JoinList(hooked, language)},
+                            {"covered", choice.covered},
+                            {"total", choice.total},
+                            {"left", JoinList(left, language)}};
+  const LaunchText covers = choice.covered == choice.total ? LaunchText::ModeCoversEvery
+                            : left.empty()                 ? LaunchText::ModeCoversSome
+                            : left.size() == 1             ? LaunchText::ModeCoversSomeLeftOne
+                                                           : LaunchText::ModeCoversSomeLeftMany;
+  lines += Say(language, covers, args) + "\n" + through;
   return lines + "MODE=" + std::to_string(choice.mode) + "\n";
 }
 
 std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
-                        const TextChoice& text) {
-  std::string lines =
-      "[FONT]\n"
-      "# The face the changed fonts get: one the player's system has (SimSun comes\n"
-      "# with Chinese Windows), or one the patch brings in FONTFILENAME.\n"
-      "CHANGEFONT=1\n"
-      "FONTNAME=" +
-      std::string(kSuggestedFace) + "\n" + CharsetLines(text);
+                        const TextChoice& text, Language language) {
+  std::string lines = "[FONT]\n" + Say(language, LaunchText::SubstituteFace) +
+                      "\n"
+                      "CHANGEFONT=1\n"
+                      "FONTNAME=" +
+                      std::string(kSuggestedFace) + "\n" + CharsetLines(text, language);
   const std::vector<FaceUse> faces = FacesOf(record, choice.mode);
   if (faces.size() < 2) {
     if (!faces.empty() && faces[0].sizes.size() > 1) {
-      lines += "# One face in " +
-               Plural(static_cast<uint32_t>(faces[0].sizes.size()), "size", "sizes") + ": " +
-               SizesText(faces[0]) +
-               ". To change only some of them,\n"
-               "# set ConditCHANGEFONT=1 and CHEIGHT, CHEIGHT2, CHEIGHT3 in [ConditCHANGEFONT].\n";
+      const uint32_t sizes = static_cast<uint32_t>(faces[0].sizes.size());
+      lines += Say(language, LaunchText::OneFaceSizes,
+                   {{"sizes", Plural(language, sizes, LaunchText::SizesOne, LaunchText::SizesMany)},
+                    {"list", SizesText(faces[0], language)}}) +
+               "\n";
     }
     return lines;
   }
   std::string list;
-  for (const FaceUse& use : faces) {
-    list += "#   " + FaceText(use) + ": " + Plural(use.requests, "request", "requests") + "; " +
-            SizesText(use) + "\n";
-  }
+  for (const FaceUse& use : faces) list += "#   " + FaceLine(use, language) + "\n";
   // A condition only for a face the game asks for more than for any other:
   // the text it shows most. Without one, or when hook.ini cannot name it so
   // that the hooks match it, every font is changed.
   const FaceUse& main = faces[0];
-  const std::string problem = ConditionFaceProblem(main, record.codePage);
+  const std::string problem = ConditionFaceProblem(main, record.codePage, language);
+  const MessageArgs count = {{"count", faces.size()}, {"problem", problem}};
   if (faces[1].requests == main.requests || !problem.empty()) {
-    const std::string why = problem.empty()
-                                ? "none more often than the others"
-                                : "and the one asked for most cannot be a condition: " + problem;
-    return lines + "# The game asks for " + std::to_string(faces.size()) + " faces, " + why +
-           ",\n# so every font is changed. To change only one, set ConditCHANGEFONT=1 and\n"
-           "# name it as FONTNAME in [ConditCHANGEFONT]. The faces:\n" +
-           list;
+    const LaunchText every =
+        problem.empty() ? LaunchText::FacesEveryFontNoneMore : LaunchText::FacesEveryFontProblem;
+    return lines + Say(language, every, count) + "\n" + list;
   }
-  return lines + "# The game asks for " + std::to_string(faces.size()) +
-         " faces: only the one it asks for most is changed (the\n"
-         "# first below). To change another, name it in FONTNAME below; to change\n"
-         "# every font, set ConditCHANGEFONT=0. The faces:\n" +
-         list +
+  return lines + Say(language, LaunchText::FacesOnlyMain, count) + "\n" + list +
          "ConditCHANGEFONT=1\n"
          "[ConditCHANGEFONT]\n"
          "FONTNAME=" +
          main.face + "\n";
 }
 
-std::string WindowLines(const MainWindow& main, std::string* section) {
-  if (!main.found) {
-    return "# No main window with a title was seen: no title hook.\nCHANGEWINDOW=0\n";
-  }
-  const std::string problem = WindowNameProblem(main.title);
+std::string WindowLines(const MainWindow& main, Language language, std::string* section) {
+  if (!main.found) return Say(language, LaunchText::NoMainWindow) + "\nCHANGEWINDOW=0\n";
+  const std::string problem = WindowNameProblem(main.title, language);
   if (!problem.empty()) {
-    return "# The main window's title " + QuoteSurveyText(main.title) +
-           " cannot be WINDOWNAME: " + problem + ".\nCHANGEWINDOW=0\n";
+    return Say(language, LaunchText::TitleCannotBe,
+               {{"title", QuoteSurveyText(main.title)}, {"problem", problem}}) +
+           "\nCHANGEWINDOW=0\n";
   }
   // The title hooks tag a SetWindowText of exactly WINDOWNAME, and a window
   // created with any other name; one created with exactly WINDOWNAME keeps it.
   *section =
       "[WINDOW]\n" +
-      std::string(main.setByText
-                      ? "# The main window's title as the game sets it (SetWindowText):\n"
-                        "# CHANGEWINDOW=1 puts it there with the model label and the credit.\n"
-                      : "# The name the game gives its main window when it creates it. A window\n"
-                        "# created with exactly WINDOWNAME keeps it; one created with another\n"
-                        "# name gets WINDOWNAME with the model label and the credit: write the\n"
-                        "# translated title here to see the window tagged.\n") +
-      "WINDOWNAME=" + main.title + "\n";
+      Say(language, main.setByText ? LaunchText::TitleSetByText : LaunchText::TitleFromCreation) +
+      "\nWINDOWNAME=" + main.title + "\n";
   return "CHANGEWINDOW=1\n";
 }
 
@@ -520,56 +488,67 @@ TextChoice SuggestText(const SurveyRecord& record) {
   return choice;
 }
 
-std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameName) {
+std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameName,
+                           Language language) {
   const ModeChoice choice = SuggestMode(record);
   const TextChoice text = SuggestText(record);
   std::string window;
-  std::string ini = "# A starting hook.ini from typeferry-launch --survey " + gameName + "\n";
-  ini += "[GLOBAL]\n" + ModeLines(record, choice);
-  ini += WindowLines(FindMainWindow(record), &window);
-  ini += TextSection(record, text);
-  if (choice.mode) ini += FontSection(record, choice, text);
+  std::string ini = Say(language, LaunchText::IniHeading, {{"game", gameName}}) + "\n";
+  ini += "[GLOBAL]\n" + ModeLines(record, choice, language);
+  ini += WindowLines(FindMainWindow(record), language, &window);
+  ini += TextSection(record, text, language);
+  if (choice.mode) ini += FontSection(record, choice, text, language);
   return ini + window;
 }
 
 std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
-                          const std::string& suggestedIni) {
+                          const std::string& suggestedIni, Language language) {
+  auto say = [language](LaunchText id, const MessageArgs& args = {}) {
+    return Say(language, id, args);
+  };
   const uint32_t fonts = SumOfCalls(record, kFontFunctions, 4);
   const uint32_t titles = SumOfCalls(record, kTitleFunctions, 4);
   const uint32_t texts = SumOfCalls(record, kTextFunctions, 12);
-  std::string out = "Survey of " + paths.gameName + " (ANSI code page " +
-                    std::to_string(record.codePage) +
-                    "): " + Plural(fonts, "font request", "font requests") + ", " +
-                    Plural(titles, "title call", "title calls") + ", " +
-                    Plural(texts, "narrow text call", "narrow text calls") + ".\n";
+  std::string out =
+      say(LaunchText::SummaryHeading,
+          {{"game", paths.gameName},
+           {"codepage", record.codePage},
+           {"fonts",
+            Plural(language, fonts, LaunchText::FontRequestsOne, LaunchText::FontRequestsMany)},
+           {"titles",
+            Plural(language, titles, LaunchText::TitleCallsOne, LaunchText::TitleCallsMany)},
+           {"texts",
+            Plural(language, texts, LaunchText::TextCallsOne, LaunchText::TextCallsMany)}}) +
+      "\n";
   if (fonts) {
-    out += "Font functions: " + FunctionCounts(record, kFontFunctions, 4) + "\n";
-    out += "Faces, with their sizes (height, or height x width) and requests:\n";
-    for (const FaceUse& use : FacesOf(record, 0)) {
-      out += "  " + FaceText(use) + ": " + Plural(use.requests, "request", "requests") + "; " +
-             SizesText(use) + "\n";
-    }
+    out += say(LaunchText::FontFunctions,
+               {{"functions", FunctionCounts(record, kFontFunctions, 4, language)}}) +
+           "\n";
+    out += say(LaunchText::FacesHeading) + "\n";
+    for (const FaceUse& use : FacesOf(record, 0)) out += "  " + FaceLine(use, language) + "\n";
   }
-  if (titles) out += "Title functions: " + FunctionCounts(record, kTitleFunctions, 4) + "\n";
+  if (titles) {
+    out += say(LaunchText::TitleFunctions,
+               {{"functions", FunctionCounts(record, kTitleFunctions, 4, language)}}) +
+           "\n";
+  }
   if (texts) {
-    out += "Narrow text functions: " + TextFunctionCounts(record, kTextFunctions, 12) + "\n";
+    out += say(LaunchText::TextFunctions,
+               {{"functions", TextFunctionCounts(record, kTextFunctions, 12, language)}}) +
+           "\n";
   }
-  out += ConversionsLine(record.shiftJisConversions);
+  out += say(LaunchText::ConversionsLine,
+             {{"calls", Plural(language, record.shiftJisConversions, LaunchText::CallsOne,
+                               LaunchText::CallsMany)}}) +
+         "\n";
   const MainWindow main = FindMainWindow(record);
-  out += "Main window title: " +
-         (main.found ? QuoteSurveyText(main.title) : std::string("none seen")) + "\n";
-  if (!fonts && !titles && !texts) {
-    out +=
-        "Nothing was seen. A game that starts another program makes its calls there: survey "
-        "that program.\n";
-  }
-  if (record.notKept) {
-    out += "The record was full: " + std::to_string(record.notKept) +
-           " later calls are counted above but not listed, and their faces are not shown.\n";
-  }
-  out += "Record: " + paths.recordPath + "\n";
-  out += "Suggested hook.ini, also in " + paths.iniPath +
-         " (check it with typeferry-check, then save it as hook.ini beside the game):\n";
+  out += say(LaunchText::MainWindowTitle,
+             {{"title", main.found ? QuoteSurveyText(main.title) : say(LaunchText::NoneSeen)}}) +
+         "\n";
+  if (!fonts && !titles && !texts) out += say(LaunchText::NothingSeen) + "\n";
+  if (record.notKept) out += say(LaunchText::RecordFull, {{"count", record.notKept}}) + "\n";
+  out += say(LaunchText::RecordPath, {{"path", paths.recordPath}}) + "\n";
+  out += say(LaunchText::SuggestedFile, {{"path", paths.iniPath}}) + "\n";
   return out + suggestedIni;
 }
 

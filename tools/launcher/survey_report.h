@@ -7,6 +7,7 @@
 #include <string>
 
 #include "survey/survey_record.h"
+#include "tools/language/tool_language.h"
 
 // The MODE whose hooks cover the game's font requests. A request is covered
 // when the MODE hooks its function, or a function the system called inside
@@ -53,8 +54,11 @@ TextChoice SuggestText(const SurveyRecord& record);
 // narrow text one character at a time, a substitute face, match conditions
 // on the face the game asks for most when it asks for several, the main
 // window's title as WINDOWNAME. Every line reads as it is meant with the
-// library's reader, so typeferry-check finds no trap in it.
-std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameName);
+// library's reader, so typeferry-check finds no trap in it. Its comments are
+// in `language`, each on a line of its own starting with "#", so that they
+// change nothing the reader sees.
+std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameName,
+                           Language language = Language::English);
 
 // The lines printed when the game has ended, UTF-8, each ending with "\n".
 struct SurveyPaths {
@@ -63,7 +67,7 @@ struct SurveyPaths {
   std::string iniPath;     // the suggested hook.ini
 };
 std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
-                          const std::string& suggestedIni);
+                          const std::string& suggestedIni, Language language = Language::English);
 
 // Beside the game: "game.exe" gives "game.survey.txt" and "game.survey.ini".
 std::string SurveyRecordName(const std::string& gameFileName);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "tools/patch/patch_messages.h"
 #include "tools/patch/pe_headers.h"
 
 const char kPatchLibrary[] = "TYPEFERRY.dll";
@@ -33,7 +34,7 @@ uint32_t AlignUp(uint64_t value, uint32_t alignment) {
 struct Descriptors {
   std::vector<std::string> raw;  // each 20-byte descriptor as in the file
   std::vector<std::string> libraries;
-  std::string error;
+  Said error;
 };
 
 // The import descriptors up to the all-zero one that ends them; each must lie
@@ -41,12 +42,11 @@ struct Descriptors {
 Descriptors ReadDescriptors(const std::string& b, const pe::Headers& h) {
   Descriptors d;
   const pe::DataDirectory imports = h.Directory(pe::kImportDirectory);
-  const std::string damaged = "has a damaged import table";
   const std::string zero(pe::kImportDescriptorSize, '\0');
   for (uint32_t rva = imports.address;; rva += pe::kImportDescriptorSize) {
     uint32_t at = 0;
     if (!pe::RvaToOffset(h, rva, pe::kImportDescriptorSize, &at)) {
-      d.error = damaged + " (it runs outside the file's sections)";
+      d.error = Saying(PatchText::ImportsOutsideSections);
       return d;
     }
     std::string raw = b.substr(at, pe::kImportDescriptorSize);
@@ -54,12 +54,12 @@ Descriptors ReadDescriptors(const std::string& b, const pe::Headers& h) {
     uint32_t nameAt = 0;
     const uint32_t nameRva = Read32(raw, 12);
     if (!pe::RvaToOffset(h, nameRva, 1, &nameAt)) {
-      d.error = damaged + " (a library name lies outside the file's sections)";
+      d.error = Saying(PatchText::ImportNameOutsideSections);
       return d;
     }
     const size_t end = b.find('\0', nameAt);
     if (end == std::string::npos || end - nameAt > kLongestLibraryName) {
-      d.error = damaged + " (a library name does not end)";
+      d.error = Saying(PatchText::ImportNameUnended);
       return d;
     }
     d.libraries.push_back(b.substr(nameAt, end - nameAt));
@@ -122,7 +122,7 @@ NewSection BuildSection(const pe::Headers& h, const std::vector<std::string>& ow
 // Where the new section header goes: right after the table, in header bytes
 // that are free (zero, or the bound import data being cleared) and before
 // the first section's bytes. 0 when there is no room.
-uint32_t SectionHeaderSlot(const std::string& b, const pe::Headers& h, std::string* why) {
+uint32_t SectionHeaderSlot(const std::string& b, const pe::Headers& h, Said* why) {
   const uint32_t slot =
       h.sectionTableOffset + static_cast<uint32_t>(h.sections.size()) * pe::kSectionHeaderSize;
   uint64_t limit = h.sizeOfHeaders;
@@ -131,14 +131,11 @@ uint32_t SectionHeaderSlot(const std::string& b, const pe::Headers& h, std::stri
   }
   const uint64_t end = uint64_t{slot} + pe::kSectionHeaderSize;
   if (end > limit || end > b.size()) {
-    *why = "has no room in its headers for another section (the section table ends at byte " +
-           std::to_string(slot) + ", the first section's bytes start at " + std::to_string(limit) +
-           ")";
+    *why = Saying(PatchText::NoRoomBeforeSections, {{"end", slot}, {"start", limit}});
     return 0;
   }
   if (b.compare(slot, pe::kSectionHeaderSize, std::string(pe::kSectionHeaderSize, '\0')) != 0) {
-    *why = "has no room in its headers for another section (the " +
-           std::to_string(pe::kSectionHeaderSize) + " bytes after its section table are in use)";
+    *why = Saying(PatchText::NoRoomAfterTable, {{"size", pe::kSectionHeaderSize}});
     return 0;
   }
   return slot;
@@ -222,7 +219,7 @@ bool ImportsPatchLibrary(const std::string& b) {
 
 ImportPatch AddLibraryImport(const std::string& original) {
   ImportPatch patch;
-  auto refuse = [&patch](const std::string& why) {
+  auto refuse = [&patch](const Said& why) {
     patch.outcome = ImportPatchOutcome::Refused;
     patch.reason = why;
     return patch;
@@ -232,17 +229,13 @@ ImportPatch AddLibraryImport(const std::string& original) {
   const pe::Headers& h = reading.headers;
   patch.is64Bit = h.pe32Plus;
   if (h.characteristics & pe::kFileIsDll) {
-    return refuse("is a DLL, not a program: patch the game's .exe, which loads before any DLL");
+    return refuse(Saying(PatchText::IsDll));
   }
   if (!h.Directory(pe::kComDescriptorDirectory).empty()) {
-    return refuse(
-        "is a .NET program: the .NET runtime, not its import table, decides what it "
-        "loads, and TYPEFERRY.dll is made for native games");
+    return refuse(Saying(PatchText::IsDotNet));
   }
   if (h.Directory(pe::kImportDirectory).empty()) {
-    return refuse(
-        "has no import table: a program that imports nothing is packed or hand-made, "
-        "and is not patched");
+    return refuse(Saying(PatchText::NoImportTable));
   }
   const Descriptors own = ReadDescriptors(original, h);
   if (!own.error.empty()) return refuse(own.error);
@@ -264,7 +257,7 @@ ImportPatch AddLibraryImport(const std::string& original) {
     Write32(b, h.DirectoryEntryOffset(pe::kBoundImportDirectory), 0);
     Write32(b, h.DirectoryEntryOffset(pe::kBoundImportDirectory) + 4, 0);
   }
-  std::string why;
+  Said why;
   const uint32_t slot = SectionHeaderSlot(b, h, &why);
   if (slot == 0) return refuse(why);
 
@@ -275,7 +268,7 @@ ImportPatch AddLibraryImport(const std::string& original) {
   // signature, a game's data), which keeps its offsets.
   const uint32_t rawOffset = AlignUp(b.size(), h.fileAlignment);
   if (uint64_t{rawOffset} + rawSize > UINT32_MAX || uint64_t{rva} + rawSize > UINT32_MAX) {
-    return refuse("is too large for another section");
+    return refuse(Saying(PatchText::TooLarge));
   }
   b.resize(rawOffset, '\0');
   b += section.bytes;

@@ -2,32 +2,20 @@
 // table, keeping the original beside it, or puts the original back.
 // typeferry-patch [--undo] --proxy [NAME] [--from DIR] GAME.exe: puts one of
 // TypeFerry's proxies beside the game instead, or takes it away again.
+// --lang en|zh anywhere on the line: the language of the lines, else the
+// user's.
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "tools/language/user_language.h"
+#include "tools/patch/patch_messages.h"
 #include "tools/patch/patch_plan.h"
 #include "tools/patch/proxy_plan.h"
 #include "tools/tool_io.h"
 
 namespace {
-
-const char kUsage[] =
-    "usage: typeferry-patch GAME.exe\n"
-    "       typeferry-patch --undo GAME.exe\n"
-    "       typeferry-patch --proxy [NAME] [--from DIR] GAME.exe\n"
-    "       typeferry-patch --undo --proxy [NAME] GAME.exe\n"
-    "  Adds TYPEFERRY.dll to the import table of GAME.exe, so the game loads it before its\n"
-    "  own code in every process started from that file (the locale relaunch too). The\n"
-    "  original stays beside it as GAME.exe.typeferry-backup, created once and never\n"
-    "  overwritten; --undo copies it back. Patching a patched game changes nothing.\n"
-    "  --proxy leaves GAME.exe as it is and copies one of TypeFerry's proxies beside it\n"
-    "  instead: the first of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3 that\n"
-    "  the game imports (NAME chooses one), from the proxy folder beside typeferry-patch\n"
-    "  or from DIR. With --undo, the proxies of TypeFerry beside the game are removed.\n"
-    "exit code: 0 done or nothing to do, 2 wrong usage, 3 refused (nothing changed),\n"
-    "           4 a file could not be read or written (the game is unchanged)\n";
 
 void Line(FILE* stream, const std::string& text) { toolio::WriteText(stream, text + "\n"); }
 
@@ -47,7 +35,8 @@ struct Options {
 
 // Options before the game, which comes last. --proxy takes the next word as
 // NAME unless that word is the game.
-bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string* problem) {
+bool ParseOptions(const std::vector<std::string>& args, Language language, Options* o,
+                  std::string* problem) {
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
     o->help = true;
     return true;
@@ -61,8 +50,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       o->proxy = true;
       if (i + 2 < args.size() && args[i + 1][0] != '-') {
         if (!IsProxyName(args[i + 1], &o->proxyName)) {
-          *problem = "--proxy NAME takes one of winmm, version, dinput8, d3d9, ddraw, dsound, "
-                     "xinput1_3, not " + args[i + 1] + ".";
+          *problem = Say(language, PatchText::ProxyNameUnknown, {{"name", args[i + 1]}});
           return false;
         }
         ++i;
@@ -78,12 +66,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
   return (o->proxy || o->from.empty()) && !(o->undo && !o->from.empty());
 }
 
-int RunProxy(const Options& o, const std::string& gameBytes) {
+int RunProxy(const Options& o, const std::string& gameBytes, Language language) {
   ProxyRequest request;
   request.game = o.game;
   request.forcedName = o.proxyName;
   request.proxyFolder = o.from.empty() ? JoinPath(toolio::OwnFolder(), "proxy") : o.from;
   request.undo = o.undo;
+  request.language = language;
   std::string unreadable;
   const ProxyPlan plan = PlanProxy(request, gameBytes, [&](const std::string& path) {
     std::string bytes;
@@ -92,20 +81,19 @@ int RunProxy(const Options& o, const std::string& gameBytes) {
     return result == toolio::FileRead::Ok ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
   });
   if (!unreadable.empty()) {
-    return Fail(kPatchIoFailed, "cannot read " + unreadable + ". Nothing was changed.");
+    return Fail(kPatchIoFailed, Say(language, PatchText::CannotReadFile, {{"path", unreadable}}));
   }
   if (!plan.copyTo.empty()) {
     const bool written = plan.replaces ? toolio::ReplaceFileBytes(plan.copyTo, plan.copyBytes)
                                        : toolio::CreateNewFile(plan.copyTo, plan.copyBytes);
     if (!written) {
-      return Fail(kPatchIoFailed, "cannot write " + plan.copyTo +
-                                      " (is the game running, or the folder read-only?). "
-                                      "Nothing was changed.");
+      return Fail(kPatchIoFailed,
+                  Say(language, PatchText::ProxyCannotWrite, {{"path", plan.copyTo}}));
     }
   }
   for (const std::string& path : plan.remove) {
     if (!toolio::RemoveFile(path)) {
-      return Fail(kPatchIoFailed, "cannot remove " + path + " (is the game running?).");
+      return Fail(kPatchIoFailed, Say(language, PatchText::ProxyCannotRemove, {{"path", path}}));
     }
   }
   for (const std::string& warning : plan.warnings) Line(stderr, "typeferry-patch: " + warning);
@@ -123,15 +111,24 @@ int RunProxy(const Options& o, const std::string& gameBytes) {
 
 int main(int argc, char** argv) {
   toolio::PrepareOutput();
+  std::vector<std::string> args = toolio::CommandArguments(argc, argv);
+  Language language = UserLanguage();
+  std::string languageError;
+  if (!TakeLanguageOption(&args, &language, &languageError)) {
+    return Fail(kPatchUsage, languageError);
+  }
+  auto say = [language](PatchText id, const MessageArgs& values) {
+    return Say(language, id, values);
+  };
   Options o;
   std::string problem;
-  if (!ParseOptions(toolio::CommandArguments(argc, argv), &o, &problem)) {
+  if (!ParseOptions(args, language, &o, &problem)) {
     if (!problem.empty()) Fail(kPatchUsage, problem);
-    std::fputs(kUsage, stderr);
+    toolio::WriteText(stderr, say(PatchText::Usage, {}));
     return kPatchUsage;
   }
   if (o.help) {
-    std::fputs(kUsage, stdout);
+    toolio::WriteText(stdout, say(PatchText::Usage, {}));
     return kPatchDone;
   }
   const std::string& game = o.game;
@@ -141,11 +138,11 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Ok:
       break;
     case toolio::FileRead::Missing:
-      return Fail(kPatchRefused, "there is no " + game + ". Nothing was changed.");
+      return Fail(kPatchRefused, say(PatchText::NoSuchGame, {{"game", game}}));
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, "cannot read " + game + ". Nothing was changed.");
+      return Fail(kPatchIoFailed, say(PatchText::CannotReadFile, {{"path", game}}));
   }
-  if (o.proxy) return RunProxy(o, gameBytes);
+  if (o.proxy) return RunProxy(o, gameBytes, language);
 
   const std::string backupPath = BackupPathFor(game);
   std::optional<std::string> backup;
@@ -157,7 +154,7 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Missing:
       break;
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, "cannot read " + backupPath + ". Nothing was changed.");
+      return Fail(kPatchIoFailed, say(PatchText::CannotReadFile, {{"path", backupPath}}));
   }
 
   std::optional<std::string> library;
@@ -166,16 +163,14 @@ int main(int argc, char** argv) {
       toolio::ReadWholeFile(LibraryPathBeside(game), &libraryBytes) == toolio::FileRead::Ok) {
     library = std::move(libraryBytes);
   }
-  const FilePlan plan =
-      o.undo ? PlanUndo(game, gameBytes, backup) : PlanPatch(game, gameBytes, backup, library);
+  const FilePlan plan = o.undo ? PlanUndo(game, gameBytes, backup, language)
+                               : PlanPatch(game, gameBytes, backup, library, language);
   if (plan.writeBackup && !toolio::CreateNewFile(backupPath, gameBytes)) {
-    return Fail(kPatchIoFailed, "cannot write the backup " + backupPath + ". Nothing was changed.");
+    return Fail(kPatchIoFailed, say(PatchText::CannotWriteBackup, {{"path", backupPath}}));
   }
   if (plan.writeGame && !toolio::ReplaceFileBytes(game, plan.gameBytes)) {
     if (plan.writeBackup) toolio::RemoveFile(backupPath);
-    return Fail(kPatchIoFailed, "cannot write " + game +
-                                    " (is the game running, or the file read-only?). Nothing was "
-                                    "changed.");
+    return Fail(kPatchIoFailed, say(PatchText::CannotWriteGame, {{"game", game}}));
   }
   for (const std::string& warning : plan.warnings) Line(stderr, "typeferry-patch: " + warning);
   if (plan.error) return Fail(plan.exitCode, plan.message);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/language/tool_language.h"
+
 namespace pe {
 
 constexpr uint16_t kMachineX86 = 0x14C;
@@ -63,7 +65,7 @@ struct Headers {
 
 struct HeaderReading {
   Headers headers;
-  std::string error;  // why the bytes are not a readable program; empty when they are
+  Said error;  // why the bytes are not a readable program; empty when they are
 };
 
 // Reads and checks the DOS, file and optional headers and the section table.

@@ -4,6 +4,7 @@
 
 #include "tools/patch/file_exports.h"
 #include "tools/patch/import_patch.h"
+#include "tools/patch/patch_messages.h"
 #include "tools/patch/patch_plan.h"
 #include "tools/patch/pe_headers.h"
 
@@ -20,106 +21,75 @@ namespace {
 
 const char kOwnExport[] = "?stratmessage@@YAXXZ";
 
-// Every line typeferry-patch --proxy writes.
+// Every line typeferry-patch --proxy writes, in the language of the command.
 namespace text {
 
 std::string Dll(const std::string& name) { return name + ".dll"; }
 
+std::string List(const std::vector<std::string>& items, const char* separator) {
+  std::string list;
+  for (const std::string& item : items) list += (list.empty() ? "" : separator) + item;
+  return list;
+}
+
 std::string AllNames() {
-  std::string all;
-  for (const std::string& name : kProxyNames) all += (all.empty() ? "" : ", ") + Dll(name);
-  return all;
+  std::vector<std::string> dlls;
+  for (const std::string& name : kProxyNames) dlls.push_back(Dll(name));
+  return List(dlls, ", ");
 }
 
-std::string WineOverride(const std::string& name) {
-  return "Under Wine (Proton, Steam Deck) set WINEDLLOVERRIDES=" + name +
-         "=n,b, or Wine loads its own " + Dll(name) + " instead.";
+std::string Line(Language language, PatchText id, const std::string& name,
+                 const std::string& game) {
+  return Say(language, id, {{"dll", Dll(name)}, {"game", game}});
 }
 
-std::string Copied(const std::string& name, const std::string& game) {
-  return "Copied the proxy " + Dll(name) + " beside " + game +
-         ": the game loads TypeFerry from its own folder, its file unchanged.";
+std::string WineOverride(Language language, const std::string& name) {
+  return Say(language, PatchText::ProxyWineOverride, {{"name", name}, {"dll", Dll(name)}});
 }
 
-std::string Replaced(const std::string& name, const std::string& game) {
-  return "Replaced the proxy " + Dll(name) + " beside " + game +
-         " with this build of it: the game loads TypeFerry from its own folder, its file "
-         "unchanged.";
+std::string NotImported(Language language, const std::string& name, const std::string& game) {
+  return Say(language, PatchText::ProxyNotImported,
+             {{"game", game}, {"dll", Dll(name)}, {"dll", Dll(name)}});
 }
 
-std::string AlreadyThere(const std::string& name, const std::string& game) {
-  return game + " has this proxy " + Dll(name) + " beside it already: nothing to do.";
+std::string ImportsNone(Language language, const std::string& game,
+                        const std::vector<std::string>& imports) {
+  return Say(language, PatchText::ProxyImportsNone,
+             {{"game", game},
+              {"names", AllNames()},
+              {"imports", imports.empty() ? Say(language, PatchText::ProxyImportsNothing)
+                                          : List(imports, ", ")}});
 }
 
-std::string NotImported(const std::string& name, const std::string& game) {
-  return "warning: " + game + " does not import " + Dll(name) +
-         ": the proxy takes effect only if the game loads " + Dll(name) + " itself as it runs.";
+std::string OtherArchitecture(Language language, const std::string& game, bool game64,
+                              const std::string& folder) {
+  return Say(language, PatchText::ProxyOtherArchitecture,
+             {{"game", game},
+              {"bits", game64 ? "64" : "32"},
+              {"folder", folder},
+              {"other", game64 ? "32" : "64"},
+              {"arch", game64 ? "x64" : "x86"}});
 }
 
-std::string Removed(const std::string& name, const std::string& game) {
-  return "Removed the proxy " + Dll(name) + " from beside " + game + ".";
+std::string Foreign(Language language, const std::string& name, const std::string& game,
+                    const std::string& next) {
+  return Say(language, PatchText::ProxyForeign,
+             {{"dll", Dll(name)},
+              {"game", game},
+              {"next", next.empty() ? std::string()
+                                    : Say(language, PatchText::ProxyForeignNext, {{"name", next}})}});
 }
 
-std::string NoneToRemove(const std::string& game) {
-  return "There is no TypeFerry proxy beside " + game + ": nothing to do.";
+std::string Lacking(Language language, const std::string& name,
+                    const std::vector<std::string>& functions) {
+  return Say(language, PatchText::ProxyLackingFrom,
+             {{"dll", Dll(name)}, {"functions", List(functions, ", ")}});
 }
 
-std::string NotAProgram(const std::string& game, const std::string& why) {
-  return game + " " + why + ".";
+std::string ProxiesLack(Language language, const std::string& game,
+                        const std::vector<std::string>& lacks) {
+  return Say(language, PatchText::ProxiesLack, {{"game", game}, {"list", List(lacks, "; ")}});
 }
-
-std::string IsDll(const std::string& game) {
-  return game + " is a DLL, not a program: name the game's .exe, whose imports decide the proxy.";
-}
-
-std::string ImportsNone(const std::string& game, const std::vector<std::string>& imports) {
-  std::string list;
-  for (const std::string& library : imports) list += (list.empty() ? "" : ", ") + library;
-  return game + " imports none of " + AllNames() + " (it imports " +
-         (list.empty() ? std::string("nothing") : list) +
-         "): load TypeFerry with typeferry-patch without --proxy, or with typeferry-launch.";
-}
-
-std::string NoProxyFile(const std::string& path) {
-  return "There is no " + path + ": name the folder of TypeFerry's proxies with --from DIR.";
-}
-
-std::string NotAProxy(const std::string& path) {
-  return path + " is not one of TypeFerry's proxies.";
-}
-
-std::string OtherArchitecture(const std::string& game, bool game64, const std::string& folder) {
-  return game + " is a " + (game64 ? "64" : "32") + "-bit program and the proxies in " + folder +
-         " are " + (game64 ? "32" : "64") + "-bit: take those of dist/" +
-         (game64 ? "x64" : "x86") + " (its typeferry-patch.exe, or --from with its proxy folder).";
-}
-
-std::string Foreign(const std::string& name, const std::string& game, const std::string& next) {
-  return "There is a " + Dll(name) + " beside " + game +
-         " that is not TypeFerry's (another mod's?): it is left as it is. Move it away" +
-         (next.empty() ? std::string() : ", or take the next name the game imports: --proxy " + next) +
-         ".";
-}
-
-std::string ForeignLeft(const std::string& name, const std::string& game) {
-  return "The " + Dll(name) + " beside " + game + " is not TypeFerry's: it is left as it is.";
-}
-
-std::string Lacking(const std::string& name, const std::vector<std::string>& functions) {
-  std::string list;
-  for (const std::string& f : functions) list += (list.empty() ? "" : ", ") + f;
-  return "from " + Dll(name) + ": " + list;
-}
-
-std::string ProxiesLack(const std::string& game, const std::vector<std::string>& lacks) {
-  std::string list;
-  for (const std::string& l : lacks) list += (list.empty() ? "" : "; ") + l;
-  return game + " imports functions that TypeFerry's proxies do not have (" + list +
-         "), so the game would not start with them: load TypeFerry with typeferry-patch "
-         "without --proxy, or with typeferry-launch.";
-}
-
-std::string NothingChanged(const std::string& line) { return line + " Nothing was changed."; }
 
 }  // namespace text
 
@@ -133,11 +103,11 @@ std::string NameOnly(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-ProxyPlan Refusal(const std::string& line, int exitCode = kPatchRefused) {
+ProxyPlan Refusal(Language language, const std::string& line, int exitCode = kPatchRefused) {
   ProxyPlan plan;
   plan.exitCode = exitCode;
   plan.error = true;
-  plan.lines = {text::NothingChanged(line)};
+  plan.lines = {Say(language, PatchText::ProxyNothingChanged, {{"line", line}})};
   return plan;
 }
 
@@ -149,7 +119,7 @@ bool IsOurs(const std::string& bytes) {
 
 // What the game imports from `name` that the proxy does not export.
 std::vector<std::string> Lacking(const std::string& game, const std::string& name,
-                                 const std::string& proxyBytes) {
+                                 const std::string& proxyBytes, Language language) {
   const ImportedFunctions wanted = ReadImportedFunctions(game, text::Dll(name));
   const proxy::ExportTable offered = ReadFileExports(proxyBytes);
   std::vector<std::string> lacking;
@@ -162,7 +132,7 @@ std::vector<std::string> Lacking(const std::string& game, const std::string& nam
   for (uint32_t ordinal : wanted.ordinals) {
     if (std::none_of(offered.exports.begin(), offered.exports.end(),
                      [&](const proxy::Export& e) { return e.ordinal == ordinal; })) {
-      lacking.push_back("ordinal " + std::to_string(ordinal));
+      lacking.push_back(Say(language, PatchText::ProxyLackingOrdinal, {{"ordinal", ordinal}}));
     }
   }
   return lacking;
@@ -176,6 +146,7 @@ bool Imports(const std::vector<std::string>& libraries, const std::string& name)
 
 ProxyPlan PlanUndo(const ProxyRequest& request, const FileBytes& read) {
   const std::string game = NameOnly(request.game);
+  const Language language = request.language;
   ProxyPlan plan;
   const std::vector<std::string> names =
       request.forcedName.empty() ? kProxyNames : std::vector<std::string>{request.forcedName};
@@ -184,13 +155,17 @@ ProxyPlan PlanUndo(const ProxyRequest& request, const FileBytes& read) {
     const std::optional<std::string> bytes = read(path);
     if (!bytes) continue;
     if (!IsOurs(*bytes)) {
-      if (!request.forcedName.empty()) return Refusal(text::ForeignLeft(name, game));
+      if (!request.forcedName.empty()) {
+        return Refusal(language, text::Line(language, PatchText::ProxyForeignLeft, name, game));
+      }
       continue;
     }
     plan.remove.push_back(path);
-    plan.lines.push_back(text::Removed(name, game));
+    plan.lines.push_back(text::Line(language, PatchText::ProxyRemoved, name, game));
   }
-  if (plan.remove.empty()) plan.lines = {text::NoneToRemove(game)};
+  if (plan.remove.empty()) {
+    plan.lines = {Say(language, PatchText::ProxyNoneToRemove, {{"game", game}})};
+  }
   return plan;
 }
 
@@ -215,13 +190,22 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 ProxyPlan PlanProxy(const ProxyRequest& request, const std::string& gameBytes,
                     const FileBytes& read) {
   const std::string game = NameOnly(request.game);
+  const Language language = request.language;
+  auto notAProgram = [&](const Said& why) {
+    ProxyPlan plan = Refusal(language, "");
+    plan.lines = {Say(language, PatchText::Refused,
+                      {{"game", request.game}, {"reason", why.In(language)}})};
+    return plan;
+  };
   const pe::HeaderReading headers = pe::ReadHeaders(gameBytes);
-  if (!headers.error.empty()) return Refusal(text::NotAProgram(request.game, headers.error));
+  if (!headers.error.empty()) return notAProgram(headers.error);
   if (request.undo) return PlanUndo(request, read);
-  if (headers.headers.characteristics & pe::kFileIsDll) return Refusal(text::IsDll(request.game));
+  if (headers.headers.characteristics & pe::kFileIsDll) {
+    return Refusal(language, Say(language, PatchText::ProxyIsDll, {{"game", request.game}}));
+  }
   const bool game64 = headers.headers.pe32Plus;
   const ImportList imports = ReadImportedLibraries(gameBytes);
-  if (!imports.error.empty()) return Refusal(text::NotAProgram(request.game, imports.error));
+  if (!imports.error.empty()) return notAProgram(imports.error);
 
   std::vector<std::string> candidates;
   for (const std::string& name : kProxyNames) {
@@ -229,43 +213,52 @@ ProxyPlan PlanProxy(const ProxyRequest& request, const std::string& gameBytes,
       candidates.push_back(name);
     }
   }
-  if (candidates.empty()) return Refusal(text::ImportsNone(game, imports.libraries));
+  if (candidates.empty()) {
+    return Refusal(language, text::ImportsNone(language, game, imports.libraries));
+  }
 
   std::vector<std::string> lacks;
   for (size_t i = 0; i < candidates.size(); ++i) {
     const std::string& name = candidates[i];
     const std::string proxyPath = JoinPath(request.proxyFolder, text::Dll(name));
     const std::optional<std::string> proxyBytes = read(proxyPath);
-    if (!proxyBytes) return Refusal(text::NoProxyFile(proxyPath));
+    if (!proxyBytes) {
+      return Refusal(language, Say(language, PatchText::ProxyNoFile, {{"path", proxyPath}}));
+    }
     const pe::HeaderReading proxyHeaders = pe::ReadHeaders(*proxyBytes);
     if (!proxyHeaders.error.empty() || !IsOurs(*proxyBytes)) {
-      return Refusal(text::NotAProxy(proxyPath));
+      return Refusal(language, Say(language, PatchText::ProxyNotOurs, {{"path", proxyPath}}));
     }
     if (proxyHeaders.headers.pe32Plus != game64) {
-      return Refusal(text::OtherArchitecture(game, game64, request.proxyFolder));
+      return Refusal(language,
+                     text::OtherArchitecture(language, game, game64, request.proxyFolder));
     }
-    const std::vector<std::string> lacking = Lacking(gameBytes, name, *proxyBytes);
+    const std::vector<std::string> lacking = Lacking(gameBytes, name, *proxyBytes, language);
     if (!lacking.empty()) {
-      lacks.push_back(text::Lacking(name, lacking));
+      lacks.push_back(text::Lacking(language, name, lacking));
       continue;
     }
     ProxyPlan plan;
     const std::string beside = JoinPath(FolderOf(request.game), text::Dll(name));
     const std::optional<std::string> there = read(beside);
     if (there && !IsOurs(*there)) {
-      return Refusal(text::Foreign(name, game, i + 1 < candidates.size() ? candidates[i + 1] : ""));
+      return Refusal(language, text::Foreign(language, name, game,
+                                             i + 1 < candidates.size() ? candidates[i + 1] : ""));
     }
     if (there && *there == *proxyBytes) {
-      plan.lines.push_back(text::AlreadyThere(name, game));
+      plan.lines.push_back(text::Line(language, PatchText::ProxyAlreadyThere, name, game));
     } else {
       plan.copyTo = beside;
       plan.copyBytes = *proxyBytes;
       plan.replaces = there.has_value();
-      plan.lines.push_back(there ? text::Replaced(name, game) : text::Copied(name, game));
+      plan.lines.push_back(text::Line(
+          language, there ? PatchText::ProxyReplaced : PatchText::ProxyCopied, name, game));
     }
-    plan.lines.push_back(text::WineOverride(name));
-    if (!Imports(imports.libraries, name)) plan.warnings.push_back(text::NotImported(name, game));
+    plan.lines.push_back(text::WineOverride(language, name));
+    if (!Imports(imports.libraries, name)) {
+      plan.warnings.push_back(text::NotImported(language, name, game));
+    }
     return plan;
   }
-  return Refusal(text::ProxiesLack(game, lacks));
+  return Refusal(language, text::ProxiesLack(language, game, lacks));
 }

@@ -9,8 +9,15 @@
 #include "game.h"
 
 GAME_COMMAND(CmdOwnConsole, "ownconsole",
-             "ownconsole  (a new console of its own, standard output reopened on it)") {
-  if (!args.empty()) return false;
+             "ownconsole [COLUMNS ROWS]  (a new console of its own, standard output reopened on "
+             "it; a screen buffer of that size)") {
+  int64_t columns = 0;
+  int64_t rows = 0;
+  if (!args.empty() &&
+      (args.size() != 2 || !game::ParseInt(args[0], &columns) || !game::ParseInt(args[1], &rows) ||
+       columns < 1 || columns > 1000 || rows < 1 || rows > 9999)) {
+    return false;
+  }
   FreeConsole();
   // Wine starts a console host process for it, which a busy machine can be
   // slow to bring up: a few tries.
@@ -20,6 +27,11 @@ GAME_COMMAND(CmdOwnConsole, "ownconsole",
     if (attempt > 0) Sleep(1000);
     made = AllocConsole() != FALSE;
     error = made ? 0 : GetLastError();
+  }
+  // Lines as long as a translator's then keep to one row each.
+  if (made && columns > 0) {
+    SetConsoleScreenBufferSize(GetStdHandle(STD_OUTPUT_HANDLE),
+                               COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)});
   }
   FILE* reopened = nullptr;
   const bool ok = made && freopen_s(&reopened, "CONOUT$", "w", stdout) == 0;

@@ -7,6 +7,8 @@
 #include <set>
 #include <iterator>
 
+#include "settings/ini_settings.h"
+
 namespace {
 
 std::string Fixture(const std::string& name) {
@@ -125,6 +127,67 @@ TEST(HookIniCheck, ReportLooksAsPrinted) {
   EXPECT_EQ(text.rfind("Checked key_case.ini\n", 0), 0u) << text;
   EXPECT_NE(text.find("Switched on:\n  nothing\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Traps (1):\n  line 2: key Mode"), std::string::npos) << text;
+}
+
+// The same traps on the same lines in Chinese, with the values the English
+// lines show.
+TEST(HookIniCheck, ChineseReportHasTheSameTrapsOnTheSameLines) {
+  for (const char* fixture : {"switch_value.ini", "key_typo.ini", "repeated.ini", "bom.ini",
+                              "fontname_not_ascii.ini", "saved_as_gbk.ini"}) {
+    const std::string bytes = Fixture(fixture);
+    const CheckReport english = CheckHookIni(bytes, OnlyFontTtcExists, Language::English);
+    const CheckReport chinese = CheckHookIni(bytes, OnlyFontTtcExists, Language::Chinese);
+    ASSERT_EQ(chinese.traps.size(), english.traps.size()) << fixture;
+    ASSERT_EQ(chinese.switchesOn.size(), english.switchesOn.size()) << fixture;
+    for (size_t i = 0; i < english.traps.size(); ++i) {
+      EXPECT_EQ(chinese.traps[i].line, english.traps[i].line) << fixture;
+      EXPECT_NE(chinese.traps[i].text, english.traps[i].text) << fixture;
+    }
+  }
+  const std::string text =
+      FormatReport(CheckFixture("key_case.ini"), "key_case.ini", Language::Chinese);
+  EXPECT_EQ(text.rfind("已检查 key_case.ini\n\n已打开：\n  （无）\n", 0), 0u) << text;
+  const CheckReport r = CheckHookIni(Fixture("key_case.ini"), OnlyFontTtcExists, Language::Chinese);
+  EXPECT_NE(FormatReport(r, "hook.ini", Language::Chinese)
+                .find("问题（1 处）：\n  第 2 行：键 Mode（在 [GLOBAL] 中）不是 MODE："),
+            std::string::npos)
+      << FormatReport(r, "hook.ini", Language::Chinese);
+}
+
+// The text with every comment cut away: lines starting with "#", and what
+// follows a "#" elsewhere.
+std::string WithoutComments(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    out += line.substr(0, line.find('#')) + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+// The sample every translator starts from: comments in English and Chinese,
+// none in Japanese, and none of them changes what the library reads.
+TEST(HookIniCheck, TheSampleIsCleanAndItsCommentsChangeNothing) {
+  std::ifstream in("../../examples/hook.ini", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(CheckHookIni(sample, OnlyFontTtcExists).traps.empty())
+      << AllTraps(CheckHookIni(sample, OnlyFontTtcExists));
+  IniSettings withComments;
+  withComments.LoadFromText(sample);
+  IniSettings without;
+  without.LoadFromText(WithoutComments(sample));
+  EXPECT_EQ(withComments.Sections(), without.Sections());
+  EXPECT_NE(sample.find("# 用 UTF-8"), std::string::npos);
+  // No kana (U+3040-U+30FF: E3 81 80 to E3 83 BF in UTF-8).
+  for (size_t at = sample.find('\xE3'); at != std::string::npos; at = sample.find('\xE3', at + 1)) {
+    const auto second = static_cast<unsigned char>(sample[at + 1]);
+    EXPECT_FALSE(second >= 0x81 && second <= 0x83) << "Japanese at byte " << at;
+  }
 }
 
 // What the library refuses at run time: a play-time interval below 1, and a

@@ -514,6 +514,152 @@ TEST(SurveyReport, WholeStringsKeepTheCharacterSetAndConversionsOnlyHintAtTheTun
   EXPECT_EQ(TrapText(Traps(hinted)), "");
 }
 
+// Three text records for the Chinese file: the tunnel suggested (with the
+// conversions), the GBK way explained, the tunnel hinted at.
+SurveyRecord Typewriter() {
+  SurveyRecord record = Record({Font(F::CreateFontA, "ＭＳ ゴシック", 24)}, 932);
+  AddText(&record, F::TextOutA, 400, 400);
+  AddText(&record, F::GetGlyphOutlineA, 30, 29);
+  record.shiftJisConversions = 2;
+  return record;
+}
+SurveyRecord WholeStrings() {
+  SurveyRecord record = Record({Font(F::CreateFontIndirectA, "Arial", 20)}, 936);
+  AddText(&record, F::DrawTextA, 30, 2);
+  return record;
+}
+SurveyRecord ConversionsOnly() {
+  SurveyRecord record = Record({Font(F::CreateFontW, "Arial", 20)}, 932);
+  record.shiftJisConversions = 250;
+  return record;
+}
+
+// The text with every comment cut away: lines starting with "#", and what
+// follows a "#" elsewhere.
+std::string WithoutComments(const std::string& ini) {
+  std::string out;
+  size_t start = 0;
+  while (start < ini.size()) {
+    size_t end = ini.find('\n', start);
+    if (end == std::string::npos) end = ini.size();
+    const std::string line = ini.substr(start, end - start);
+    if (line[0] != '#') out += line.substr(0, line.find('#')) + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+// The suggested file in Chinese: the same settings, comments in Chinese that
+// the library's reader skips (each a line of its own, whatever bytes their
+// characters have in GBK), and no trap for the checker in either language.
+TEST(SurveyReport, TheChineseSuggestionHoldsTheSameSettings) {
+  const std::vector<std::pair<const char*, SurveyRecord>> records = {
+      {"typical game", Record(TypicalGame(), 932)},
+      {"nothing seen", Record({})},
+      {"one face, two sizes", Record({Font(F::CreateFontIndirectW, "Tahoma", -11),
+                                      Font(F::CreateFontIndirectW, "Tahoma", -13)})},
+      {"faces asked for equally", Record({Font(F::CreateFontIndirectW, "System", -12),
+                                          Font(F::CreateFontIndirectW, "MS Shell Dlg", -11)})},
+      {"a face Shift-JIS lacks",
+       Record({Font(F::CreateFontW, "微软雅黑", 20), Font(F::CreateFontW, "微软雅黑", 20),
+               Font(F::CreateFontW, "Arial", 20)},
+              936)},
+      {"a title with brackets", Record({Title(F::CreateWindowExW, "Game [v1.0]", kCaption, 1)})},
+      {"created with its title", Record({Title(F::CreateWindowExW, "タイトル", kCaption, 1)})},
+      {"some requests left", Record({Font(F::CreateFontA, "A", 1), Font(F::CreateFontA, "A", 1),
+                                     Font(F::CreateFontIndirectW, "B", 1)})},
+      {"a typewriter that also converts", Typewriter()},
+      {"whole strings", WholeStrings()},
+      {"conversions only", ConversionsOnly()},
+  };
+  for (const auto& r : records) {
+    const std::string english = SuggestHookIni(r.second, "game.exe", Language::English);
+    const std::string chinese = SuggestHookIni(r.second, "game.exe", Language::Chinese);
+    EXPECT_NE(chinese, english) << r.first;
+    EXPECT_EQ(WithoutComments(chinese), WithoutComments(english)) << r.first << "\n" << chinese;
+    EXPECT_EQ(Read(chinese).Sections(), Read(WithoutComments(chinese)).Sections())
+        << r.first << "\n"
+        << chinese;
+    EXPECT_EQ(TrapText(Traps(chinese)), "") << r.first << "\n" << chinese;
+    EXPECT_TRUE(CheckHookIni(
+                    chinese, [](const std::string&) { return true; }, Language::Chinese)
+                    .traps.empty())
+        << r.first;
+  }
+}
+
+TEST(SurveyReport, TheChineseSummaryAndFile) {
+  const SurveyRecord record = Record(TypicalGame(), 932);
+  const std::string ini = SuggestHookIni(record, "game.exe", Language::Chinese);
+  EXPECT_EQ(ini,
+            "# 由 typeferry-launch --survey game.exe 生成的初始 hook.ini\n"
+            "[GLOBAL]\n"
+            "# 游戏请求字体用的函数：CreateFontA（1 次）、CreateFontW（3 次）、"
+            "CreateFontIndirectW（1 次）。\n"
+            "# MODE=1 拦截 CreateFontA 和 CreateFontW：覆盖 4 次请求（共 5 次）。没有哪个 MODE "
+            "能全部拦截；CreateFontIndirectW 保持游戏原来的请求。\n"
+            "MODE=1\n"
+            "CHANGEWINDOW=1\n"
+            "[FONT]\n"
+            "# 替换后用的字体：可以是玩家系统里有的字体（中文 Windows 自带 SimSun，\n"
+            "# 即宋体），也可以是补丁用 FONTFILENAME 自带的字体文件。\n"
+            "CHANGEFONT=1\n"
+            "FONTNAME=SimSun\n"
+            "CHANGECHARSET=1\n"
+            "# 游戏请求了 2 个字体名：只替换请求最多的那个（下面第一个）。\n"
+            "# 想换别的，就改下面的 FONTNAME；想替换所有字体，设 ConditCHANGEFONT=0。\n"
+            "# 这些字体名是：\n"
+            "#   \"ＭＳ ゴシック\"：请求 3 次；24（2 次），-16x8（1 次）\n"
+            "#   \"Arial\"：请求 1 次；20（1 次）\n"
+            "ConditCHANGEFONT=1\n"
+            "[ConditCHANGEFONT]\n"
+            "FONTNAME=ＭＳ ゴシック\n"
+            "[WINDOW]\n"
+            "# 游戏（用 SetWindowText）设置的主窗口标题：\n"
+            "# CHANGEWINDOW=1 时，窗口标题会变成它再加上模型标签和署名。\n"
+            "WINDOWNAME=Ferry 2\n");
+  SurveyPaths paths{"game.exe", "C:\\g\\game.survey.txt", "C:\\g\\game.survey.ini"};
+  EXPECT_EQ(SurveySummary(record, paths, "[GLOBAL]\n", Language::Chinese),
+            "game.exe 的探测结果（ANSI 代码页 932）：字体请求 5 次，标题调用 3 次，"
+            "窄字符文字调用 0 次。\n"
+            "字体函数：CreateFontA（1 次）、CreateFontW（3 次）、CreateFontIndirectW（1 次）\n"
+            "字体名，以及各字号（高度，或 高度x宽度）和请求次数：\n"
+            "  \"ＭＳ ゴシック\"：请求 3 次；24（2 次），-16x8（1 次）\n"
+            "  \"Arial\"：请求 1 次；20（1 次）\n"
+            "  \"Tahoma\"：请求 1 次；-11（1 次）\n"
+            "标题函数：SetWindowTextW（1 次）、CreateWindowExA（1 次）、CreateWindowExW（1 次）\n"
+            "游戏自己的模块调用 MultiByteToWideChar 从 Shift-JIS 转换：0 次\n"
+            "主窗口标题：\"Ferry 2\"\n"
+            "完整记录：C:\\g\\game.survey.txt\n"
+            "建议的 hook.ini 如下，也已保存为 C:\\g\\game.survey.ini（先用 typeferry-check 检查，"
+            "再改名为 hook.ini 放到游戏目录）：\n"
+            "[GLOBAL]\n");
+}
+
+// The typewriter's [TEXT] section and summary lines in Chinese.
+TEST(SurveyReport, TheChineseTunnelLines) {
+  const SurveyRecord record = Typewriter();
+  const std::string ini = SuggestHookIni(record, "game.exe", Language::Chinese);
+  EXPECT_NE(ini.find("[TEXT]\n"
+                     "# 游戏逐字绘制窄字符文字：429 次窄字符绘制调用（共 430 次）\n"
+                     "# 每次只带一个字符（TextOutA：400 次（共 400 次）、"
+                     "GetGlyphOutlineA：29 次（共 30 次））。\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_NE(ini.find("# 游戏还把 Shift-JIS 转成 UTF-16 2 次（MultiByteToWideChar），\n"
+                     "# 隧道也会解码这些转换。\nTUNNEL=1\nTABLE=typeferry-text.tbl\n"),
+            std::string::npos)
+      << ini;
+  const std::string summary = SurveySummary(
+      record, {"game.exe", "C:\\g\\game.survey.txt", "C:\\g\\game.survey.ini"}, ini,
+      Language::Chinese);
+  EXPECT_NE(summary.find("窄字符文字函数：TextOutA（400 次，其中 400 次只带一个字符）、"
+                         "GetGlyphOutlineA（30 次，其中 29 次只带一个字符）\n"
+                         "游戏自己的模块调用 MultiByteToWideChar 从 Shift-JIS 转换：2 次\n"),
+            std::string::npos)
+      << summary;
+}
+
 TEST(SurveyReport, FilesBesideTheGameTakeItsName) {
   EXPECT_EQ(SurveyRecordName("game.exe"), "game.survey.txt");
   EXPECT_EQ(SurveyIniName("My.Game.EXE"), "My.Game.survey.ini");

@@ -1,0 +1,46 @@
+// Both guides name every section and key the checker knows: a key added to
+// the library and its checker is documented for developers and translators.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/checker/hook_ini_check.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool IsNamePart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The name as a word of its own: CHEIGHT is not found inside NCHEIGHT.
+bool NamesWord(const std::string& text, const std::string& name) {
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    const bool before = at > 0 && IsNamePart(text[at - 1]);
+    const bool after = at + name.size() < text.size() && IsNamePart(text[at + name.size()]);
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(ReadmeKeys, BothReadmesNameEveryKeyOfTheChecker) {
+  for (const char* readme : {"../../README.md", "../../README.zh-CN.md"}) {
+    const std::string text = ReadFile(readme);
+    ASSERT_FALSE(text.empty()) << readme;
+    for (const HookIniKey& k : KnownHookIniKeys()) {
+      EXPECT_TRUE(NamesWord(text, k.section)) << readme << " does not name [" << k.section << "]";
+      EXPECT_TRUE(NamesWord(text, k.key))
+          << readme << " does not name " << k.key << " of [" << k.section << "]";
+    }
+  }
+}
