@@ -164,6 +164,40 @@ const Message kMessages[] = {
       "导入了 TYPEFERRY.dll 时才会加载它（typeferry-patch game.exe 可以加上）；"
       "typeferry-launch.exe 会拒绝这种情况。"),
 
+    M(FontFileNotAFont,
+      "{file} is not a font file the system can open (TrueType or OpenType: .ttf, .otf, .ttc): "
+      "the library cannot add it, and no face of it is drawn.",
+      "{file} 不是系统能打开的字体文件（TrueType 或 OpenType：.ttf、.otf、.ttc）："
+      "TYPEFERRY.dll 加载不了它，里面的字体一个也用不上。"),
+    M(FontFileFace, "{file} (face {face})", "{file}（字体 {face}）"),
+    M(FontHasLevelOne,
+      "{where} has all {total} characters of GB2312 level 1, the common Chinese characters.",
+      "{where}包含 GB2312 一级汉字（常用汉字）全部 {total} 个。"),
+    M(FontLacksLevelOne,
+      "{where} lacks {count} of the {total} characters of GB2312 level 1, the common Chinese "
+      "characters ({examples}): the game draws them as boxes or in another font. Use a font made "
+      "for Simplified Chinese.",
+      "{where}缺少 {count} 个 GB2312 一级汉字（常用汉字，共 {total} 个），例如 {examples}："
+      "游戏会把这些字画成方框，或者换成别的字体来画。请用为简体中文设计的字体。"),
+    M(TunnelWithCharset,
+      "CHANGECHARSET=1 with TUNNEL=1: the changed fonts get character set 134, so GDI reads the "
+      "game's Shift-JIS bytes as GBK, and the tunnel codes and the Japanese text come out as "
+      "other characters. Write CHANGECHARSET=0: the tunnel draws Chinese without it.",
+      "CHANGECHARSET=1 和 TUNNEL=1 同时打开：被替换的字体字符集变成 134，GDI 会把游戏的 "
+      "Shift-JIS 字节当成 GBK 来读，隧道码和日文都会变成别的字。请写 CHANGECHARSET=0：隧道方式"
+      "不靠它也能显示中文。"),
+    M(TunnelWithoutTable,
+      "TUNNEL=1, but the table {table} is not in the game folder: the library says so on its "
+      "console and passes every text call through unchanged, so the tunnel codes show as other "
+      "characters. Write it with typeferry-text encode and put it beside the game.",
+      "TUNNEL=1，但游戏目录里没有码表 {table}：TYPEFERRY.dll 会在控制台上说明，然后原样放过所有"
+      "文字调用，隧道码就会显示成别的字。请用 typeferry-text encode 生成码表，放到游戏旁边。"),
+    M(TunnelBadTable,
+      "the table {table} cannot be used, {error}: the library says so on its console and passes "
+      "every text call through unchanged.",
+      "码表 {table} 用不了（{error}）：TYPEFERRY.dll 会在控制台上说明，然后原样放过所有文字"
+      "调用。"),
+
     M(OnDebug, "DEBUG=1: opens the diagnostic console at start-up (output code page 932).",
       "DEBUG=1：启动时打开调试控制台（输出代码页 932）。"),
     M(OnMode, "MODE={mode}: registers FONT/FONTFILENAME for the game, then hooks {functions}.",
@@ -184,6 +218,12 @@ const Message kMessages[] = {
       "TIMER=1：但 TIMESPLIT 是 {interval}，所以游戏时长计时不会启动。"),
     M(OnTimer, "TIMER=1: writes the play time to runtime.txt every {interval} seconds.",
       "TIMER=1：每 {interval} 秒把游戏时长写进 runtime.txt。"),
+    M(OnTunnel,
+      "TUNNEL=1: hooks the narrow text calls at start-up and draws the tunnel codes of the table "
+      "{table}{codes} as their characters (read once, when the game starts).",
+      "TUNNEL=1：启动时拦截 A 版文字函数，按码表 {table}{codes}，把隧道码画成对应的字（只在游戏"
+      "启动时读一次）。"),
+    M(TunnelCodes, " ({count} codes)", "（{count} 个码）"),
     M(OnPrintInfo, "PRINTINFO=1: logs every font request.",
       "PRINTINFO=1：在控制台记下每一次字体请求。"),
     M(OnConditions,

@@ -12,6 +12,7 @@
 #include "settings/ini_settings.h"
 #include "text/tunnel_table.h"
 #include "tools/checker/checker_messages.h"
+#include "tools/text/text_messages.h"
 #include "window/window_title.h"
 
 namespace {
@@ -511,27 +512,25 @@ class Checker {
       coverage = folder_.fontCoverage(file, "", levelOne);
     }
     if (coverage.status == fontfile::CoverageStatus::NotAFont) {
-      Trap(line, shown + " is not a font file the system can open (TrueType or OpenType: .ttf, "
-                         ".otf, .ttc): the library cannot add it, and no face of it is drawn.");
+      Trap(line, CheckText::FontFileNotAFont, {{"file", shown}});
     }
     if (coverage.status != fontfile::CoverageStatus::Ok) return;
-    const std::string total = std::to_string(levelOne.size());
     for (const fontfile::FaceCoverage& f : coverage.selected) {
-      const std::string where = shown + " (face " + Quote(f.face.family) + ")";
+      const std::string where =
+          Say(language_, CheckText::FontFileFace, {{"file", shown}, {"face", Quote(f.face.family)}});
       if (f.lacking.empty()) {
-        Note(line, where + " has all " + total + " characters of GB2312 level 1, the common "
-                           "Chinese characters.");
+        Note(line, CheckText::FontHasLevelOne, {{"where", where}, {"total", levelOne.size()}});
         continue;
       }
       std::string examples;
       for (size_t i = 0; i < f.lacking.size() && i < 8; ++i) {
         text::AppendUtf8(f.lacking[i], &examples);
       }
-      Trap(line, where + " lacks " + std::to_string(f.lacking.size()) + " of the " + total +
-                     " characters of GB2312 level 1, the common Chinese characters (" + examples +
-                     (f.lacking.size() > 8 ? "..." : "") +
-                     "): the game draws them as boxes or in another font. Use a font made for "
-                     "Simplified Chinese.");
+      if (f.lacking.size() > 8) examples += "...";
+      Trap(line, CheckText::FontLacksLevelOne, {{"where", where},
+                                                {"count", f.lacking.size()},
+                                                {"total", levelOne.size()},
+                                                {"examples", examples}});
     }
   }
 
@@ -540,29 +539,22 @@ class Checker {
   void CheckTunnel() {
     if (!On("TEXT", "TUNNEL")) return;
     if (On("FONT", "CHANGECHARSET") && HooksOfMode(Int("GLOBAL", "MODE", 0)).any()) {
-      Trap(LineOf("FONT/CHANGECHARSET"),
-           "CHANGECHARSET=1 with TUNNEL=1: the changed fonts get character set 134, so GDI reads "
-           "the game's Shift-JIS bytes as GBK, and the tunnel codes and the Japanese text come "
-           "out as other characters. Write CHANGECHARSET=0: the tunnel draws Chinese without it.");
+      Trap(LineOf("FONT/CHANGECHARSET"), CheckText::TunnelWithCharset);
     }
     if (!folder_.read || !folder_.exists) return;
     const std::string table = TableName();
     const std::string shown = Quote(GbkToUtf8(table));
     const int line = LineOf("TEXT/TABLE") ? LineOf("TEXT/TABLE") : LineOf("TEXT/TUNNEL");
     if (!folder_.exists(table)) {
-      Trap(line, "TUNNEL=1, but the table " + shown + " is not in the game folder: the library "
-                 "says so on its console and passes every text call through unchanged, so the "
-                 "tunnel codes show as other characters. Write it with typeferry-text encode and "
-                 "put it beside the game.");
+      Trap(line, CheckText::TunnelWithoutTable, {{"table", shown}});
       return;
     }
     std::string bytes;
     if (!folder_.read(table, &bytes)) return;  // a drive path seen from Linux, say
     const text::TableReadResult read = text::ReadTable(bytes);
     if (!read.ok()) {
-      Trap(line, "the table " + shown + " cannot be used, " + text::DescribeTableError(read) +
-                     ": the library says so on its console and passes every text call through "
-                     "unchanged.");
+      Trap(line, CheckText::TunnelBadTable,
+           {{"table", shown}, {"error", texttool::DescribeTableError(read, language_)}});
       return;
     }
     tableCodes_ = static_cast<int>(read.entries.size());
@@ -607,10 +599,8 @@ class Checker {
     }
     if (On("TEXT", "TUNNEL")) {
       const std::string codes =
-          tableCodes_ < 0 ? "" : " (" + std::to_string(tableCodes_) + " codes)";
-      on("TUNNEL=1: hooks the narrow text calls at start-up and draws the tunnel codes of the "
-         "table " + Quote(GbkToUtf8(TableName())) + codes + " as their characters (read once, "
-         "when the game starts).");
+          tableCodes_ < 0 ? "" : Say(language_, CheckText::TunnelCodes, {{"count", tableCodes_}});
+      on(CheckText::OnTunnel, {{"table", Quote(GbkToUtf8(TableName()))}, {"codes", codes}});
     }
     const int32_t interval = Int("TIMER", "TIMESPLIT", 10);
     if (On("GLOBAL", "TIMER") && interval < 1) {

@@ -20,14 +20,15 @@ struct Options {
   std::string font;
   std::string face;
   std::vector<std::string> files;
+  Language language = Language::English;
 };
 
 CommandOutput Fail(int code, const std::string& message) {
   return {code, "", "typeferry-text: " + message + "\n"};
 }
 
-CommandOutput Usage(const std::string& problem) {
-  return {kExitUsage, "", "typeferry-text: " + problem + "\n" + kUsageText};
+CommandOutput Usage(const std::string& problem, Language language) {
+  return {kExitUsage, "", "typeferry-text: " + problem + "\n" + UsageText(language)};
 }
 
 // The options each command takes.
@@ -41,7 +42,7 @@ bool Takes(const std::string& command, const std::string& option) {
 std::string Parse(const std::vector<std::string>& args, Options* o) {
   o->command = args[0];
   if (o->command != "encode" && o->command != "decode" && o->command != "check") {
-    return msg::UnknownCommand(o->command);
+    return msg::UnknownCommand(o->command, o->language);
   }
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -49,8 +50,8 @@ std::string Parse(const std::vector<std::string>& args, Options* o) {
       o->files.push_back(arg);
       continue;
     }
-    if (!Takes(o->command, arg)) return msg::UnknownOption(arg, o->command);
-    if (i + 1 == args.size() || args[i + 1].empty()) return msg::OptionNeedsValue(arg);
+    if (!Takes(o->command, arg)) return msg::UnknownOption(arg, o->command, o->language);
+    if (i + 1 == args.size() || args[i + 1].empty()) return msg::OptionNeedsValue(arg, o->language);
     const std::string& value = args[++i];
     if (arg == "--table") {
       o->table = value;
@@ -61,46 +62,47 @@ std::string Parse(const std::vector<std::string>& args, Options* o) {
     } else if (value == "user" || value == "user,low") {
       o->lowPool = value == "user,low";
     } else {
-      return msg::BadPools(value);
+      return msg::BadPools(value, o->language);
     }
   }
   const bool twoFiles = o->files.size() == 2;
   const bool checkFiles = !o->files.empty() && !o->font.empty();
-  if (o->command == "check" ? !checkFiles : !twoFiles) return msg::WrongFiles(o->command);
+  if (o->command == "check" ? !checkFiles : !twoFiles) return msg::WrongFiles(o->command, o->language);
   return {};
 }
 
 // Reads an input file; on failure `failure` says why.
-bool ReadInput(const std::string& path, std::string* bytes, CommandOutput* failure) {
+bool ReadInput(const std::string& path, std::string* bytes, Language language,
+               CommandOutput* failure) {
   switch (toolio::ReadWholeFile(path, bytes)) {
     case toolio::FileRead::Ok:
       return true;
     case toolio::FileRead::Missing:
-      *failure = Fail(kExitBadInput, msg::NoSuchFile(path));
+      *failure = Fail(kExitBadInput, msg::NoSuchFile(path, language));
       return false;
     case toolio::FileRead::Failed:
       break;
   }
-  *failure = Fail(kExitCannotWrite, msg::CannotRead(path));
+  *failure = Fail(kExitCannotWrite, msg::CannotRead(path, language));
   return false;
 }
 
 // The table decode and check read: it must be there.
 bool ReadExistingTable(const std::string& path, std::vector<text::TableEntry>* entries,
-                       CommandOutput* failure) {
+                       Language language, CommandOutput* failure) {
   std::string bytes;
   const toolio::FileRead read = toolio::ReadWholeFile(path, &bytes);
   if (read == toolio::FileRead::Missing) {
-    *failure = Fail(kExitBadInput, msg::NoTable(path));
+    *failure = Fail(kExitBadInput, msg::NoTable(path, language));
     return false;
   }
   if (read == toolio::FileRead::Failed) {
-    *failure = Fail(kExitCannotWrite, msg::CannotRead(path));
+    *failure = Fail(kExitCannotWrite, msg::CannotRead(path, language));
     return false;
   }
   const text::TableReadResult table = text::ReadTable(bytes);
   if (!table.ok()) {
-    *failure = Fail(kExitBadInput, msg::BadTable(path, table));
+    *failure = Fail(kExitBadInput, msg::BadTable(path, table, language));
     return false;
   }
   *entries = table.entries;
@@ -117,16 +119,16 @@ CommandOutput Encode(const Options& o) {
   const std::string& out = o.files[1];
   CommandOutput failure;
   std::string input;
-  if (!ReadInput(in, &input, &failure)) return failure;
+  if (!ReadInput(in, &input, o.language, &failure)) return failure;
   std::string tableBytes;
   const toolio::FileRead tableRead = toolio::ReadWholeFile(o.table, &tableBytes);
   if (tableRead == toolio::FileRead::Failed) {
-    return Fail(kExitCannotWrite, msg::CannotRead(o.table));
+    return Fail(kExitCannotWrite, msg::CannotRead(o.table, o.language));
   }
   std::vector<text::TableEntry> entries;
   if (tableRead == toolio::FileRead::Ok) {
     const text::TableReadResult table = text::ReadTable(tableBytes);
-    if (!table.ok()) return Fail(kExitBadInput, msg::BadTable(o.table, table));
+    if (!table.ok()) return Fail(kExitBadInput, msg::BadTable(o.table, table, o.language));
     entries = table.entries;
   }
 
@@ -135,11 +137,11 @@ CommandOutput Encode(const Options& o) {
     case EncodeError::None:
       break;
     case EncodeError::NotUtf8:
-      return Fail(kExitBadInput, msg::NotUtf8(in, encoded));
+      return Fail(kExitBadInput, msg::NotUtf8(in, encoded, o.language));
     case EncodeError::CannotTunnel:
-      return Fail(kExitBadInput, msg::CannotTunnel(in, encoded));
+      return Fail(kExitBadInput, msg::CannotTunnel(in, encoded, o.language));
     case EncodeError::OutOfCodes:
-      return Fail(kExitOutOfCodes, msg::OutOfCodes(in, encoded, o.lowPool));
+      return Fail(kExitOutOfCodes, msg::OutOfCodes(in, encoded, o.lowPool, o.language));
   }
 
   // Both new files are written before either is put in place, the table
@@ -147,15 +149,15 @@ CommandOutput Encode(const Options& o) {
   // a table with codes no file uses yet is harmless.
   const bool tableGrows = tableRead == toolio::FileRead::Missing || !encoded.added.empty();
   if (!toolio::WriteBeside(out, encoded.encoded)) {
-    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, false, o.table));
+    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, false, o.table, o.language));
   }
   if (tableGrows && !(toolio::WriteBeside(o.table, text::GrowTable(tableBytes, encoded.added)) &&
                       toolio::PutInPlace(o.table))) {
     toolio::DropBeside(out);
-    return Fail(kExitCannotWrite, msg::CannotWriteTable(o.table));
+    return Fail(kExitCannotWrite, msg::CannotWriteTable(o.table, o.language));
   }
   if (!toolio::PutInPlace(out)) {
-    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, !encoded.added.empty(), o.table));
+    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, !encoded.added.empty(), o.table, o.language));
   }
   entries.insert(entries.end(), encoded.added.begin(), encoded.added.end());
   size_t freeUser = text::kUserPoolSize;
@@ -165,7 +167,7 @@ CommandOutput Encode(const Options& o) {
   }
   return {kExitOk,
           msg::Encoded(in, out, encoded.tunnelled, encoded.added.size(), o.table, entries.size(),
-                       freeUser, freeLow),
+                       freeUser, freeLow, o.language),
           ""};
 }
 
@@ -175,22 +177,22 @@ CommandOutput Decode(const Options& o) {
   CommandOutput failure;
   std::string input;
   std::vector<text::TableEntry> entries;
-  if (!ReadInput(in, &input, &failure) || !ReadExistingTable(o.table, &entries, &failure)) {
+  if (!ReadInput(in, &input, o.language, &failure) || !ReadExistingTable(o.table, &entries, o.language, &failure)) {
     return failure;
   }
   const DecodeResult decoded =
       DecodeText(input, text::DecodeTable(entries), ShiftJisMap::System());
-  if (!decoded.ok()) return Fail(kExitBadInput, msg::NotShiftJis(in, decoded, o.table));
+  if (!decoded.ok()) return Fail(kExitBadInput, msg::NotShiftJis(in, decoded, o.table, o.language));
   if (!toolio::ReplaceFileBytes(out, decoded.utf8)) {
-    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, false, o.table));
+    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, false, o.table, o.language));
   }
-  return {kExitOk, msg::Decoded(in, out, CountLines(decoded.utf8)), ""};
+  return {kExitOk, msg::Decoded(in, out, CountLines(decoded.utf8), o.language), ""};
 }
 
 CommandOutput Check(const Options& o) {
   CommandOutput failure;
   std::vector<text::TableEntry> entries;
-  if (!ReadExistingTable(o.table, &entries, &failure)) return failure;
+  if (!ReadExistingTable(o.table, &entries, o.language, &failure)) return failure;
   const text::DecodeTable table(entries);
 
   // Every character the files draw, in order of first appearance.
@@ -203,9 +205,9 @@ CommandOutput Check(const Options& o) {
   std::unordered_map<char32_t, Seen> seen;
   for (const std::string& file : o.files) {
     std::string input;
-    if (!ReadInput(file, &input, &failure)) return failure;
+    if (!ReadInput(file, &input, o.language, &failure)) return failure;
     const DecodeResult decoded = DecodeText(input, table, ShiftJisMap::System());
-    if (!decoded.ok()) return Fail(kExitBadInput, msg::NotShiftJis(file, decoded, o.table));
+    if (!decoded.ok()) return Fail(kExitBadInput, msg::NotShiftJis(file, decoded, o.table, o.language));
     size_t pos = 0;
     int line = 1;
     char32_t c;
@@ -223,11 +225,11 @@ CommandOutput Check(const Options& o) {
     case fontfile::CoverageStatus::Ok:
       break;
     case fontfile::CoverageStatus::CannotRead:
-      return Fail(kExitBadInput, msg::FontUnreadable(o.font));
+      return Fail(kExitBadInput, msg::FontUnreadable(o.font, o.language));
     case fontfile::CoverageStatus::NotAFont:
-      return Fail(kExitBadInput, msg::NotAFont(o.font));
+      return Fail(kExitBadInput, msg::NotAFont(o.font, o.language));
     case fontfile::CoverageStatus::NoSuchFace:
-      return Fail(kExitBadInput, msg::NoSuchFace(o.font, o.face, coverage.faces));
+      return Fail(kExitBadInput, msg::NoSuchFace(o.font, o.face, coverage.faces, o.language));
   }
   CommandOutput result;
   for (const fontfile::FaceCoverage& face : coverage.selected) {
@@ -237,21 +239,26 @@ CommandOutput Check(const Options& o) {
       missing.push_back({c, s.count, *s.file, s.line});
     }
     if (!missing.empty()) result.exitCode = kExitMissing;
-    result.out += msg::FaceChecked(o.font, face.face, order.size(), o.files.size(), missing);
+    result.out += msg::FaceChecked(o.font, face.face, order.size(), o.files.size(), missing,
+                                 o.language);
   }
   return result;
 }
 
 }  // namespace
 
-CommandOutput RunTextCommand(const std::vector<std::string>& args) {
+CommandOutput RunTextCommand(const std::vector<std::string>& commandArgs, Language language) {
+  std::vector<std::string> args = commandArgs;
+  std::string languageError;
+  if (!TakeLanguageOption(&args, &language, &languageError)) return Usage(languageError, language);
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
-    return {kExitOk, kUsageText, ""};
+    return {kExitOk, UsageText(language), ""};
   }
-  if (args.empty()) return {kExitUsage, "", kUsageText};
+  if (args.empty()) return {kExitUsage, "", UsageText(language)};
   Options options;
+  options.language = language;
   const std::string problem = Parse(args, &options);
-  if (!problem.empty()) return Usage(problem);
+  if (!problem.empty()) return Usage(problem, language);
   if (options.command == "encode") return Encode(options);
   if (options.command == "decode") return Decode(options);
   return Check(options);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/language/tool_language.h"
+
 namespace texttool {
 
 struct CommandOutput {
@@ -14,7 +16,9 @@ struct CommandOutput {
   std::string err;  // for standard error
 };
 
-// Runs `typeferry-text ARGS...` (the arguments after the program's name).
-CommandOutput RunTextCommand(const std::vector<std::string>& args);
+// Runs `typeferry-text ARGS...` (the arguments after the program's name), in
+// `language` unless --lang says otherwise.
+CommandOutput RunTextCommand(const std::vector<std::string>& args,
+                             Language language = Language::English);
 
 }  // namespace texttool

@@ -1,12 +1,14 @@
 #pragma once
-// Every line typeferry-text prints, in one place (English, UTF-8). Errors
-// are one line each and end with what was left unchanged.
+// Every line typeferry-text prints, in one table (text_messages.cpp), in
+// English and Simplified Chinese. Errors are one line each and end with what
+// was left unchanged.
 
 #include <string>
 #include <vector>
 
 #include "text/tunnel_table.h"
 #include "tools/font_faces.h"
+#include "tools/language/tool_language.h"
 #include "tools/text/text_codec.h"
 
 namespace texttool {
@@ -19,38 +21,104 @@ constexpr int kExitBadInput = 3;   // nothing written
 constexpr int kExitCannotWrite = 4;  // a file could not be read or written; nothing replaced
 constexpr int kExitOutOfCodes = 5;   // nothing written
 
-extern const char kUsageText[];
+enum class EncoderText {
+  Usage,
+  UnknownCommand,
+  UnknownOption,
+  OptionNeedsValue,
+  BadPools,
+  CheckNeedsFontAndFiles,
+  TakesTwoFiles,
+  NothingWritten,
+  NoSuchFile,
+  CannotRead,
+  NoTable,
+  BadTable,
+  Place,
+  NotUtf8,
+  CannotTunnel,
+  OutOfUserCodesOne,
+  OutOfUserCodesMany,
+  OutOfAllCodesOne,
+  OutOfAllCodesMany,
+  NotInTable,
+  NotShiftJis,
+  CannotWriteTable,
+  CannotWriteOutput,
+  OutputKeptTableGrew,
+  Encoded,
+  DecodedOne,
+  DecodedMany,
+  FontUnreadable,
+  NotAFont,
+  NoSuchFace,
+  FaceName,
+  FaceSeparator,
+  FilesOne,
+  FilesMany,
+  FaceHasAll,
+  FaceLacks,
+  MissingOnce,
+  MissingTimes,
+  TableNotATable,
+  TableNewerFormat,
+  TableNotUtf8,
+  TableBadLine,
+  TableNotATunnelCode,
+  TableBadCharacter,
+  TableCodeTwice,
+  TableCharacterTwice,
+  TableUnreadable,
+  Count
+};
+
+std::string Say(Language language, EncoderText id, const MessageArgs& args = {});
+MessageTable EncoderMessages();
+
+std::string UsageText(Language language);
+
+// What is wrong with a table, "line N: ..." (the library's console says it
+// in English; the tools say it in the user's language).
+std::string DescribeTableError(const text::TableReadResult& read, Language language);
 
 namespace msg {
 
 // Usage: printed before the usage text.
-std::string UnknownCommand(const std::string& command);
-std::string UnknownOption(const std::string& option, const std::string& command);
-std::string OptionNeedsValue(const std::string& option);
-std::string BadPools(const std::string& value);
-std::string WrongFiles(const std::string& command);
+std::string UnknownCommand(const std::string& command, Language language = Language::English);
+std::string UnknownOption(const std::string& option, const std::string& command,
+                          Language language = Language::English);
+std::string OptionNeedsValue(const std::string& option, Language language = Language::English);
+std::string BadPools(const std::string& value, Language language = Language::English);
+std::string WrongFiles(const std::string& command, Language language = Language::English);
 
-std::string NoSuchFile(const std::string& path);
-std::string CannotRead(const std::string& path);
-std::string NoTable(const std::string& table);
-std::string BadTable(const std::string& table, const text::TableReadResult& read);
-std::string NotUtf8(const std::string& path, const EncodeResult& result);
-std::string CannotTunnel(const std::string& path, const EncodeResult& result);
-std::string OutOfCodes(const std::string& path, const EncodeResult& result, bool lowPool);
+std::string NoSuchFile(const std::string& path, Language language = Language::English);
+std::string CannotRead(const std::string& path, Language language = Language::English);
+std::string NoTable(const std::string& table, Language language = Language::English);
+std::string BadTable(const std::string& table, const text::TableReadResult& read,
+                     Language language = Language::English);
+std::string NotUtf8(const std::string& path, const EncodeResult& result,
+                    Language language = Language::English);
+std::string CannotTunnel(const std::string& path, const EncodeResult& result,
+                         Language language = Language::English);
+std::string OutOfCodes(const std::string& path, const EncodeResult& result, bool lowPool,
+                       Language language = Language::English);
 std::string NotShiftJis(const std::string& path, const DecodeResult& result,
-                        const std::string& table);
-std::string CannotWriteTable(const std::string& table);
-std::string CannotWriteOutput(const std::string& out, bool tableGrew, const std::string& table);
+                        const std::string& table, Language language = Language::English);
+std::string CannotWriteTable(const std::string& table, Language language = Language::English);
+std::string CannotWriteOutput(const std::string& out, bool tableGrew, const std::string& table,
+                              Language language = Language::English);
 
 std::string Encoded(const std::string& in, const std::string& out, size_t tunnelled,
                     size_t added, const std::string& table, size_t tableCodes,
-                    size_t freeUser, size_t freeLow);
-std::string Decoded(const std::string& in, const std::string& out, int lines);
+                    size_t freeUser, size_t freeLow, Language language = Language::English);
+std::string Decoded(const std::string& in, const std::string& out, int lines,
+                    Language language = Language::English);
 
-std::string FontUnreadable(const std::string& font);
-std::string NotAFont(const std::string& font);
+std::string FontUnreadable(const std::string& font, Language language = Language::English);
+std::string NotAFont(const std::string& font, Language language = Language::English);
 std::string NoSuchFace(const std::string& font, const std::string& face,
-                       const std::vector<fontfile::FontFace>& faces);
+                       const std::vector<fontfile::FontFace>& faces,
+                       Language language = Language::English);
 
 // One character of the checked files that a face lacks.
 struct MissingCharacter {
@@ -61,7 +129,8 @@ struct MissingCharacter {
 };
 std::string FaceChecked(const std::string& font, const fontfile::FontFace& face,
                         size_t characters, size_t files,
-                        const std::vector<MissingCharacter>& missing);
+                        const std::vector<MissingCharacter>& missing,
+                        Language language = Language::English);
 
 }  // namespace msg
 }  // namespace texttool

@@ -12,12 +12,14 @@
 #include "tools/language/tool_language.h"
 #include "tools/launcher/launcher_messages.h"
 #include "tools/patch/patch_messages.h"
+#include "tools/text/text_messages.h"
 
 namespace {
 
 // A new tool family's table joins this list.
 std::vector<MessageTable> AllTables() {
-  return {CommonMessages(), CheckerMessages(), LauncherMessages(), PatchMessages()};
+  return {CommonMessages(), CheckerMessages(), LauncherMessages(), PatchMessages(),
+          texttool::EncoderMessages()};
 }
 
 // Whether the text holds a character from U+3000 on (CJK punctuation,

@@ -251,10 +251,10 @@ TEST_F(TextCommand, UsageMistakes) {
   for (const auto& c : cases) {
     const CommandOutput r = RunTextCommand(c.args);
     EXPECT_EQ(r.exitCode, kExitUsage);
-    EXPECT_EQ(r.err, (c.problem.empty() ? "" : "typeferry-text: " + c.problem + "\n") + kUsageText);
+    EXPECT_EQ(r.err, (c.problem.empty() ? "" : "typeferry-text: " + c.problem + "\n") + UsageText(Language::English));
   }
   EXPECT_EQ(RunTextCommand({"--help"}).exitCode, kExitOk);
-  EXPECT_EQ(RunTextCommand({"--help"}).out, kUsageText);
+  EXPECT_EQ(RunTextCommand({"--help"}).out, UsageText(Language::English));
 }
 
 }  // namespace
