@@ -68,10 +68,12 @@ run_all() {  # run_all FOLDER COMMAND...
   )
   [ ! -f "$folder/failures.txt" ] || { cat "$folder/failures.txt"; status=1; }
 }
-run_all native "$native"
+# The messages are compared in English: under zh_CN the tools would speak
+# Chinese, which the message tables' tests cover.
+run_all native "$native" --lang en
 for lang in ja_JP.UTF-8 zh_CN.UTF-8; do
   export LANG=$lang LC_ALL=$lang
-  run_all "win-$lang" /usr/lib/wine/wine64 "$base/typeferry-text.exe"
+  run_all "win-$lang" /usr/lib/wine/wine64 "$base/typeferry-text.exe" --lang en
   for file in encode.txt all.sjs all.tbl all-back.txt small.sjs check-wqy-microhei.ttc.txt \
               check-DejaVuSans.ttf.txt; do
     same "native/$file" "win-$lang/$file" "$file, $lang"

@@ -36,13 +36,14 @@ class TextCommand : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   // Runs the command; names that are files of the folder become its paths.
-  CommandOutput Run(std::vector<std::string> args) const {
+  CommandOutput Run(std::vector<std::string> args,
+                    Language language = Language::English) const {
     for (std::string& a : args) {
       if (a.find('.') != std::string::npos && a[0] != '/' && a.compare(0, 2, "--") != 0) {
         a = Path(a);
       }
     }
-    return RunTextCommand(args);
+    return RunTextCommand(args, language);
   }
 
   std::string dir_;
@@ -232,6 +233,28 @@ TEST_F(TextCommand, TheTableGrowsAtItsEndAndKeepsTheTranslatorsLines) {
   EXPECT_EQ(Read("out.sjs"), "\xF0\x41\xF0\x40\xF0\x42");
 }
 
+// A Chinese user gets Chinese lines, and --lang either way wins over the
+// user's language; the files are the same bytes whatever the language.
+TEST_F(TextCommand, SpeaksTheUsersLanguage) {
+  Write("in.txt", "你们\n");
+  CommandOutput r = Run({"encode", "--table", "t.tbl", "in.txt", "out.sjs"}, Language::Chinese);
+  EXPECT_EQ(r.out, "已把 " + Path("in.txt") + " 编码为 " + Path("out.sjs") +
+                       "：2 个 Shift-JIS 没有的字用了隧道码，其中 2 个是新加的。\n"
+                       "码表 " + Path("t.tbl") + "：2 个码；剩余：用户自定义区 1878 个，低位码池 "
+                       "3480 个。\n");
+  EXPECT_EQ(Read("out.sjs"), "\xF0\x40\xF0\x41\n");
+  r = Run({"decode", "--table", "t.tbl", "none.sjs", "back.txt"}, Language::Chinese);
+  EXPECT_EQ(r.err, "typeferry-text: 找不到 " + Path("none.sjs") + "。没有写入任何文件。\n");
+  r = Run({"--lang", "en", "decode", "--table", "t.tbl", "none.sjs", "back.txt"},
+          Language::Chinese);
+  EXPECT_EQ(r.err, "typeferry-text: there is no " + Path("none.sjs") + ". Nothing was written.\n");
+  Write("bad.tbl", "# typeferry-text table 1\nF040=你\nF041=你\n");
+  r = Run({"decode", "--lang", "zh", "--table", "bad.tbl", "out.sjs", "back.txt"});
+  EXPECT_EQ(r.err, "typeferry-text: " + Path("bad.tbl") +
+                       "：第 3 行：这个字在第 2 行已经有码了。没有写入任何文件。\n");
+  EXPECT_EQ(RunTextCommand({"--lang", "ja", "--help"}).exitCode, kExitUsage);
+}
+
 TEST_F(TextCommand, UsageMistakes) {
   const struct {
     std::vector<std::string> args;
@@ -251,7 +274,8 @@ TEST_F(TextCommand, UsageMistakes) {
   for (const auto& c : cases) {
     const CommandOutput r = RunTextCommand(c.args);
     EXPECT_EQ(r.exitCode, kExitUsage);
-    EXPECT_EQ(r.err, (c.problem.empty() ? "" : "typeferry-text: " + c.problem + "\n") + UsageText(Language::English));
+    EXPECT_EQ(r.err, (c.problem.empty() ? "" : "typeferry-text: " + c.problem + "\n") +
+                         UsageText(Language::English));
   }
   EXPECT_EQ(RunTextCommand({"--help"}).exitCode, kExitOk);
   EXPECT_EQ(RunTextCommand({"--help"}).out, UsageText(Language::English));
