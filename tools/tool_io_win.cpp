@@ -105,13 +105,15 @@ void PrepareOutput() {
 }
 
 // A console is given UTF-16, which it shows as the characters they are in
-// any code page; a pipe or a file gets the UTF-8 bytes.
+// any code page; a pipe or a file gets the UTF-8 bytes. A console is told
+// by its file type: GetConsoleMode needs read access, which a console
+// handle opened for writing alone (a "CONOUT$" stream reopened by the C
+// library, handed on to the tool) lacks. A character device that refuses
+// UTF-16 (NUL) gets the bytes.
 void WriteText(FILE* stream, const std::string& text) {
   std::fflush(stream);
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-  DWORD mode = 0;
-  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
-      GetConsoleMode(handle, &mode)) {
+  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR) {
     const std::wstring wide = WideFromUtf8(text);
     DWORD written = 0;
     if (WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
