@@ -171,8 +171,7 @@ ImportedFunctions ReadImportedFunctions(const std::string& b, const std::string&
     for (uint32_t n = 0;; ++n, rva += thunk) {
       uint32_t at = 0;
       if (n > kMostImportsPerLibrary || !pe::RvaToOffset(h, rva, thunk, &at)) {
-        found.error = "has a damaged import table (the functions of " + library +
-                      " run outside the file's sections)";
+        found.error = Saying(PatchText::ImportFunctionsOutside, {{"library", library}});
         break;
       }
       const uint64_t value =
@@ -187,8 +186,7 @@ ImportedFunctions ReadImportedFunctions(const std::string& b, const std::string&
                              ? b.find('\0', nameAt)
                              : std::string::npos;
       if (end == std::string::npos || end - nameAt > kLongestFunctionName) {
-        found.error = "has a damaged import table (a function name of " + library +
-                      " lies outside the file's sections)";
+        found.error = Saying(PatchText::ImportFunctionNameOutside, {{"library", library}});
         break;
       }
       found.names.push_back(b.substr(nameAt, end - nameAt));

@@ -126,6 +126,12 @@ const Message kMessages[] = {
       "的导入表已损坏（有库名落在文件的各个节之外）"),
     M(ImportNameUnended, "has a damaged import table (a library name does not end)",
       "的导入表已损坏（有库名没有结尾）"),
+    M(ImportFunctionsOutside,
+      "has a damaged import table (the functions of {library} run outside the file's sections)",
+      "的导入表已损坏（{library} 的函数表超出了文件的节）"),
+    M(ImportFunctionNameOutside,
+      "has a damaged import table (a function name of {library} lies outside the file's sections)",
+      "的导入表已损坏（{library} 的一个函数名在文件的节之外）"),
     M(NoRoomBeforeSections,
       "has no room in its headers for another section (the section table ends at byte {end}, "
       "the first section's bytes start at {start})",

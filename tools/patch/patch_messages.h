@@ -47,6 +47,8 @@ enum class PatchText {
   ImportsOutsideSections,
   ImportNameOutsideSections,
   ImportNameUnended,
+  ImportFunctionsOutside,
+  ImportFunctionNameOutside,
   NoRoomBeforeSections,
   NoRoomAfterTable,
   IsDll,

@@ -45,8 +45,10 @@ struct Disk {
     files["proxies/version.dll"] = Proxy(is64Bit, "version", kVersion);
     files["proxies/winmm.dll"] = Proxy(is64Bit, "winmm", kWinmm);
   }
+  Language language = Language::English;
   int Run(const std::string& forced = "", bool undo = false) {
     ProxyRequest request;
+    request.language = language;
     request.game = "game/game.exe";
     request.forcedName = forced;
     request.proxyFolder = "proxies";
@@ -232,6 +234,37 @@ TEST(ProxyPlan, UndoRemovesOnlyOurProxies) {
                                                  "TypeFerry's: it is left as it is. Nothing was "
                                                  "changed."});
   EXPECT_EQ(disk.files.count("game/winmm.dll"), 1u);
+}
+
+// A Chinese user reads the same plan in Chinese: a copy, a refusal naming
+// what the game imports, and the architecture that differs.
+TEST(ProxyPlan, TheLinesInChinese) {
+  Disk disk(true);
+  disk.language = Language::Chinese;
+  disk.files["game/game.exe"] = Game(true, {"KERNEL32.dll", "WINMM.dll"}, {"ExitProcess", "timeGetTime"});
+  EXPECT_EQ(disk.Run(), kPatchDone);
+  EXPECT_EQ(disk.lines, (std::vector<std::string>{
+                            "已把代理 winmm.dll 复制到 game.exe 旁边：游戏会从自己的目录加载 "
+                            "TypeFerry，游戏文件本身不变。",
+                            "在 Wine（Proton、Steam Deck）下请设 WINEDLLOVERRIDES=winmm=n,b，否则 "
+                            "Wine 会改为加载它自己的 winmm.dll。"}));
+
+  disk.files["game/game.exe"] = Game(true, {"KERNEL32.dll"}, {"ExitProcess"});
+  EXPECT_EQ(disk.Run(), kPatchRefused);
+  EXPECT_EQ(disk.lines, std::vector<std::string>{
+                            "game.exe 没有导入 winmm.dll, version.dll, dinput8.dll, d3d9.dll, "
+                            "ddraw.dll, dsound.dll, xinput1_3.dll 中的任何一个（它导入的是 "
+                            "KERNEL32.dll）：请用不带 --proxy 的 typeferry-patch，或者用 "
+                            "typeferry-launch 加载 TypeFerry。没有做任何改动。"});
+
+  Disk other(false);
+  other.language = Language::Chinese;
+  other.files["game/game.exe"] = Game(true, {"WINMM.dll"}, {"timeGetTime"});
+  EXPECT_EQ(other.Run(), kPatchRefused);
+  EXPECT_EQ(other.lines, std::vector<std::string>{
+                             "game.exe 是 64 位程序，而 proxies 里的代理是 32 位的：请用 dist/x64 "
+                             "里的（用那里的 typeferry-patch.exe，或者用 --from 指定那里的 proxy "
+                             "文件夹）。没有做任何改动。"});
 }
 
 TEST(ProxyNames, EachHasTheExportListsItsBuildNeeds) {
