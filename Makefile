@@ -23,11 +23,20 @@ win32 win64 native: deps
 
 dlls: win32 win64
 
+# Both end with the time limits that were in force (tests/limit_report.py), so
+# a failure on a busy machine can be told from a fault.
+CTEST_TIMEOUT = 900
+CTEST = ctest --test-dir build/native --output-on-failure -j $(JOBS) --timeout $(CTEST_TIMEOUT)
+LIMITS = python3 tests/limit_report.py build/native --since build/native/.test-start \
+  --ctest-timeout $(CTEST_TIMEOUT)
+
 test: dlls native
-	ctest --test-dir build/native --output-on-failure -j $(JOBS) --timeout 900
+	touch build/native/.test-start
+	$(CTEST); status=$$?; $(LIMITS); exit $$status
 
 test-x86: dlls native
-	ctest --test-dir build/native --output-on-failure -j $(JOBS) -L x86vm
+	touch build/native/.test-start
+	$(CTEST) -L x86vm; status=$$?; $(LIMITS); exit $$status
 
 FUZZ_SECONDS ?= 600
 fuzz: fuzz-settings fuzz-decoder fuzz-text

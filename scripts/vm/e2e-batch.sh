@@ -20,12 +20,13 @@ mkdir -p "$out"
 python3 "$root/tests/e2e/e2e.py" prepare-batch --arch x86 --build "$build" --dist "$dist" \
   --out "$out/batch" "$@"
 
-# Room for every case's own timeout plus Wine's start-up (the cases share two
-# lanes, but one slow case must not starve the rest), and the boot.
+# Room for every case's own limit plus Wine's start-up (the cases share two
+# lanes, but one slow case must not starve the rest), and the boot: seconds
+# of an idle machine, as every limit here (tests/limit.sh).
 limit=240
 for run in "$out"/batch/*/run.sh; do
   [ -f "$run" ] || continue
-  t=$(sed -n 's/^timeout -k 5 \([0-9]*\) .*/\1/p' "$run")
+  t=$(sed -n 's/^bash limit.sh .* \([0-9]*\) \\$/\1/p' "$run")
   limit=$(( limit + (${t:-60} + 20) / 2 ))
 done
 
@@ -39,11 +40,16 @@ cat >"$out/job.sh" <<'JOB'
 cp -r /mnt/batch /tmp/batch || exit 99
 cd /tmp/batch || exit 99
 mkdir /tmp/claimed
+# The probe of tests/limit.sh and its time in this VM on an idle host.
+export TYPEFERRY_PACE_PROBE="@VM_PROBE@"
+xservers=
 for lane in 1 2; do
   Xvfb :$lane -screen 0 1024x768x24 -nolisten tcp >/tmp/xvfb$lane.log 2>&1 &
+  xservers="$xservers $!"
 done
-for i in $(seq 100); do
-  [ -S /tmp/.X11-unix/X1 ] && [ -S /tmp/.X11-unix/X2 ] && break
+# However long a busy host takes; an X server that died ends the wait.
+until [ -S /tmp/.X11-unix/X1 ] && [ -S /tmp/.X11-unix/X2 ]; do
+  kill -0 $xservers 2>/dev/null || break
   sleep 0.2
 done
 wineserver -p || exit 99
@@ -59,7 +65,8 @@ lane() {
     mkdir "/tmp/claimed/$dir" 2>/dev/null || continue
     start=$(date +%s)
     DISPLAY=:$1 sh "$dir/run.sh"
-    echo "$dir: exit $(cat "$dir/exit.txt" 2>/dev/null || echo none), $(( $(date +%s) - start )) s, lane $1"
+    echo "$dir: exit $(cat "$dir/exit.txt" 2>/dev/null || echo none), $(( $(date +%s) - start )) s," \
+      "lane $1, $(cat "$dir/limit.txt" 2>/dev/null)"
     rm -rf "/mnt/batch/$dir" && cp -r "$dir" /mnt/batch/
   done
 }

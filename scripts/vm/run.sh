@@ -6,8 +6,10 @@
 # SHARE is a host folder the guest sees as /mnt; SCRIPT is copied to
 # SHARE/.vm/job (after guest-env.sh: WINEPREFIX is the prepared 32-bit prefix)
 # and run there by sh. Afterwards SHARE/.vm/ holds guest.log (the job's output, also printed
-# here), status and console.log (the kernel's serial console). Exits with the
-# job's status, or 125 when the VM gave none (no boot, crash, timeout).
+# here), status, console.log (the kernel's serial console) and limit.txt (how
+# long the VM ran and how slow the host was). Exits with the job's status, or
+# 125 when the VM gave none (no boot, crash, timeout). The timeout (default
+# 1800) counts seconds of an idle host (tests/limit.sh): a busy one stretches it.
 # The image defaults to the cached one (built first if missing); the disk is
 # opened with snapshot=on unless --writable (used only to build the image).
 set -euo pipefail
@@ -23,7 +25,7 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-[ $# -eq 2 ] || { sed -n '2,13p' "$0" >&2; exit 2; }
+[ $# -eq 2 ] || { sed -n '2,15p' "$0" >&2; exit 2; }
 share=$(cd "$1" && pwd)
 script=$2
 [ -n "$image" ] || image=$("$here/build-image.sh")
@@ -35,7 +37,7 @@ cat "$here/guest-env.sh" "$script" >"$vm/job"
 
 start=$(date +%s)
 set +e
-timeout -k 10 "$limit" qemu-system-x86_64 \
+bash "$here/../../tests/limit.sh" --record "$vm/limit.txt" "$limit" qemu-system-x86_64 \
   -accel tcg,thread=multi -cpu qemu64,+ssse3,+sse4.1,+sse4.2,+popcnt -smp 2 -m 4096 \
   -nographic -no-reboot \
   -kernel "$image/vmlinuz" -initrd "$image/initrd.img" \
@@ -45,11 +47,12 @@ timeout -k 10 "$limit" qemu-system-x86_64 \
   </dev/null >"$vm/console.log" 2>&1
 qemu_status=$?
 set -e
-echo "vm: ran $(( $(date +%s) - start )) s (qemu status $qemu_status)" >&2
+echo "vm: ran $(( $(date +%s) - start )) s (qemu status $qemu_status; $(cat "$vm/limit.txt" 2>/dev/null))" >&2
 
 [ -f "$vm/guest.log" ] && cat "$vm/guest.log"
 if [ ! -s "$vm/status" ]; then
-  [ "$qemu_status" -eq 124 ] && echo "vm: killed after $limit s" >&2
+  [ "$qemu_status" -eq 124 ] &&
+    echo "vm: stopped by its limit of $limit s of an idle host ($(cat "$vm/limit.txt"))" >&2
   echo "vm: the job left no status; last lines of $vm/console.log:" >&2
   tail -n 30 "$vm/console.log" >&2
   exit 125

@@ -45,7 +45,9 @@ every block except `script` (the game decodes its own tokens).
   exit      expected exit code (default 0)
   file N    expected content of file N after the run
   nofile N  file N must not exist after the run
-  timeout   seconds before the run is killed (default 60)
+  timeout   seconds of an idle machine before the run is stopped (default
+            60): tests/limit.sh counts wall time divided by the slowness it
+            measures meanwhile, so a busy machine only makes it later
 
 In `stdout` and `file` blocks, {GAMEDIR} is the game's folder as Windows
 reports it (written by the game to game-dir.txt).
@@ -185,19 +187,23 @@ def arch_dirs(arch, build, dist):
 
 RUN_SH = """#!/bin/sh
 # End-to-end case {cid} ({arch}). Runs the game once and leaves stdout.txt,
-# stderr.txt and exit.txt in this folder. Needs WINEPREFIX (a prefix made
+# stderr.txt and exit.txt in this folder, and limit.txt: how long it ran and
+# how slow the machine was (limit.sh). Needs WINEPREFIX (a prefix made
 # with `wineboot --init`); WINE picks the loader (default {wine}); XVFB_RUN
 # wraps the run (default `xvfb-run -a -n {display}`; set it empty when
 # DISPLAY already leads to a running X server).
 cd "$(dirname "$0")" || exit 99
 : "${{WINEPREFIX:?WINEPREFIX must name a prefix made with wineboot --init}}"
-rm -f stdout.txt stderr.txt exit.txt game-dir.txt
+rm -f stdout.txt stderr.txt exit.txt game-dir.txt limit.txt pace.txt
 {cleanup}export WINEPREFIX WINEDEBUG=-all
 unset LANGUAGE LC_CTYPE LC_MESSAGES
 export {env}
+# The game's waits read the slowness limit.sh measures (Wine's Z: is /).
+export TYPEFERRY_TEST_PACE="Z:$PWD/pace.txt"
 WINE=${{WINE:-{wine}}}
 XVFB_RUN=${{XVFB_RUN-xvfb-run -a -n {display}}}
-{fetch}timeout -k 5 {timeout} $XVFB_RUN "$WINE" {runner} script.txt{args} >stdout.txt 2>stderr.txt </dev/null
+{fetch}bash limit.sh --pace pace.txt --record limit.txt {timeout} \\
+  $XVFB_RUN "$WINE" {runner} script.txt{args} >stdout.txt 2>stderr.txt </dev/null
 echo $? >exit.txt
 """
 
@@ -244,6 +250,7 @@ def prepare(case_path, arch, out, build=None, dist=None):
         copies = [(os.path.join(bin_dir, "game_" + case["program"] + ".exe"), runner)]
     if not proxy:
         copies.append((os.path.join(dist_dir, "TYPEFERRY.dll"), "TYPEFERRY.dll"))
+    copies.append((os.path.join(ROOT, "tests", "limit.sh"), "limit.sh"))
     for src, name in copies:
         if not os.path.isfile(src):
             raise CaseError(f"missing {src}: build the {ARCHES[arch][0]} configuration first")
@@ -328,7 +335,8 @@ def check(folder):
     failures = []
     actual_exit = int(exit_text.strip() or b"-1")
     if actual_exit != case["exit"]:
-        note = " (killed by the timeout)" if actual_exit == 124 else ""
+        note = (" (stopped by its limit; limit.txt says how slow the machine was)"
+                if actual_exit == 124 else "")
         failures.append(f"exit code: expected {case['exit']}, got {actual_exit}{note}")
     failures += compare("stdout", expand(case["stdout"]),
                         read(os.path.join(folder, "stdout.txt")) or b"")
@@ -342,6 +350,10 @@ def check(folder):
         if os.path.exists(os.path.join(folder, name)):
             failures.append(f"file {name}: exists but should not")
     if failures:
+        limit = read(os.path.join(folder, "limit.txt"))
+        if limit:
+            failures.append("time (seconds; slowness 1 is an idle machine): " +
+                            limit.decode().strip())
         stderr = read(os.path.join(folder, "stderr.txt")) or b""
         if stderr.strip():
             failures.append("stderr of the run:\n" + "".join(show(stderr)))

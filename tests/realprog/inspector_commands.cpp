@@ -55,15 +55,23 @@ bool Seconds(const game::Args& args, size_t index, int64_t fallback, int64_t* se
   return args.size() <= index || (game::ParseInt(args[index], seconds) && *seconds > 0);
 }
 
-// Polls `ready` every 50 ms for up to `seconds`.
+// Polls `ready` every 50 ms for up to `seconds` of an idle machine's time,
+// so a busy machine lengthens every wait of the inspector.
 template <class Test>
 bool WaitFor(int64_t seconds, Test ready) {
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
-  for (;;) {
-    if (ready()) return true;
-    if (GetTickCount64() >= end) return false;
-    Sleep(50);
-  }
+  return game::WaitFor(seconds * 1000, ready);
+}
+
+// Sends a message to a window of the program and waits for the answer up to
+// `seconds` of an idle machine's time, a second at a time.
+bool Ask(HWND window, UINT message, WPARAM wparam, LPARAM lparam, int64_t seconds,
+         DWORD_PTR* result) {
+  bool answered = false;
+  WaitFor(seconds, [&] {
+    answered = SendMessageTimeoutW(window, message, wparam, lparam, SMTO_NORMAL, 1000, result) != 0;
+    return answered || !IsWindow(window);
+  });
+  return answered;
 }
 
 std::wstring ClassOf(HWND window) {
@@ -86,8 +94,7 @@ std::wstring TextOf(HWND window) {
 std::wstring ContentOf(HWND window) {
   wchar_t text[4096] = {};
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text),
-                           SMTO_ABORTIFHUNG, 10000, &length)) {
+  if (!Ask(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), 10, &length)) {
     return TextOf(window);
   }
   return text;
@@ -167,7 +174,7 @@ std::wstring LibraryBoxText(HWND window) {
 // waiting in a box or a dialog, so a box it was busy making is there now.
 void Settle() {
   DWORD_PTR result = 0;
-  SendMessageTimeoutW(Current().main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
+  Ask(Current().main, WM_NULL, 0, 0, 60, &result);
 }
 
 HWND WaitForLibraryBox(int64_t seconds) {
@@ -291,8 +298,7 @@ void PrintControls(HWND window) {
     const LONG kind = GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK;
     if (IsClass(child, L"Static") && (kind == SS_ICON || kind == SS_BITMAP)) {
       DWORD_PTR image = 0;
-      SendMessageTimeoutW(child, STM_GETIMAGE, kind == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, 0,
-                          SMTO_ABORTIFHUNG, 5000, &image);
+      Ask(child, STM_GETIMAGE, kind == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, 0, 5, &image);
       line += image ? " picture" : " no picture";
     }
     Print(line + " " + Shown(ControlText(child)));
@@ -640,7 +646,7 @@ GAME_COMMAND(CmdWait, "wait", "wait [SECONDS]  (waits for the launcher, which en
   if (args.size() > 1 || !Seconds(args, 0, 30, &seconds)) return false;
   const Program& p = Current();
   if (!p.launcher) return false;
-  if (WaitForSingleObject(p.launcher, static_cast<DWORD>(seconds * 1000)) != WAIT_OBJECT_0) {
+  if (!game::WaitForObject(p.launcher, seconds * 1000)) {
     Note("still open:" + WindowList());
     Stop(p);
     Print("exit: still running after " + std::to_string(seconds) + " s (stopped)");

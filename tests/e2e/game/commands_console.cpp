@@ -24,7 +24,7 @@ GAME_COMMAND(CmdOwnConsole, "ownconsole",
   bool made = false;
   DWORD error = 0;
   for (int attempt = 0; attempt < 5 && !made; ++attempt) {
-    if (attempt > 0) Sleep(1000);
+    if (attempt > 0) game::IdleSleep(1000);
     made = AllocConsole() != FALSE;
     error = made ? 0 : GetLastError();
   }

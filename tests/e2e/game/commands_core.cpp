@@ -33,10 +33,10 @@ GAME_COMMAND(CmdPrint, "print", "print TEXT...") {
   return true;
 }
 
-GAME_COMMAND(CmdSleep, "sleep", "sleep MILLISECONDS") {
+GAME_COMMAND(CmdSleep, "sleep", "sleep MILLISECONDS  (of an idle machine: longer on a busy one)") {
   int64_t ms = 0;
   if (args.size() != 1 || !game::ParseInt(args[0], &ms) || ms < 0) return false;
-  Sleep(static_cast<DWORD>(ms));
+  game::IdleSleep(ms);
   return true;
 }
 
@@ -107,7 +107,7 @@ GAME_COMMAND(CmdThreads, "threads", "threads COUNT  (starts and joins COUNT empt
     HANDLE thread = CreateThread(nullptr, 0, DoNothing, nullptr, 0, nullptr);
     if (!thread) continue;
     DWORD code = 0;
-    if (WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0 && GetExitCodeThread(thread, &code) &&
+    if (game::WaitForObject(thread, 10000) && GetExitCodeThread(thread, &code) &&
         code == 7) {
       ++joined;
     }

@@ -141,13 +141,15 @@ GAME_COMMAND(CmdFontStorm, "fontstorm", "fontstorm THREADS MS FILE_A FILE_B ALLO
   const int log = _open("fontstorm.log", _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, 0666);
   _dup2(log, 1);
 
-  const DWORD deadline = GetTickCount() + static_cast<DWORD>(v[1]);
+  // MS of an idle machine: a busy one gets as many rounds, only later.
+  game::IdleClock clock;
+  std::atomic<bool> over{false};
   std::atomic<long> calls{0}, failures{0};
   std::vector<std::set<std::string>> seen(static_cast<size_t>(v[0]));
   std::vector<std::thread> threads;
   for (int t = 0; t < v[0]; ++t) {
     threads.emplace_back([&, t] {
-      for (int i = 0; GetTickCount() < deadline; ++i) {
+      for (int i = 0; !over; ++i) {
         HFONT font;
         if (i % 2) {
           LOGFONTW r = {};
@@ -176,14 +178,15 @@ GAME_COMMAND(CmdFontStorm, "fontstorm", "fontstorm THREADS MS FILE_A FILE_B ALLO
   }
   // A whole file replaces the old one at once; a reader holding it open makes
   // a replacement fail, which is tried again until the version is in place.
-  for (int i = 1; GetTickCount() < deadline; ++i) {
+  for (int i = 1; clock.Milliseconds() < v[1]; ++i) {
     std::ofstream("hook.ini.new", std::ios::binary) << contents[i % 2];
     while (!MoveFileExA("hook.ini.new", "hook.ini", MOVEFILE_REPLACE_EXISTING) &&
-           GetTickCount() < deadline) {
+           clock.Milliseconds() < v[1]) {
       Sleep(0);
     }
     Sleep(1);
   }
+  over = true;
   for (std::thread& t : threads) t.join();
 
   std::fflush(stdout);

@@ -115,7 +115,7 @@ struct WorkerState {
 // Started before the transaction; calls the hooked function once it is committed.
 DWORD WINAPI Worker(LPVOID parameter) {
   auto* state = static_cast<WorkerState*>(parameter);
-  for (int i = 0; i < 20000 && !state->committed; ++i) Sleep(1);
+  game::WaitFor(20000, [&] { return state->committed.load(); }, 1);
   const int entriesBefore = indirectEntriesOnThisThread;
   DeleteObject(IndirectW(L"Arial", 10));
   state->enteredHook = indirectEntriesOnThisThread > entriesBefore;
@@ -208,7 +208,7 @@ GAME_COMMAND(CmdHookkit, "hookkit", "hookkit  (attaches the kit to gdi32/user32 
                Face(font).c_str());
   DeleteObject(font);
 
-  WaitForSingleObject(worker, 30000);
+  game::WaitForObject(worker, 30000);
   CloseHandle(worker);
   game::PrintF("thread started before: hook entered %s, saved entry face %s",
                state.enteredHook ? "yes" : "no", state.trampolineFace.c_str());
@@ -241,9 +241,9 @@ GAME_COMMAND(CmdHookkit, "hookkit", "hookkit  (attaches the kit to gdi32/user32 
   Report("update busy thread", hookkit::UpdateThread(busyThread));
   Report("attach GetObjectW", hookkit::Attach(Saved(&KitTrueGetObjectW), Hook(KitHookGetObjectW)));
   Report("commit", hookkit::TransactionCommit());
-  for (int i = 0; i < 10000 && getObjectW < 1000; ++i) Sleep(1);
+  game::WaitFor(10000, [] { return getObjectW >= 1000; }, 1);
   busy.stop = true;
-  WaitForSingleObject(busyThread, 30000);
+  game::WaitForObject(busyThread, 30000);
   CloseHandle(busyThread);
   DeleteObject(busy.font);
   game::PrintF("busy thread: enters the hook %s", getObjectW >= 1000 ? "yes" : "no");

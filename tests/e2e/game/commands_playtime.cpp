@@ -54,17 +54,14 @@ GAME_COMMAND(CmdWaitFile, "waitfile",
              "waitfile NAME TEXT MILLISECONDS  (waits until file NAME holds exactly TEXT)") {
   int64_t limit = 0;
   if (args.size() != 3 || !game::ParseInt(args[2], &limit) || limit < 0) return false;
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(limit);
   std::string bytes;
   bool exists = false;
-  for (;;) {
-    exists = game::ReadFileBytes(args[0], &bytes);
-    if (exists && bytes == args[1]) {
-      game::PrintF("waitfile %s: %s", args[0].c_str(), Shown(bytes).c_str());
-      return true;
-    }
-    if (GetTickCount64() >= end) break;
-    Sleep(10);
+  if (game::WaitFor(limit, [&] {
+        exists = game::ReadFileBytes(args[0], &bytes);
+        return exists && bytes == args[1];
+      }, 10)) {
+    game::PrintF("waitfile %s: %s", args[0].c_str(), Shown(bytes).c_str());
+    return true;
   }
   if (exists) {
     game::PrintF("waitfile %s: timed out, holds %s", args[0].c_str(), Shown(bytes).c_str());

@@ -182,17 +182,16 @@ GAME_COMMAND(CmdMainWindow, "mainwindow",
   int64_t wait = 0;
   if (args.size() != 1 || !game::ParseInt(args[0], &wait) || !g_started.hProcess) return false;
   WindowSearch search{g_started.dwProcessId, nullptr};
-  for (int64_t waited = 0; waited <= wait; waited += 100) {
+  game::WaitFor(wait, [&] {
     EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found) break;
-    Sleep(100);
-  }
+    return search.found != nullptr;
+  }, 100);
   if (!search.found) {
     game::Print("mainwindow: none");
     return true;
   }
   // A program sets its title once the window exists: a short pause lets it settle.
-  Sleep(500);
+  game::IdleSleep(500);
   g_startedWindow = search.found;
   wchar_t title[512] = {};
   GetWindowTextW(search.found, title, 512);
@@ -220,7 +219,7 @@ GAME_COMMAND(CmdStartedModule, "startedmodule",
 GAME_COMMAND(CmdClose, "close", "close  (WM_CLOSE to the started program's window, waits for it)") {
   if (!args.empty() || !g_started.hProcess) return false;
   if (g_startedWindow) PostMessageW(g_startedWindow, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(g_started.hProcess, 10000) != WAIT_OBJECT_0) {
+  if (!game::WaitForObject(g_started.hProcess, 10000)) {
     TerminateProcess(g_started.hProcess, 99);
     WaitForSingleObject(g_started.hProcess, INFINITE);
     game::Print("close: did not end, terminated");

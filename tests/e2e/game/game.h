@@ -47,6 +47,37 @@ bool ParseInt(const std::string& text, int64_t* value);
 // The window that the last window command created or named; nullptr if none.
 HWND& CurrentWindow();
 
+// Time as an idle machine counts it. tests/limit.sh measures how much slower
+// than idle the machine runs while a case runs and keeps that in the file
+// TYPEFERRY_TEST_PACE names; this clock counts wall time divided by it
+// (slowness 1 without the file). Waits and durations of the commands use it,
+// so a busy machine makes them longer instead of cutting them short.
+class IdleClock {
+ public:
+  IdleClock();
+  int64_t Milliseconds();  // since the clock was made
+
+ private:
+  ULONGLONG last_;
+  double elapsed_ = 0;
+};
+
+void IdleSleep(int64_t milliseconds);
+
+// Polls `ready` every `poll` ms for up to `milliseconds` of idle-machine time.
+template <class Ready>
+bool WaitFor(int64_t milliseconds, Ready ready, DWORD poll = 50) {
+  IdleClock clock;
+  for (;;) {
+    if (ready()) return true;
+    if (clock.Milliseconds() >= milliseconds) return false;
+    Sleep(poll);
+  }
+}
+
+// Whether `object` is signalled within `milliseconds` of idle-machine time.
+bool WaitForObject(HANDLE object, int64_t milliseconds);
+
 }  // namespace game
 
 // Defines a command: GAME_COMMAND(CmdSleep, "sleep", "sleep MILLISECONDS") { ... }

@@ -215,6 +215,56 @@ HWND& CurrentWindow() {
   return window;
 }
 
+namespace {
+
+// The slowness tests/limit.sh last wrote ("1.85"), read at most twice a
+// second; a read that fails (the file being replaced) keeps the last one.
+double Slowness() {
+  static std::mutex lock;
+  static ULONGLONG readAt = 0;
+  static double slowness = 1;
+  std::lock_guard<std::mutex> hold(lock);
+  const ULONGLONG now = GetTickCount64();
+  if (readAt != 0 && now - readAt < 500) return slowness;
+  readAt = now;
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableW(L"TYPEFERRY_TEST_PACE", path, MAX_PATH);
+  std::string text;
+  int whole = 0, hundredths = 0;
+  if (length > 0 && length < MAX_PATH && ReadFileBytes(Utf8(path), &text) &&
+      std::sscanf(text.c_str(), "%d.%2d", &whole, &hundredths) >= 1 && whole >= 1) {
+    slowness = whole + hundredths / 100.0;
+  }
+  return slowness;
+}
+
+}  // namespace
+
+IdleClock::IdleClock() : last_(GetTickCount64()) {}
+
+int64_t IdleClock::Milliseconds() {
+  const ULONGLONG now = GetTickCount64();
+  elapsed_ += static_cast<double>(now - last_) / Slowness();
+  last_ = now;
+  return static_cast<int64_t>(elapsed_);
+}
+
+void IdleSleep(int64_t milliseconds) {
+  IdleClock clock;
+  for (int64_t left = milliseconds; left > 0; left = milliseconds - clock.Milliseconds()) {
+    Sleep(static_cast<DWORD>(left < 100 ? left : 100));
+  }
+}
+
+bool WaitForObject(HANDLE object, int64_t milliseconds) {
+  IdleClock clock;
+  for (;;) {
+    const DWORD result = WaitForSingleObject(object, 100);
+    if (result == WAIT_OBJECT_0) return true;
+    if (result == WAIT_FAILED || clock.Milliseconds() >= milliseconds) return false;
+  }
+}
+
 }  // namespace game
 
 int main(int argc, char** argv) {
