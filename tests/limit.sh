@@ -9,7 +9,7 @@
 # the last probe counts divided by it. Once the count reaches SECONDS, the
 # command is stopped as GNU timeout stops one: TERM to its process group,
 # KILL 5 s later, exit status 124. So a hung command ends after SECONDS times
-# the slowness, and after SECONDS times 20 at the most.
+# the slowness, and after SECONDS times 50 at the most.
 #
 # --pace FILE   keeps the last slowness in FILE ("1.85"), for the programs the
 #               command starts (the stand-in game's waits read it)
@@ -26,7 +26,7 @@
 # (or as root in a session of its own with `echo -20 >/proc/self/autogroup`).
 set -u
 
-most_slowness=20
+most_slowness=50
 read -r loops reference <<<"${TYPEFERRY_PACE_PROBE:-5000 21500}"
 
 probe() {

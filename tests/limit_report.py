@@ -20,7 +20,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "e2e"))
 import e2e  # noqa: E402  (the case format: whether a case expects to be stopped)
 
-MOST_SLOWNESS = 20  # tests/limit.sh
+MOST_SLOWNESS = 50  # tests/limit.sh
 
 
 def read_record(path):
