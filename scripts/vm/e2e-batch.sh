@@ -40,8 +40,10 @@ cat >"$out/job.sh" <<'JOB'
 cp -r /mnt/batch /tmp/batch || exit 99
 cd /tmp/batch || exit 99
 mkdir /tmp/claimed
-# The probe of tests/limit.sh and its time in this VM on an idle host.
-export TYPEFERRY_PACE_PROBE="@VM_PROBE@"
+# The probe of tests/limit.sh and its usual time here while a batch runs on
+# an idle host (qemu alone on the host's two cores): 3 times its time in a
+# quiet VM, as the other lane and the emulator's code translation slow it.
+export TYPEFERRY_PACE_PROBE="1000 77000"
 xservers=
 for lane in 1 2; do
   Xvfb :$lane -screen 0 1024x768x24 -nolisten tcp >/tmp/xvfb$lane.log 2>&1 &
