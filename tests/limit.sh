@@ -19,15 +19,17 @@
 #               highest probe); tests/limit_report.py sums them up
 #
 # TYPEFERRY_PACE_PROBE="LOOPS MICROSECONDS" is the probe's loop count and its
-# time on an idle machine: the default is our 2-core development machine's,
-# the test VM sets its own (scripts/vm/e2e-batch.sh). A faster machine counts
-# as idle; a slower one stretches the limits. `limit.sh --probe LOOPS` runs
-# the probe a hundred times and prints the fastest: run it on an idle machine
-# (or as root in a session of its own with `echo -20 >/proc/self/autogroup`).
+# usual time while the suite runs on an idle machine (the cases beside it
+# slow it a little): the default is our 2-core development machine's, where
+# the probe alone takes 21500 us; the test VM sets its own
+# (scripts/vm/e2e-batch.sh). A faster machine counts as idle, a slower one
+# stretches the limits. `limit.sh --probe LOOPS` prints the fastest of a
+# hundred probes: run it on an idle machine (or as root in a session of its
+# own after `echo -20 >/proc/self/autogroup`, which gets it the processor).
 set -u
 
 most_slowness=50
-read -r loops reference <<<"${TYPEFERRY_PACE_PROBE:-5000 21500}"
+read -r loops reference <<<"${TYPEFERRY_PACE_PROBE:-5000 35000}"
 
 probe() {
   local i
