@@ -226,29 +226,45 @@ TEST_F(PlayTimeFileTest, ThreadThatCannotBeCreatedLeavesTheCounterStopped) {
 
 }  // namespace
 
+namespace {
+
+// Forks a game whose counter ticks without pause (most of the time is spent
+// inside a tick) and returns once it runs, so that a delay counts from its
+// start however long a busy machine takes to schedule it.
+pid_t StartTickingGame() {
+  int started[2];
+  if (pipe(started) != 0) return -1;
+  const pid_t game = fork();
+  if (game == 0) {
+    PlayTimeCounter counter{0ms};
+    counter.interval = 1;
+    const char byte = 1;
+    (void)!write(started[1], &byte, 1);
+    for (;;) counter.Tick();
+  }
+  close(started[1]);
+  char byte;
+  if (game > 0) (void)!read(started[0], &byte, 1);
+  close(started[0]);
+  return game;
+}
+
+}  // namespace
+
 // A game killed at any moment, also in the middle of a tick, leaves a
 // runtime.txt that holds the last total or the one before, never less.
 TEST_F(PlayTimeFileTest, AKillAtAnyMomentNeverLosesTheTotal) {
   std::srand(12345);
   int64_t last = 0;
   int kills = 0;
-  for (int round = 0; round < 200; ++round) {
-    const pid_t game = fork();
-    ASSERT_GE(game, 0);
-    if (game == 0) {
-      // No pause between ticks: most of the time is spent inside a tick.
-      PlayTimeCounter counter{0ms};
-      counter.interval = 1;
-      for (;;) counter.Tick();
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200 + std::rand() % 3000));
+  auto killAndCheck = [&](pid_t game, int round) {
     kill(game, SIGKILL);
     int status = 0;
     waitpid(game, &status, 0);
     ++kills;
     if (!fs::exists("runtime.txt")) {
       EXPECT_EQ(last, 0) << "runtime.txt lost after round " << round;
-      continue;
+      return;
     }
     const std::string bytes = Read();
     ASSERT_TRUE(bytes.size() > 2 && bytes.substr(bytes.size() - 2) == "\r\n")
@@ -256,7 +272,21 @@ TEST_F(PlayTimeFileTest, AKillAtAnyMomentNeverLosesTheTotal) {
     const int64_t total = ParsePlayTime(bytes.substr(0, bytes.size() - 2));
     EXPECT_GE(total, last) << "round " << round;
     last = total;
+  };
+  for (int round = 0; round < 200; ++round) {
+    const pid_t game = StartTickingGame();
+    ASSERT_GE(game, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + std::rand() % 3000));
+    killAndCheck(game, round);
   }
-  EXPECT_EQ(kills, 200);
+  // On a busy machine no tick may have ended in any round: one more game,
+  // killed once a total is on disk, so that the total is known to grow.
+  if (last == 0) {
+    const pid_t game = StartTickingGame();
+    ASSERT_GE(game, 0);
+    while (!fs::exists("runtime.txt")) std::this_thread::sleep_for(1ms);
+    killAndCheck(game, 200);
+  }
+  EXPECT_GE(kills, 200);
   EXPECT_GT(last, 0);
 }
