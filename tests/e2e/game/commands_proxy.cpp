@@ -224,7 +224,7 @@ GAME_COMMAND(CmdFirstCalls, "firstcalls",
   for (FirstCall& call : calls) threads.push_back(CreateThread(nullptr, 0, CallWhenTold, &call, 0, nullptr));
   Sleep(100);  // every thread waits on the event by now
   SetEvent(go);
-  WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, 30000);
+  for (HANDLE thread : threads) game::WaitForObject(thread, 30000);  // idle seconds, as every wait
   int same = 0;
   for (const FirstCall& call : calls) same += call.result != 0 && call.result == calls[0].result;
   for (HANDLE thread : threads) CloseHandle(thread);
