@@ -211,37 +211,46 @@ std::string GoingOnText(const SurveyRecord& record, SurveyFunction function, Lan
   return text;
 }
 
-std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
-                           size_t count, Language language) {
+// The texts `describe` gives the functions, joined by the language's
+// separator; a function it gives no text is left out.
+template <class Describe>
+std::string JoinFunctions(const SurveyFunction* functions, size_t count, Language language,
+                          Describe describe) {
   std::string text;
   for (size_t i = 0; i < count; ++i) {
-    const uint32_t n = record.Calls(functions[i]);
-    if (!n) continue;
+    const std::string part = describe(functions[i]);
+    if (part.empty()) continue;
     if (!text.empty()) text += Say(language, LaunchText::FunctionSeparator);
-    text += Say(language, LaunchText::FunctionCount,
-                {{"function", SurveyFunctionName(functions[i])},
-                 {"count", n},
-                 {"goingOn", GoingOnText(record, functions[i], language)}});
+    text += part;
   }
   return text;
+}
+
+std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
+                           size_t count, Language language) {
+  return JoinFunctions(functions, count, language, [&](SurveyFunction f) {
+    const uint32_t n = record.Calls(f);
+    return !n ? std::string()
+              : Say(language, LaunchText::FunctionCount,
+                    {{"function", SurveyFunctionName(f)},
+                     {"count", n},
+                     {"goingOn", GoingOnText(record, f, language)}});
+  });
 }
 
 // "TextOutA (40, 38 of one character), DrawTextA (2)".
 std::string TextFunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
                                size_t count, Language language) {
-  std::string text;
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t n = record.Calls(functions[i]);
-    if (!n) continue;
-    const uint32_t one = record.OneCharacterCalls(functions[i]);
-    if (!text.empty()) text += Say(language, LaunchText::FunctionSeparator);
-    text += Say(language, LaunchText::TextFunctionCount,
-                {{"function", SurveyFunctionName(functions[i])},
-                 {"count", n},
-                 {"oneCharacter",
-                  one ? Say(language, LaunchText::OfOneCharacter, {{"count", one}}) : ""}});
-  }
-  return text;
+  return JoinFunctions(functions, count, language, [&](SurveyFunction f) {
+    const uint32_t n = record.Calls(f);
+    const uint32_t one = record.OneCharacterCalls(f);
+    return !n ? std::string()
+              : Say(language, LaunchText::TextFunctionCount,
+                    {{"function", SurveyFunctionName(f)},
+                     {"count", n},
+                     {"oneCharacter",
+                      one ? Say(language, LaunchText::OfOneCharacter, {{"count", one}}) : ""}});
+  });
 }
 
 uint32_t SumOfCalls(const SurveyRecord& record, const SurveyFunction* functions, size_t count) {
@@ -254,17 +263,12 @@ uint32_t SumOfCalls(const SurveyRecord& record, const SurveyFunction* functions,
 // character at a time.
 std::string OneCharacterShares(const SurveyRecord& record, const SurveyFunction* functions,
                                size_t count, Language language) {
-  std::string text;
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t one = record.OneCharacterCalls(functions[i]);
-    if (!one) continue;
-    if (!text.empty()) text += Say(language, LaunchText::FunctionSeparator);
-    text += Say(language, LaunchText::OneCharacterShare,
-                {{"function", SurveyFunctionName(functions[i])},
-                 {"one", one},
-                 {"calls", record.Calls(functions[i])}});
-  }
-  return text;
+  return JoinFunctions(functions, count, language, [&](SurveyFunction f) {
+    const uint32_t one = record.OneCharacterCalls(f);
+    return !one ? std::string()
+                : Say(language, LaunchText::OneCharacterShare,
+                      {{"function", SurveyFunctionName(f)}, {"one", one}, {"calls", record.Calls(f)}});
+  });
 }
 
 // [TEXT]: the tunnel, when the game draws one character at a time; a hint

@@ -103,12 +103,17 @@ std::string NameOnly(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-ProxyPlan Refusal(Language language, const std::string& line, int exitCode = kPatchRefused) {
+// A refusal: one line to standard error, nothing changed.
+ProxyPlan RefusedWith(const std::string& wholeLine) {
   ProxyPlan plan;
-  plan.exitCode = exitCode;
+  plan.exitCode = kPatchRefused;
   plan.error = true;
-  plan.lines = {Say(language, PatchText::ProxyNothingChanged, {{"line", line}})};
+  plan.lines = {wholeLine};
   return plan;
+}
+
+ProxyPlan Refusal(Language language, const std::string& line) {
+  return RefusedWith(Say(language, PatchText::ProxyNothingChanged, {{"line", line}}));
 }
 
 bool IsOurs(const std::string& bytes) {
@@ -192,10 +197,8 @@ ProxyPlan PlanProxy(const ProxyRequest& request, const std::string& gameBytes,
   const std::string game = NameOnly(request.game);
   const Language language = request.language;
   auto notAProgram = [&](const Said& why) {
-    ProxyPlan plan = Refusal(language, "");
-    plan.lines = {Say(language, PatchText::Refused,
-                      {{"game", request.game}, {"reason", why.In(language)}})};
-    return plan;
+    return RefusedWith(
+        Say(language, PatchText::Refused, {{"game", request.game}, {"reason", why.In(language)}}));
   };
   const pe::HeaderReading headers = pe::ReadHeaders(gameBytes);
   if (!headers.error.empty()) return notAProgram(headers.error);
