@@ -44,15 +44,24 @@ mkdir /tmp/claimed
 # an idle host (qemu alone on the host's two cores): 3 times its time in a
 # quiet VM, as the other lane and the emulator's code translation slow it.
 export TYPEFERRY_PACE_PROBE="1000 77000"
+# The socket folder made before the X servers start: two servers starting at
+# once on an empty /tmp race to make it, and the loser keeps running without
+# a socket, which left the batch waiting until its limit.
+mkdir -m 1777 /tmp/.X11-unix
 xservers=
 for lane in 1 2; do
   Xvfb :$lane -screen 0 1024x768x24 -nolisten tcp >/tmp/xvfb$lane.log 2>&1 &
   xservers="$xservers $!"
 done
-# However long a busy host takes; an X server that died ends the wait.
+# However long a busy host takes, within reason: an X server that died, or
+# one without its socket after 10 minutes, ends the batch with its log.
+waited=0
 until [ -S /tmp/.X11-unix/X1 ] && [ -S /tmp/.X11-unix/X2 ]; do
-  kill -0 $xservers 2>/dev/null || break
+  if ! kill -0 $xservers 2>/dev/null || [ $waited -ge 3000 ]; then
+    echo "the X servers did not start:"; cat /tmp/xvfb1.log /tmp/xvfb2.log; exit 99
+  fi
   sleep 0.2
+  waited=$(( waited + 1 ))
 done
 wineserver -p || exit 99
 start=$(date +%s)
