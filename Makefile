@@ -10,7 +10,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build
 
-.PHONY: all deps dlls win32 win64 native test test-x86 demo fuzz fuzz-settings fuzz-decoder fuzz-text bench clean
+.PHONY: all deps dlls win32 win64 native vm-image-early test test-x86 demo fuzz fuzz-settings fuzz-decoder fuzz-text bench clean
 
 all: dlls
 
@@ -30,11 +30,19 @@ CTEST = ctest --test-dir build/native --output-on-failure -j $(JOBS) --timeout $
 LIMITS = python3 tests/limit_report.py build/native --since build/native/.test-start \
   --ctest-timeout $(CTEST_TIMEOUT)
 
-test: dlls native
+# The test VM's image takes minutes on a new machine, mostly downloading and
+# unpacking: it starts beside the builds, and the test that needs it
+# (e2e.x86.vm.image) waits for it, since build-image.sh builds under a lock.
+# A cached image makes this a no-op.
+vm-image-early: deps
+	mkdir -p build
+	setsid bash scripts/vm/build-image.sh >build/vm-image-early.log 2>&1 </dev/null &
+
+test: vm-image-early dlls native
 	touch build/native/.test-start
 	$(CTEST); status=$$?; $(LIMITS); exit $$status
 
-test-x86: dlls native
+test-x86: vm-image-early dlls native
 	touch build/native/.test-start
 	$(CTEST) -L x86vm; status=$$?; $(LIMITS); exit $$status
 
