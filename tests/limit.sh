@@ -14,18 +14,21 @@
 # --pace FILE   keeps the last slowness in FILE ("1.85"), for the programs the
 #               command starts (the stand-in game's waits read it)
 # --record FILE writes one line there when the command ends:
-#               limit=60 ran=84 slowness=1.40 most=2.10 stopped=no
-#               (ran: wall seconds; slowness: over the whole run; most: the
-#               highest probe); tests/limit_report.py sums them up
+#               limit=60 ran=84 slowness=1.40 most=2.10 least=1.02 stopped=no
+#               (ran: wall seconds; slowness: over the whole run; most and
+#               least: the highest and lowest probe); tests/limit_report.py
+#               sums them up, and a stopped run lies between limit * least
+#               and limit * most plus one probe interval
 #
 # TYPEFERRY_PACE_PROBE="LOOPS MICROSECONDS" is the probe's loop count and its
 # usual time while the suite runs on an idle machine (the cases beside it
 # slow it a little): the default is our 2-core development machine's, where
 # the probe alone takes 21500 us; the test VM sets its own
 # (scripts/vm/e2e-batch.sh). A faster machine counts as idle, a slower one
-# stretches the limits. `limit.sh --probe LOOPS` prints the fastest of a
-# hundred probes: run it on an idle machine (or as root in a session of its
-# own after `echo -20 >/proc/self/autogroup`, which gets it the processor).
+# stretches the limits. `limit.sh --probe LOOPS [COUNT]` prints the fastest
+# of COUNT probes (default a hundred, 0.2 s apart): run it on an idle machine
+# (or as root in a session of its own after `echo -20 >/proc/self/autogroup`,
+# which gets it the processor). tests/limit_self_test.sh checks this script.
 set -u
 
 most_slowness=50
@@ -38,8 +41,9 @@ probe() {
 
 if [ "${1:-}" = --probe ]; then
   loops=${2:?loops}
+  count=${3:-100}
   fastest=
-  for ((n = 0; n < 100; n++)); do
+  for ((n = 0; n < count; n++)); do
     a=${EPOCHREALTIME/./}; probe; b=${EPOCHREALTIME/./}
     if [ -z "$fastest" ] || ((b - a < fastest)); then fastest=$((b - a)); fi
     sleep 0.2
@@ -67,16 +71,17 @@ hundredths() { printf '%d.%02d' $(($1 / 100)) $(($1 % 100)); }
 # The meter keeps both in $state for the record.
 state=$(mktemp)
 meter() {
-  local last=$1 used=0 most=100 a b slow
+  local last=$1 used=0 most=100 least=$((most_slowness * 100)) a b slow
   while :; do
     a=${EPOCHREALTIME/./}; probe; b=${EPOCHREALTIME/./}
     slow=$(((b - a) * 100 / reference))
     ((slow < 100)) && slow=100
     ((slow > most_slowness * 100)) && slow=$((most_slowness * 100))
     ((slow > most)) && most=$slow
+    ((slow < least)) && least=$slow
     used=$((used + (b - last) * 100 / slow))
     last=$b
-    echo "$used $last $slow $most" >"$state"
+    echo "$used $last $slow $most $least" >"$state"
     if [ -n "$pace" ]; then hundredths "$slow" >"$pace.new" && mv -f "$pace.new" "$pace"; fi
     # ALRM is GNU timeout's own timer signal: it stops the command as its
     # limit would, and timeout exits with 124.
@@ -106,13 +111,13 @@ wait "$metered" 2>/dev/null
 end=${EPOCHREALTIME/./}
 
 if [ -n "$record" ]; then
-  read -r used last slow most <"$state" || { used=0 last=$start slow=100 most=100; }
+  read -r used last slow most least <"$state" || { used=0 last=$start slow=100 most=100 least=100; }
   used=$((used + (end - last) * 100 / slow))
   ran=$((end - start))
   mean=$((used > 0 ? ran * 100 / used : 100))
   ((mean < 100)) && mean=100
   echo "limit=$limit ran=$((ran / 1000000)) slowness=$(hundredths "$mean") most=$(hundredths "$most")" \
-    "stopped=$([ "$status" -eq 124 ] && echo yes || echo no)" >"$record"
+    "least=$(hundredths "$least") stopped=$([ "$status" -eq 124 ] && echo yes || echo no)" >"$record"
 fi
 rm -f "$state"
 exit "$status"

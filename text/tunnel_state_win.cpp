@@ -61,30 +61,33 @@ void Say(TableWatch& watch, const std::string& line) {
   LogLine(line);
 }
 
-// Reads the table and puts what it holds in use: its decoder, or none.
+// Reads the table and puts what it holds in use: its decoder, or none. The
+// console line comes first, so a game that sees its calls change finds the
+// line already written.
 void Read(TableWatch& watch) {
   watch.readAt = FileClockNow();
   watch.stamp = Stamp(watch.path);  // before the read: a write meanwhile shows as a change
   std::string bytes;
   if (!watch.stamp.exists || !ReadAll(watch.path, &bytes)) {
+    Say(watch, TableMissingLine(watch.shownPath));
     g_decoder.store(nullptr);
     watch.bytes.clear();
-    Say(watch, TableMissingLine(watch.shownPath));
     return;
   }
   if (!watch.bytes.empty() && bytes == watch.bytes) return;  // saved again as it was
   const TableReadResult table = ReadTable(bytes);
   if (!table.ok()) {
+    Say(watch, TableBadLine(watch.shownPath, table));
     g_decoder.store(nullptr);
     watch.bytes.clear();
-    Say(watch, TableBadLine(watch.shownPath, table));
     return;
   }
   const bool changed = !watch.lastLine.empty();
   // The decoder it replaces stays: a text call may be decoding with it.
-  g_decoder.store(new TunnelDecoder(table.entries, ShiftJisBySystem));
-  watch.bytes = bytes;
+  const TunnelDecoder* decoder = new TunnelDecoder(table.entries, ShiftJisBySystem);
   Say(watch, TableLoadedLine(watch.shownPath, table.entries.size(), changed));
+  g_decoder.store(decoder);
+  watch.bytes = bytes;
 }
 
 DWORD WINAPI WatchTable(LPVOID parameter) {

@@ -101,7 +101,8 @@ class DecodeTable {
     return slots_[static_cast<size_t>(lead - kFirstLead) * 256 + trail];
   }
   size_t size() const { return entries_; }
-  static constexpr size_t MemoryBytes() { return kSlots * sizeof(char32_t); }
+  // The bytes the table holds: the object and its slots as allocated.
+  size_t MemoryBytes() const { return sizeof *this + slots_.capacity() * sizeof(char32_t); }
 
  private:
   static constexpr uint8_t kFirstLead = 0x81;

@@ -124,17 +124,29 @@ std::string Protection(uint64_t address) {
   return found.substr(0, 3);
 }
 
-TEST(ImportSlots, AReadOnlyTableIsWrittenAndReadOnlyAgain) {
-  TestImage image({{"KERNEL32.dll", {{"MultiByteToWideChar", Address(ImportTarget)}}}});
-  mprotect(image.Bytes(), TestImage::kSize, PROT_READ);
-  ImportSlotCount count;
-  ASSERT_EQ(HookImportSlots(PlatformOs(), image.Address(), MultiByteMatch(), Address(ImportHook),
-                            &count).code,
-            kOk);
-  EXPECT_EQ(image.Slot(0), Address(ImportHook));
-  EXPECT_EQ(Protection(image.SlotAddress(0)), "r-x");  // the Linux layer keeps code executable
-  const auto call = reinterpret_cast<int (*)(int)>(image.Slot(0));
-  EXPECT_EQ(call(1), 4);
+TEST(ImportSlots, ATableIsWrittenAndGetsItsOwnProtectionBack) {
+  // The Linux layer keeps the pages it wrote executable (qemu-user lists
+  // guest code as r--), so r-- comes back as r-x; what matters is that a
+  // read-only table is read-only again and a writable one stays writable.
+  const struct {
+    int protection;
+    const char* after;
+  } cases[] = {
+      {PROT_READ, "r-x"},
+      {PROT_READ | PROT_WRITE, "rwx"},
+  };
+  for (const auto& c : cases) {
+    TestImage image({{"KERNEL32.dll", {{"MultiByteToWideChar", Address(ImportTarget)}}}});
+    mprotect(image.Bytes(), TestImage::kSize, c.protection);
+    ImportSlotCount count;
+    ASSERT_EQ(HookImportSlots(PlatformOs(), image.Address(), MultiByteMatch(), Address(ImportHook),
+                              &count).code,
+              kOk);
+    EXPECT_EQ(image.Slot(0), Address(ImportHook));
+    EXPECT_EQ(Protection(image.SlotAddress(0)), c.after) << c.after;
+    const auto call = reinterpret_cast<int (*)(int)>(image.Slot(0));
+    EXPECT_EQ(call(1), 4);
+  }
 }
 
 TEST(ImportSlots, RefusesImagesItCannotWalk) {

@@ -125,6 +125,35 @@ TEST(ExportTable, DamagedTablesAreRefusedWithoutReadingOutside) {
          b = i.bytes;
        },
        "the export directory counts more exports than any DLL has"},
+      {"one name more than the bound",
+       [](ImageBuilder& i, std::string& b) {
+         i.bytes = b;
+         i.Put32(0x100 + 24, (1u << 20) + 1);
+         b = i.bytes;
+       },
+       "the export directory counts more exports than any DLL has"},
+      {"as many functions as the bound: counted, then looked for",
+       [](ImageBuilder& i, std::string& b) {
+         i.bytes = b;
+         i.Put32(0x100 + 20, 1u << 20);
+         b = i.bytes;
+       },
+       "the export tables lie outside the image"},
+      {"an export name unterminated at the image's end",
+       [](ImageBuilder& i, std::string& b) {
+         i.bytes = b;
+         i.Put32(0x180, 0xFFC);
+         i.bytes.replace(0xFFC, 4, "Play");
+         b = i.bytes;
+       },
+       "an export name runs outside the image"},
+      {"an export name pointing past the image",
+       [](ImageBuilder& i, std::string& b) {
+         i.bytes = b;
+         i.Put32(0x180, 0x1000);
+         b = i.bytes;
+       },
+       "an export name runs outside the image"},
   };
   for (const Damage& d : kCases) {
     ImageBuilder b;
@@ -134,6 +163,28 @@ TEST(ExportTable, DamagedTablesAreRefusedWithoutReadingOutside) {
     const ExportTable t = Read(image);
     EXPECT_EQ(t.error, d.error) << d.name;
     EXPECT_TRUE(t.exports.empty()) << d.name;
+  }
+}
+
+// A forwarder is a text inside the export directory; one that reaches the
+// image's end without its NUL is refused, one ending just before it is read.
+TEST(ExportTable, AForwarderRunningOutOfTheImageIsRefused) {
+  for (const bool terminated : {false, true}) {
+    ImageBuilder b;
+    b.rows = {{"timeGetTime", 0x80}, {"VerLanguageNameA", 0xFF0}};
+    std::string image = b.Build();
+    image.replace(0xFF0, 16, terminated ? std::string("kernel32.VerLa\0\0", 16)
+                                        : std::string("kernel32.VerLang"));
+    // The directory reaches the image's end, so 0xFF0 is a forwarder.
+    const ExportTable t = Read(image, 0x100, 0xF00);
+    if (terminated) {
+      ASSERT_EQ(t.error, "");
+      ASSERT_EQ(t.exports.size(), 2u);
+      EXPECT_EQ(t.exports[1].forwarder, "kernel32.VerLa");
+    } else {
+      EXPECT_EQ(t.error, "a forwarder's text runs outside the image");
+      EXPECT_TRUE(t.exports.empty());
+    }
   }
 }
 

@@ -42,7 +42,10 @@ every block except `script` (the game decodes its own tokens).
   args      extra command-line arguments after the script name (one line)
   script    the game's commands (see tests/e2e/game/game_main.cpp)
   stdout    expected standard output, byte for byte
-  exit      expected exit code (default 0)
+  exit      expected exit code (default 0); 124 (stopped by its limit) also
+            checks limit.txt: stopped after the limit times the slowness
+            measured (at least its lowest, at most its highest probe and
+            one probe interval)
   file N    expected content of file N after the run
   nofile N  file N must not exist after the run
   timeout   seconds of an idle machine before the run is stopped (default
@@ -321,6 +324,39 @@ def read(path):
         return None
 
 
+# tests/limit.sh probes every PROBE_SECONDS; a stopped command gets KILL
+# STOP_SECONDS after TERM, and Wine and xvfb-run need a moment more to end.
+PROBE_SECONDS = 2
+STOP_SECONDS = 5 + 3
+
+
+def check_stop(record, limit):
+    """Failure texts for a run that should have been stopped by its limit,
+    from its limit.txt: stopped, and after the limit times the slowness
+    measured, within one probe interval (the probe itself is at most 0.1 s
+    of an idle machine)."""
+    if record is None:
+        return ["limit.txt: missing"]
+    try:
+        fields = dict(item.split("=", 1) for item in record.decode().split())
+        ran, most, least = int(fields["ran"]), float(fields["most"]), float(fields["least"])
+        stopped, recorded_limit = fields["stopped"], int(fields["limit"])
+    except (KeyError, ValueError):
+        return [f"limit.txt: not a record of tests/limit.sh: {record!r}"]
+    failures = []
+    if stopped != "yes" or recorded_limit != limit:
+        failures.append(f"limit.txt: expected limit={limit} stopped=yes")
+    # ran is whole seconds, cut down.
+    if ran + 1 < limit * least:
+        failures.append(f"stopped after {ran} s: before its limit {limit} times the least"
+                        f" slowness {least}")
+    latest = limit * most + PROBE_SECONDS + 0.1 * most + STOP_SECONDS
+    if ran > latest:
+        failures.append(f"stopped after {ran} s: after its limit {limit} times the most"
+                        f" slowness {most} and a probe ({latest:.0f} s)")
+    return [f + " (" + record.decode().strip() + ")" for f in failures]
+
+
 def check(folder):
     """Returns a list of failure texts (empty: the case passed)."""
     case = parse_case(os.path.join(folder, "case.case"))
@@ -338,6 +374,8 @@ def check(folder):
         note = (" (stopped by its limit; limit.txt says how slow the machine was)"
                 if actual_exit == 124 else "")
         failures.append(f"exit code: expected {case['exit']}, got {actual_exit}{note}")
+    if case["exit"] == 124:
+        failures += check_stop(read(os.path.join(folder, "limit.txt")), case["timeout"])
     failures += compare("stdout", expand(case["stdout"]),
                         read(os.path.join(folder, "stdout.txt")) or b"")
     for name, data in case["files"]:
@@ -357,6 +395,10 @@ def check(folder):
         stderr = read(os.path.join(folder, "stderr.txt")) or b""
         if stderr.strip():
             failures.append("stderr of the run:\n" + "".join(show(stderr)))
+        pixels = read(os.path.join(folder, "first-pixels.txt"))
+        if pixels:
+            failures.append("first-pixels.txt (the stand-in engine's first differing pixels):\n" +
+                            "".join(show(pixels)))
         program_out = read(os.path.join(folder, "program-out.txt"))
         if program_out:
             tail = [line for line in show(program_out) if line.strip()][-40:]

@@ -33,26 +33,35 @@ TEST(TunnelDecoder, DecodesCodePage932AndTheTableWithEachUnitsFirstByte) {
 }
 
 TEST(TunnelDecoder, DecodesStraightIntoABufferAndNotesWhatItMet) {
+  // The odd ones as the iconv stand-in reads code page 932 (Windows' rule
+  // without MB_ERR_INVALID_CHARS): a lead byte whose trail is below 0x40, or
+  // that ends the text, is one U+30FB, and the trail byte is read on its own.
+  // (Wine reads 82 20 as one U+30FB: text/tunnel_calls shows the system's.)
   const struct {
     std::string bytes;
+    std::u16string wide;
+    std::vector<uint32_t> start;
     bool tunnel;
     bool unusual;
   } cases[] = {
-      {"A\x82\xA0\xF0\x40\x81\x31\xB1\xF0\x41", true, false},
-      {"A\x82\xA0\x93\xFA", false, false},
-      {"\x82\x20x", false, true},   // a pair code page 932 reads apart
-      {"\xF0\x40\x82\x20", true, true},
-      {"ab\x82", false, true},       // a lead byte cut off
+      {"A\x82\xA0\xF0\x40\x81\x31\xB1\xF0\x41", u"A\u3042\u4F60\u4EEC\uFF71\U00020000",
+       {0, 1, 3, 5, 7, 8, 8, 10}, true, false},
+      {"A\x82\xA0\x93\xFA", u"A\u3042\u65E5", {0, 1, 3, 5}, false, false},
+      {"\x82\x20x", u"\u30FB x", {0, 1, 2, 3}, false, true},  // a pair code page 932 reads apart
+      {"\xF0\x40\x82\x20", u"\u4F60\u30FB ", {0, 2, 3, 4}, true, true},
+      {"ab\x82", u"ab\u30FB", {0, 1, 2, 3}, false, true},  // a lead byte cut off
   };
   for (const auto& c : cases) {
     const DecodedText whole = Decoded(c.bytes);
+    EXPECT_EQ(whole.wide, c.wide);
+    EXPECT_EQ(whole.start, c.start);
     DecodeNotes notes;
     EXPECT_EQ(Decoder().DecodeUnits(c.bytes.data(), c.bytes.size(), nullptr, 0, &notes),
-              whole.wide.size());
+              c.wide.size());
     char16_t out[16];
     std::fill(std::begin(out), std::end(out), u'#');
     const size_t units = Decoder().DecodeUnits(c.bytes.data(), c.bytes.size(), out, 16, &notes);
-    EXPECT_EQ(std::u16string(out, units), whole.wide);
+    EXPECT_EQ(std::u16string(out, units), c.wide);
     EXPECT_EQ(out[units], u'#');
     EXPECT_EQ(notes.tunnel, c.tunnel);
     EXPECT_EQ(notes.unusual, c.unusual);

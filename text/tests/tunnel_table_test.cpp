@@ -127,7 +127,9 @@ TEST(DecodeTable, FindsEveryCodeOfBothPoolsAndNothingElse) {
   }
   const DecodeTable table(entries);
   EXPECT_EQ(table.size(), kUserPoolSize + kLowPoolSize);
-  EXPECT_LE(DecodeTable::MemoryBytes(), 256u * 1024);
+  // A fixed size whatever the table holds, and within 256 KiB.
+  EXPECT_LE(table.MemoryBytes(), 256u * 1024);
+  EXPECT_EQ(table.MemoryBytes(), DecodeTable().MemoryBytes());
   for (const TableEntry& e : entries) {
     EXPECT_EQ(table.Find(e.code >> 8, e.code & 0xFF), e.character);
   }

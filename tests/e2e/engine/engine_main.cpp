@@ -3,7 +3,9 @@
 // shows them the ways engines do, each into a picture of its own. Beside each
 // it draws the reference: the translation's original UTF-8 line through the
 // wide calls, the same way, in the same font. It prints, per way, "same" or
-// where the first pixel differs.
+// the first line that differs; where its first pixel differs goes to
+// first-pixels.txt in the current folder (the case folder), so that a case
+// pins the behaviour and not a font's pixels.
 //
 //   engine SCRIPT ORIGINAL [PICTURE.bmp]
 //
@@ -327,9 +329,10 @@ int main(int argc, char** argv) {
   HFONT font = CreateFontA(-kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
                            DEFAULT_PITCH, "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E");
+  FILE* pixels = std::fopen("first-pixels.txt", "w");
   for (const Way& way : kWays) {
     Picture game(font, kWidth, way.height), reference(font, kWidth, way.height);
-    std::string verdict = "same";
+    std::string verdict = "same", pixel;
     for (size_t i = 0; i < lines.size() && verdict == "same"; ++i) {
       game.Clear();
       reference.Clear();
@@ -338,16 +341,19 @@ int main(int argc, char** argv) {
       if (reference.Blank()) {
         verdict = "the reference of line " + std::to_string(i + 1) + " is blank";
       } else if (const std::string at = FirstDifference(game, reference); !at.empty()) {
-        verdict = "line " + std::to_string(i + 1) + " differs at " + at;
+        verdict = "line " + std::to_string(i + 1) + " differs";
+        pixel = at;
       }
     }
     std::printf("%s: %s\n", way.name, verdict.c_str());
+    if (pixels && !pixel.empty()) std::fprintf(pixels, "%s: first differing pixel %s\n", way.name, pixel.c_str());
   }
   if (argc == 4) {
     Picture typewriter(font, kWidth, kLineHeight);
     kWays[0].game(typewriter, lines[0]);
     if (!typewriter.WriteBmp(argv[3])) std::printf("cannot write %s\n", argv[3]);
   }
+  if (pixels) std::fclose(pixels);
   std::fflush(stdout);
   DeleteObject(font);
   return 0;

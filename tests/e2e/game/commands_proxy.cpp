@@ -14,6 +14,7 @@
 
 #include "game.h"
 #include "proxy_check.h"
+#include "watcher.h"
 
 namespace {
 
@@ -190,12 +191,14 @@ using VersionSize = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
 
 struct FirstCall {
   HANDLE go;
+  volatile LONG* waiting;  // threads about to wait for `go`
   VersionSize size;
   DWORD result;
 };
 
 DWORD WINAPI CallWhenTold(LPVOID data) {
   auto* call = static_cast<FirstCall*>(data);
+  InterlockedIncrement(call->waiting);
   WaitForSingleObject(call->go, INFINITE);
   DWORD handle = 0;
   call->result = call->size(L"C:\\windows\\system32\\kernel32.dll", &handle);
@@ -219,10 +222,15 @@ GAME_COMMAND(CmdFirstCalls, "firstcalls",
     return true;
   }
   HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::vector<FirstCall> calls(static_cast<size_t>(count), FirstCall{go, size, 0});
+  volatile LONG waiting = 0;
+  std::vector<FirstCall> calls(static_cast<size_t>(count), FirstCall{go, &waiting, size, 0});
   std::vector<HANDLE> threads;
   for (FirstCall& call : calls) threads.push_back(CreateThread(nullptr, 0, CallWhenTold, &call, 0, nullptr));
-  Sleep(100);  // every thread waits on the event by now
+  // Let go once every thread has reached its wait: they start together.
+  if (!game::WaitFor(30000, [&] { return waiting == count; }, 1)) {
+    game::PrintF("firstcalls: only %ld of %d threads started", static_cast<long>(waiting),
+                 static_cast<int>(count));
+  }
   SetEvent(go);
   for (HANDLE thread : threads) game::WaitForObject(thread, 30000);  // idle seconds, as every wait
   int same = 0;
@@ -231,6 +239,86 @@ GAME_COMMAND(CmdFirstCalls, "firstcalls",
   CloseHandle(go);
   game::PrintF("firstcalls: %d of %d threads got the size of kernel32.dll's version data", same,
                static_cast<int>(count));
+  return true;
+}
+
+namespace {
+
+struct MissingCall {
+  FARPROC function;
+  HANDLE go;  // nullptr: call at once
+  volatile LONG* waiting;
+  volatile LONG* calling;
+  volatile LONG* returned;
+};
+
+DWORD WINAPI CallMissing(LPVOID data) {
+  auto* call = static_cast<MissingCall*>(data);
+  if (call->go) {
+    InterlockedIncrement(call->waiting);
+    WaitForSingleObject(call->go, INFINITE);
+  }
+  InterlockedIncrement(call->calling);
+  reinterpret_cast<void (*)()>(reinterpret_cast<void*>(call->function))();
+  InterlockedIncrement(call->returned);
+  return 0;
+}
+
+BOOL CALLBACK CountBox(HWND window, LPARAM count) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (pid == GetCurrentProcessId() && IsWindowVisible(window) && wcscmp(className, L"#32770") == 0) {
+    ++*reinterpret_cast<int*>(count);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+// A thread calls an export of a proxy that shows the missing-function box;
+// while the box is up (the watcher holds it), THREADS threads let go together
+// call it too. Prints how many called, how many boxes are up and how many
+// returned, then lets the watcher close the box: the first caller ends the game.
+GAME_COMMAND(CmdMissingCalls, "missingcalls",
+             "missingcalls NAME EXPORT THREADS  (THREADS threads call EXPORT while its box is up)") {
+  int64_t count = 0;
+  if (args.size() != 3 || !game::ParseInt(args[2], &count) || count < 1 || count > 64) return false;
+  HMODULE module = ModuleAt(GamePath(args[0]));
+  FARPROC function = module ? GetProcAddress(module, args[1].c_str()) : nullptr;
+  if (!function) {
+    game::PrintF("missingcalls %s %s: not exported", args[0].c_str(), args[1].c_str());
+    return true;
+  }
+  HANDLE seen = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  volatile LONG waiting = 0, calling = 0, returned = 0;
+  game::HoldBoxes(seen, release);
+  MissingCall first{function, nullptr, &waiting, &calling, &returned};
+  CloseHandle(CreateThread(nullptr, 0, CallMissing, &first, 0, nullptr));
+  if (!game::WaitForObject(seen, 30000)) {
+    game::Print("missingcalls: no box came");
+    SetEvent(release);
+    return true;
+  }
+  MissingCall later{function, go, &waiting, &calling, &returned};
+  for (int64_t i = 0; i < count; ++i) CloseHandle(CreateThread(nullptr, 0, CallMissing, &later, 0, nullptr));
+  game::WaitFor(30000, [&] { return waiting == count; }, 1);
+  SetEvent(go);
+  game::WaitFor(30000, [&] { return calling == count + 1; }, 1);
+  // Room for a second box to come up, or a call to come back.
+  game::IdleSleep(1500);
+  int boxes = 0;
+  EnumWindows(CountBox, reinterpret_cast<LPARAM>(&boxes));
+  game::PrintF("missingcalls: %ld threads called while the box was up; %d box%s up, %ld returned",
+               static_cast<long>(calling - 1), boxes, boxes == 1 ? "" : "es",
+               static_cast<long>(returned));
+  SetEvent(release);
+  // The box's OK ends the game: this waits for that.
+  game::IdleSleep(30000);
+  game::Print("missingcalls: the game did not end");
   return true;
 }
 

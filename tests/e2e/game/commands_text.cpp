@@ -207,3 +207,64 @@ GAME_COMMAND(CmdNarrowCalls, "narrowcalls", "narrowcalls BYTES TEXT  (narrow cal
                withNul, tooSmall, GetLastError());
   return true;
 }
+
+// Waits until the conversion of BYTES gives TEXT (UTF-8), as a game sees a
+// table the library reloads: by the result changing, not after a time.
+GAME_COMMAND(CmdWaitConvert, "waitconvert",
+             "waitconvert BYTES TEXT MS  (convert until it gives TEXT, for MS ms at most)") {
+  int64_t ms = 0;
+  if (args.size() != 3 || !game::ParseInt(args[2], &ms)) return false;
+  const std::string& bytes = args[0];
+  const int size = static_cast<int>(bytes.size());
+  int got = 0;
+  std::string text;
+  const bool ok = game::WaitFor(ms, [&] {
+    wchar_t wide[256];
+    got = MultiByteToWideChar(932, 0, bytes.data(), size, wide, 256);
+    text = game::Utf8(std::wstring(wide, got > 0 ? got : 0));
+    return text == args[1];
+  }, 20);
+  if (ok) {
+    game::PrintF("convert: %d units, %s", got, text.c_str());
+  } else {
+    game::PrintF("waitconvert: still %d units, %s after %lld ms", got, text.c_str(),
+                 static_cast<long long>(ms));
+  }
+  return true;
+}
+
+// How an editor saves: the new text beside the file, then renamed over it.
+GAME_COMMAND(CmdMoveFile, "movefile", "movefile FROM TO  (MoveFileExW, TO replaced)") {
+  if (args.size() != 2) return false;
+  if (!MoveFileExW(game::Wide(args[0]).c_str(), game::Wide(args[1]).c_str(),
+                   MOVEFILE_REPLACE_EXISTING)) {
+    game::PrintF("movefile: failed (error %lu)", GetLastError());
+  }
+  return true;
+}
+
+// How a careless editor saves: the file emptied first and kept open, the
+// text written into it later (finishfile).
+static HANDLE g_openFile = INVALID_HANDLE_VALUE;
+
+GAME_COMMAND(CmdTruncateFile, "truncatefile",
+             "truncatefile NAME  (empties NAME and keeps it open for finishfile)") {
+  if (args.size() != 1 || g_openFile != INVALID_HANDLE_VALUE) return false;
+  g_openFile = CreateFileW(game::Wide(args[0]).c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (g_openFile == INVALID_HANDLE_VALUE) game::PrintF("truncatefile: failed (error %lu)", GetLastError());
+  return true;
+}
+
+GAME_COMMAND(CmdFinishFile, "finishfile", "finishfile TEXT  (writes into the file truncatefile opened, closes it)") {
+  if (args.size() != 1 || g_openFile == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  if (!WriteFile(g_openFile, args[0].data(), static_cast<DWORD>(args[0].size()), &written, nullptr) ||
+      written != args[0].size()) {
+    game::PrintF("finishfile: failed (error %lu)", GetLastError());
+  }
+  CloseHandle(g_openFile);
+  g_openFile = INVALID_HANDLE_VALUE;
+  return true;
+}

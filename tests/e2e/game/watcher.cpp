@@ -9,6 +9,8 @@
 namespace game {
 namespace {
 
+HANDLE g_seen = nullptr, g_release = nullptr;  // HoldBoxes
+
 struct Found {
   HWND box = nullptr;
 };
@@ -64,6 +66,10 @@ DWORD WINAPI Watch(LPVOID ready) {
       if (message.empty()) Sleep(10);
     }
     Print("messagebox [" + Utf8(TextOf(found.box)) + "] " + Utf8(message));
+    if (HANDLE release = static_cast<HANDLE>(InterlockedCompareExchangePointer(&g_release, nullptr, nullptr))) {
+      SetEvent(g_seen);
+      WaitForSingleObject(release, INFINITE);
+    }
     PostMessageW(found.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     while (IsWindow(found.box)) Sleep(10);
   }
@@ -71,6 +77,11 @@ DWORD WINAPI Watch(LPVOID ready) {
 }
 
 }  // namespace
+
+void HoldBoxes(HANDLE seen, HANDLE release) {
+  g_seen = seen;
+  InterlockedExchangePointer(&g_release, release);
+}
 
 void StartMessageBoxWatcher() {
   HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -2,14 +2,15 @@
 #include <unistd.h>
 
 #include "tools/font_coverage.h"
+#include "tools/text/tests/installed_fonts.h"
 #include "tools/font_faces.h"
 #include "tools/tool_io.h"
 
 namespace fontfile {
 namespace {
 
-const char kWqy[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using installed_fonts::kDejaVu;
+using installed_fonts::kWqy;
 
 void Put(std::string* out, uint32_t value, int width) {
   for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) {
@@ -91,7 +92,7 @@ TEST(FontFaces, ReadsFacesAndNamesOfFontsAndCollections) {
 }
 
 TEST(FontFaces, SelectsByIndexThenFamilyThenFullName) {
-  if (access(kWqy, R_OK) != 0) GTEST_SKIP() << "no " << kWqy;
+  ASSERT_TRUE(installed_fonts::Installed(kWqy));
   std::string bytes;
   ASSERT_EQ(toolio::ReadWholeFile(kWqy, &bytes), toolio::FileRead::Ok);
   const std::vector<FontFace> faces = ReadFontFaces(bytes);
@@ -120,7 +121,8 @@ TEST(FontFaces, SelectsByIndexThenFamilyThenFullName) {
 }
 
 TEST(FontCoverage, TheFontsCharactersAsFreeTypeReadsThem) {
-  if (access(kWqy, R_OK) != 0 || access(kDejaVu, R_OK) != 0) GTEST_SKIP() << "fonts missing";
+  ASSERT_TRUE(installed_fonts::Installed(kWqy));
+  ASSERT_TRUE(installed_fonts::Installed(kDejaVu));
   const std::vector<char32_t> wanted = {U'A', U'你', U'あ', U'〜', char32_t{0x20000}};
   const FontCoverage wqy = CheckFontCoverage(kWqy, "", wanted);
   ASSERT_EQ(wqy.status, CoverageStatus::Ok);

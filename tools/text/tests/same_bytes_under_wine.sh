@@ -5,11 +5,11 @@
 # whose best fits differ between systems. Then decode and check agree too
 # (GDI against FreeType, on WenQuanYi and DejaVu).
 # Usage: same_bytes_under_wine.sh NATIVE_TYPEFERRY_TEXT WINDOWS_TYPEFERRY_TEXT.EXE
-# Exit 77 (skipped) when the Windows build is missing.
+# A missing Windows build fails: `make dlls` (or `make test`) builds it.
 set -u
 native=$1
 windows=$2
-[ -f "$windows" ] || { echo "not built: $windows"; exit 77; }
+[ -f "$windows" ] || { echo "not built: $windows (make dlls builds it)"; exit 1; }
 base=$(mktemp -d /tmp/tf-text-wine-XXXXXX)
 export WINEPREFIX=$base/prefix WINEDEBUG=-all
 cleanup() { /usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$base"; }

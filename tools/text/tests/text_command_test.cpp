@@ -8,13 +8,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/text/tests/installed_fonts.h"
 #include "tools/text/text_messages.h"
 
 namespace texttool {
 namespace {
 
-const char kWqy[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using installed_fonts::kDejaVu;
+using installed_fonts::kWqy;
 
 // A fresh folder per test, removed at its end.
 class TextCommand : public ::testing::Test {
@@ -83,7 +84,8 @@ TEST_F(TextCommand, EncodeDecodeAndCheckAScript) {
 }
 
 TEST_F(TextCommand, CheckListsWhatTheFontLacks) {
-  if (access(kWqy, R_OK) != 0 || access(kDejaVu, R_OK) != 0) GTEST_SKIP() << "fonts missing";
+  ASSERT_TRUE(installed_fonts::Installed(kWqy));
+  ASSERT_TRUE(installed_fonts::Installed(kDejaVu));
   Write("a.txt", "你好\n𠀀\n");
   Write("b.txt", "好A\n\n𠀀𠀀\n");
   ASSERT_EQ(Run({"encode", "--table", "t.tbl", "a.txt", "a.sjs"}).exitCode, kExitOk);
