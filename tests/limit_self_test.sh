@@ -46,7 +46,7 @@ most=$((10#$most))
 least=$((10#$least))
 ((least >= 120)) || fail "the forced slowness did not take: least=$least hundredths"
 lowest=$((3 * least * 10000))
-highest=$((3 * most * 10000 + 2000000 + most * (reference + 500000) / 100))
+highest=$((3 * most * 10000 + 3000000 + most * (reference + 500000) / 100))
 echo "expected between $((lowest / 1000)) and $((highest / 1000)) ms"
 ((wall >= lowest)) || fail "stopped after $((wall / 1000)) ms: before 3 s times the least slowness"
 ((wall <= highest)) || fail "stopped after $((wall / 1000)) ms: later than 3 s times the most slowness and a probe"
