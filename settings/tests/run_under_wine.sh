@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a Windows test program under wine64 in a throwaway prefix.
-# Exit 77 (skipped) when the program has not been built.
+# A program not built fails: `make dlls` (or `make test`) builds it.
 set -u
 program=$1
-[ -f "$program" ] || { echo "not built: $program"; exit 77; }
+[ -f "$program" ] || { echo "not built: $program (make dlls builds it)"; exit 1; }
 base=$(mktemp -d /tmp/tf-wine-XXXXXX)
 export WINEPREFIX=$base/prefix WINEDEBUG=-all LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
 cleanup() { /usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$base"; }
