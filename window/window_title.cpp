@@ -1,5 +1,7 @@
 #include "window/window_title.h"
 
+#include <initializer_list>
+
 #include "settings/code_pages.h"
 #include "settings/ini_settings.h"
 
@@ -23,6 +25,22 @@ std::string ModelLabel(const IniSettings& settings) {
 
 std::u16string Wide(const std::string& gbk) { return GbkToWide(gbk.data(), gbk.size()); }
 
+std::optional<std::u16string> Wide(const std::optional<std::string>& gbk) {
+  if (!gbk) return std::nullopt;
+  return Wide(*gbk);
+}
+
+template <typename Text>
+Text JoinNonEmpty(std::initializer_list<const Text*> parts, typename Text::value_type space) {
+  Text joined;
+  for (const Text* part : parts) {
+    if (part->empty()) continue;
+    if (!joined.empty()) joined += space;
+    joined += *part;
+  }
+  return joined;
+}
+
 // `incoming` already UTF-8; the known title is GBK.
 std::string NoMatchLine(const std::string& incoming, const std::string& knownTitle) {
   return "ori window name is " + incoming + ", not " + CodePageToUtf8(knownTitle, kCodePageGbk) +
@@ -35,7 +53,18 @@ bool FitsCreationBuffer(size_t length) { return length < kCreationBufferChars; }
 
 }  // namespace
 
-std::string ComposeTaggedTitle(const std::string& knownTitle, const std::string& modelLabel) {
+std::optional<std::string> CreditOf(const IniSettings& settings) {
+  const auto& sections = settings.Sections();
+  const auto section = sections.find("WINDOW");
+  if (section == sections.end()) return std::nullopt;
+  const auto entry = section->second.find("CREDIT");
+  if (entry == section->second.end()) return std::nullopt;
+  return entry->second;
+}
+
+std::string ComposeTaggedTitle(const std::string& knownTitle, const std::string& modelLabel,
+                               const std::optional<std::string>& credit) {
+  if (credit) return JoinNonEmpty({&knownTitle, &modelLabel, &*credit}, ' ');
   std::string title;
   title.reserve(knownTitle.size() + 1 + modelLabel.size() + kNarrowCreditSuffixSize);
   title += knownTitle;
@@ -46,7 +75,9 @@ std::string ComposeTaggedTitle(const std::string& knownTitle, const std::string&
 }
 
 std::u16string ComposeTaggedTitleW(const std::u16string& knownTitle,
-                                   const std::u16string& modelLabel) {
+                                   const std::u16string& modelLabel,
+                                   const std::optional<std::u16string>& credit) {
+  if (credit) return JoinNonEmpty({&knownTitle, &modelLabel, &*credit}, u' ');
   std::u16string title;
   title.reserve(knownTitle.size() + 1 + modelLabel.size() + kWideCreditMarkSize);
   title += knownTitle;
@@ -91,9 +122,11 @@ NarrowTitleDecision DecideSetWindowTextA(const IniSettings& settings, const char
     decision.lines.push_back(NoMatchLine(CodePageToUtf8(trimmed, codePage), knownTitle));
     return decision;
   }
-  const std::string composed = ComposeTaggedTitle(knownTitle, ModelLabel(settings));
+  const std::string composed =
+      ComposeTaggedTitle(knownTitle, ModelLabel(settings), CreditOf(settings));
   decision.replace = true;
   decision.title = GbkToCodePage(composed.c_str(), ansiCodePage());
+  decision.wideTitle = Wide(composed);
   return decision;
 }
 
@@ -107,7 +140,8 @@ WideTitleDecision DecideSetWindowTextW(const IniSettings& settings, const char16
     return decision;
   }
   decision.replace = true;
-  decision.title = ComposeTaggedTitleW(Wide(knownTitle), Wide(ModelLabel(settings)));
+  decision.title = ComposeTaggedTitleW(Wide(knownTitle), Wide(ModelLabel(settings)),
+                                       Wide(CreditOf(settings)));
   return decision;
 }
 
@@ -117,16 +151,20 @@ NarrowTitleDecision DecideCreateWindowExA(const IniSettings& settings, const cha
   const std::string knownTitle = KnownTitle(settings);
   const std::string modelLabel = ModelLabel(settings);
   const unsigned codePage = ansiCodePage();
-  const std::string title =
-      GbkToCodePage(ComposeTaggedTitle(knownTitle, modelLabel).c_str(), codePage);
+  const std::string composed = ComposeTaggedTitle(knownTitle, modelLabel, CreditOf(settings));
+  const std::string title = GbkToCodePage(composed.c_str(), codePage);
   if (windowName == nullptr) return decision;
   const std::string name(windowName);
   // Reversed test: every name but the known title (its GBK bytes) is replaced.
   decision.replace =
       name != knownTitle && FitsCreationBuffer(title.size()) && FitsCreationBuffer(name.size());
-  if (decision.replace) decision.title = title;
-  decision.lines.push_back("change to " +
-                           CodePageToUtf8(decision.replace ? title : name, codePage));
+  if (decision.replace) {
+    decision.title = title;
+    decision.wideTitle = Wide(composed);
+  }
+  // The line names the title the window shows, whole.
+  decision.lines.push_back("change to " + (decision.replace ? CodePageToUtf8(composed, kCodePageGbk)
+                                                            : CodePageToUtf8(name, codePage)));
   return decision;
 }
 
@@ -134,7 +172,8 @@ WideTitleDecision DecideCreateWindowExW(const IniSettings& settings,
                                         const char16_t* windowName) {
   WideTitleDecision decision;
   const std::u16string knownTitle = Wide(KnownTitle(settings));
-  const std::u16string title = ComposeTaggedTitleW(knownTitle, Wide(ModelLabel(settings)));
+  const std::u16string title =
+      ComposeTaggedTitleW(knownTitle, Wide(ModelLabel(settings)), Wide(CreditOf(settings)));
   if (windowName == nullptr) return decision;
   const std::u16string name(windowName);
   decision.replace =

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,17 +22,30 @@ constexpr size_t kWideCreditMarkSize = 2;
 // Title and name buffers of the creation hooks hold 199 characters and the NUL.
 constexpr size_t kCreationBufferChars = 200;
 
-// Known title, one space, model label, narrow credit suffix (all GBK).
-std::string ComposeTaggedTitle(const std::string& knownTitle, const std::string& modelLabel);
-// Known title, U+0020, model label, U+673A U+7FFB.
+// WINDOW/CREDIT as the settings hold it (GBK), or nothing when the key is
+// absent: then the built-in marks above stand.
+std::optional<std::string> CreditOf(const IniSettings& settings);
+
+// Without a credit of the group's own: the known title, one space, the model
+// label, the narrow credit suffix (all GBK), or in the wide form U+673A
+// U+7FFB in place of the suffix.
+// With one (CREDIT set, even empty): the known title, the model label and the
+// credit, each that is not empty, joined by one space; so an empty credit
+// leaves no mark, and no blank stands at either end or twice.
+std::string ComposeTaggedTitle(const std::string& knownTitle, const std::string& modelLabel,
+                               const std::optional<std::string>& credit = std::nullopt);
 std::u16string ComposeTaggedTitleW(const std::u16string& knownTitle,
-                                   const std::u16string& modelLabel);
+                                   const std::u16string& modelLabel,
+                                   const std::optional<std::u16string>& credit = std::nullopt);
 
 // What a hook passes on and which stream lines it writes (each UTF-8, without
 // its newline: names show as the characters they are).
 struct NarrowTitleDecision {
   bool replace = false;  // false: the caller's own text goes on untouched
   std::string title;     // with replace: the text to pass on, NUL-free
+  // With replace: the same title as UTF-16 before any code page had it, for
+  // the window to show whole (the ANSI code page may lack its characters).
+  std::u16string wideTitle;
   std::vector<std::string> lines;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -64,6 +65,7 @@ const KnownKey kKnownKeys[] = {
     {"ConditCHANGEFONT", "NCWIDTH", KeyKind::Number},
     {"ConditCHANGEFONT", "NFONTNAME", KeyKind::Condition},
     {"WINDOW", "WINDOWNAME", KeyKind::Text},
+    {"WINDOW", "CREDIT", KeyKind::Text},
     {"STARTMESSAGE", "MODELTYPE", KeyKind::Text},
     {"TEXT", "TUNNEL", KeyKind::Switch},
     {"TEXT", "TABLE", KeyKind::Text},
@@ -483,15 +485,19 @@ class Checker {
   void CheckTaggedTitleLength() {
     const std::string known = settings_.GetString("WINDOW", "WINDOWNAME", "");
     const std::string label = settings_.GetString("STARTMESSAGE", "MODELTYPE", kBuiltInModelLabel);
+    const std::optional<std::string> credit = CreditOf(settings_);
+    std::optional<std::u16string> wideCredit;
+    if (credit) wideCredit = GbkToWide(credit->data(), credit->size());
     const size_t narrow =
-        GbkToCodePage(ComposeTaggedTitle(known, label).c_str(), kCodePageShiftJis).size();
+        GbkToCodePage(ComposeTaggedTitle(known, label, credit).c_str(), kCodePageShiftJis).size();
     const size_t wide = ComposeTaggedTitleW(GbkToWide(known.data(), known.size()),
-                                            GbkToWide(label.data(), label.size()))
+                                            GbkToWide(label.data(), label.size()), wideCredit)
                             .size();
     if (narrow < kCreationBufferChars) return;
     const bool wideToo = wide >= kCreationBufferChars;
-    const int line = LineOf("WINDOW/WINDOWNAME") ? LineOf("WINDOW/WINDOWNAME")
-                                                  : LineOf("STARTMESSAGE/MODELTYPE");
+    int line = LineOf("WINDOW/WINDOWNAME");
+    if (!line) line = LineOf("STARTMESSAGE/MODELTYPE");
+    if (!line) line = LineOf("WINDOW/CREDIT");
     Trap(line, wideToo ? CheckText::TaggedTitleTooLongBoth : CheckText::TaggedTitleTooLongNarrow,
          {{"narrow", narrow}, {"wide", wide}, {"limit", kCreationBufferChars}});
   }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "settings/code_pages.h"
 #include "settings/ini_settings.h"
 
 namespace {
@@ -122,6 +124,7 @@ TEST(DecideSetWindowTextA, TrimsThenComparesWithTheKnownTitleInTheAnsiCodePage) 
     const NarrowTitleDecision d = DecideSetWindowTextA(Settings(c.ini), c.text, &CountingCodePage);
     EXPECT_EQ(d.replace, c.replace);
     EXPECT_EQ(d.title, c.title);
+    EXPECT_EQ(d.wideTitle.empty(), !c.replace);
     EXPECT_EQ(d.lines, c.lines);
     EXPECT_EQ(g_codePageAsks, c.codePageAsks);
   }
@@ -150,7 +153,7 @@ TEST(DecideCreateWindowExA, ReplacesEveryNameButTheKnownTitleInGbk) {
        {"change to ｲ簗ﾔﾓﾎﾏｷ"}, 1},
       // Code page 932 lacks 测, 试 and 戏 but has 游 and the credit mark.
       {"Chinese, 932, Shift-JIS bytes replaced", kChineseIni, 932, kChineseSjis.c_str(), true,
-       chineseTitle932, {"change to ??游? M" + kSuffixShown}, 1},
+       chineseTitle932, {"change to " + kChineseShown + " M" + kSuffixShown}, 1},
       {"Chinese, 936, GBK bytes kept", kChineseIni, 936, kChineseGbk.c_str(), false, "",
        {"change to " + kChineseShown}, 1},
       {"name of 199 fits", kGameIni, 936, name199.c_str(), true, gameTitle,
@@ -166,6 +169,7 @@ TEST(DecideCreateWindowExA, ReplacesEveryNameButTheKnownTitleInGbk) {
         DecideCreateWindowExA(Settings(c.ini), c.text, &CountingCodePage);
     EXPECT_EQ(d.replace, c.replace);
     EXPECT_EQ(d.title, c.title);
+    EXPECT_EQ(d.wideTitle.empty(), !c.replace);
     EXPECT_EQ(d.lines, c.lines);
     EXPECT_EQ(g_codePageAsks, c.codePageAsks);
   }
@@ -300,4 +304,97 @@ TEST(CreationMayTag, TopLevelWindowsWithATextNameOnly) {
   EXPECT_TRUE(IsTopLevelStyle(kOverlapped));
   EXPECT_TRUE(IsTopLevelStyle(kPopupDialog));
   EXPECT_FALSE(IsTopLevelStyle(kButton));
+}
+
+// What the window gets whole, whatever the ANSI code page lacks: the narrow
+// form of the tagged title (with " by Orvan/tolmek5521") as UTF-16.
+TEST(NarrowTitleDecision, WideTitleKeepsWhatTheCodePageLacks) {
+  // 游戏标题 and 汉化组: Shift-JIS lacks 戏, 标, 题, 汉 and 组.
+  const IniSettings settings = Settings(
+      "[WINDOW]\nWINDOWNAME=\xE6\xB8\xB8\xE6\x88\x8F\xE6\xA0\x87\xE9\xA2\x98\n"
+      "[STARTMESSAGE]\nMODELTYPE=\xE6\xB1\x89\xE5\x8C\x96\xE7\xBB\x84\n");
+  const std::u16string whole = u"\u6E38\u620F\u6807\u9898 \u6C49\u5316\u7EC4\u673A\u7FFB by Orvan/tolmek5521";
+  for (unsigned codePage : {932u, 936u, 1252u}) {
+    SCOPED_TRACE(codePage);
+    g_codePage = codePage;
+    const NarrowTitleDecision created = DecideCreateWindowExA(settings, "Other", &CountingCodePage);
+    ASSERT_TRUE(created.replace);
+    EXPECT_EQ(created.wideTitle, whole);
+    EXPECT_EQ(created.lines, Lines{"change to 游戏标题 汉化组" + kSuffixShown});
+    // The text hook still compares in the code page: the title's own bytes there.
+    const std::string known = GbkToCodePage("\xD3\xCE\xCF\xB7\xB1\xEA\xCC\xE2", codePage);
+    const NarrowTitleDecision set = DecideSetWindowTextA(settings, known.c_str(), &CountingCodePage);
+    ASSERT_TRUE(set.replace);
+    EXPECT_EQ(set.wideTitle, whole);
+    EXPECT_EQ(set.title, GbkToCodePage(ComposeTaggedTitle("\xD3\xCE\xCF\xB7\xB1\xEA\xCC\xE2",
+                                                          "\xBA\xBA\xBB\xAF\xD7\xE9")
+                                           .c_str(),
+                                       codePage));
+  }
+}
+
+TEST(ComposeTaggedTitle, TheGroupsCreditInPlaceOfTheBuiltInOne) {
+  const struct {
+    const char* what;
+    std::string known, label;
+    std::optional<std::string> credit;
+    std::string narrow;
+  } cases[] = {
+      {"absent: the built-in suffix", "Game", "M", std::nullopt, "Game M" + kSuffix},
+      {"set", "Game", "M", std::string("Group"), "Game M Group"},
+      {"set, empty label", "Game", "", std::string("Group"), "Game Group"},
+      {"empty: no mark", "Game", "M", std::string(""), "Game M"},
+      {"empty, empty label: the known title alone", "Game", "", std::string(""), "Game"},
+      {"empty known title", "", "M", std::string("Group"), "M Group"},
+      {"all empty", "", "", std::string(""), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ComposeTaggedTitle(c.known, c.label, c.credit), c.narrow);
+    std::optional<std::u16string> wideCredit;
+    if (c.credit) wideCredit = std::u16string(c.credit->begin(), c.credit->end());
+    const std::u16string wide = ComposeTaggedTitleW(
+        std::u16string(c.known.begin(), c.known.end()),
+        std::u16string(c.label.begin(), c.label.end()), wideCredit);
+    EXPECT_EQ(wide, c.credit ? std::u16string(c.narrow.begin(), c.narrow.end())
+                             : u"Game M" + kMark);
+  }
+}
+
+TEST(CreditOf, AbsentSetOrEmptyInEveryHook) {
+  // 汉化组 ("translation group"), UTF-8 in the file, GBK as held.
+  const std::string group = "\xE6\xB1\x89\xE5\x8C\x96\xE7\xBB\x84";
+  const std::u16string groupWide = u"\u6C49\u5316\u7EC4";
+  const struct {
+    const char* what;
+    std::string creditLine;
+    std::optional<std::string> held;
+    std::string narrowShown;   // the narrow hooks' title, as the console shows it
+    std::u16string wide;       // the wide hooks' title
+  } cases[] = {
+      {"absent", "", std::nullopt, "Game M" + kSuffixShown, u"Game M" + kMark},
+      {"set", "CREDIT=" + group + "\n", std::string("\xBA\xBA\xBB\xAF\xD7\xE9"),
+       "Game M 汉化组", u"Game M " + groupWide},
+      {"set with blanks around", "CREDIT= \t" + group + " \n",
+       std::string("\xBA\xBA\xBB\xAF\xD7\xE9"), "Game M 汉化组", u"Game M " + groupWide},
+      {"empty", "CREDIT=\n", std::string(""), "Game M", u"Game M"},
+      {"blank", "CREDIT=  \n", std::string(""), "Game M", u"Game M"},
+  };
+  g_codePage = 936;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const IniSettings settings = Settings("[WINDOW]\nWINDOWNAME=Game\n" + c.creditLine +
+                                          "[STARTMESSAGE]\nMODELTYPE=M\n");
+    EXPECT_EQ(CreditOf(settings), c.held);
+    const NarrowTitleDecision created = DecideCreateWindowExA(settings, "x", &CountingCodePage);
+    EXPECT_EQ(created.lines, Lines{"change to " + c.narrowShown});
+    EXPECT_EQ(CodePageToUtf8(created.title, 936), c.narrowShown);
+    EXPECT_EQ(WideToUtf8(created.wideTitle), c.narrowShown);
+    const NarrowTitleDecision set = DecideSetWindowTextA(settings, "Game", &CountingCodePage);
+    EXPECT_EQ(CodePageToUtf8(set.title, 936), c.narrowShown);
+    EXPECT_EQ(DecideCreateWindowExW(settings, u"x").title, c.wide);
+    EXPECT_EQ(DecideSetWindowTextW(settings, u"Game").title, c.wide);
+  }
+  // The key belongs to WINDOW: elsewhere it is no credit.
+  EXPECT_EQ(CreditOf(Settings("[STARTMESSAGE]\nCREDIT=x\n")), std::nullopt);
 }

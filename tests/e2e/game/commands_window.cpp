@@ -1,5 +1,6 @@
 // Window-title calls the basic commands cannot make: a null title or window
-// name.
+// name, child windows, windows of the game's own classes (registered narrow or
+// wide), and the title as GetWindowTextA reads it back.
 
 #include <windows.h>
 
@@ -179,5 +180,89 @@ GAME_COMMAND(CmdIconDialog, "icondialog",
   PrintTitle("icondialog", box);
   EnumChildWindows(box, PrintControl, 0);
   DestroyWindow(box);
+  return true;
+}
+
+namespace {
+
+// Classes of the game's own: one registered narrow (RegisterClassA, so its
+// procedure gets narrow messages, as most older games' main windows do), one
+// wide.
+const char kNarrowClass[] = "GameNarrowClass";
+const wchar_t kWideClass[] = L"GameWideClass";
+
+// Procedures of the game's own: the system's DefWindowProcA and W would count
+// as its own class procedures, which answer in either form.
+LRESULT CALLBACK NarrowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  return DefWindowProcA(window, message, w, l);
+}
+
+LRESULT CALLBACK WideProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  return DefWindowProcW(window, message, w, l);
+}
+
+bool RegisterGameClass(bool wide) {
+  static bool narrowDone = false, wideDone = false;
+  bool& done = wide ? wideDone : narrowDone;
+  if (done) return true;
+  if (wide) {
+    WNDCLASSW c = {};
+    c.lpfnWndProc = WideProcedure;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.lpszClassName = kWideClass;
+    done = RegisterClassW(&c) != 0;
+  } else {
+    WNDCLASSA c = {};
+    c.lpfnWndProc = NarrowProcedure;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.lpszClassName = kNarrowClass;
+    done = RegisterClassA(&c) != 0;
+  }
+  return done;
+}
+
+}  // namespace
+
+GAME_COMMAND(CmdClassWindow, "classwindow",
+             "classwindow A|W A|W TITLE  (a window of a class registered narrow or wide, created "
+             "by CreateWindowExA or W; reads its title)") {
+  bool wideClass = false, wideCall = false;
+  if (args.size() != 3 || !ParseForm(args[0], &wideClass) || !ParseForm(args[1], &wideCall)) {
+    return false;
+  }
+  if (!RegisterGameClass(wideClass)) {
+    game::PrintF("classwindow: class not registered (error %lu)", GetLastError());
+    return true;
+  }
+  // A class is found by either form of its name.
+  const std::wstring className = wideClass ? kWideClass : game::Wide(kNarrowClass);
+  HWND window =
+      wideCall ? CreateWindowExW(0, className.c_str(), game::Wide(args[2]).c_str(),
+                                 WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr)
+               : CreateWindowExA(0, wideClass ? "GameWideClass" : kNarrowClass, args[2].c_str(),
+                                 WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+  if (!window) {
+    game::PrintF("classwindow: NULL (error %lu)", GetLastError());
+    return true;
+  }
+  game::CurrentWindow() = window;
+  game::PrintF("classwindow: unicode %s", IsWindowUnicode(window) ? "yes" : "no");
+  PrintTitle("classwindow", window);
+  return true;
+}
+
+GAME_COMMAND(CmdTitleA, "titlea",
+             "titlea  (the last window's title as GetWindowTextA gives it, as bytes)") {
+  if (!args.empty()) return false;
+  HWND window = game::CurrentWindow();
+  if (!window) {
+    game::Print("titlea: no window");
+    return true;
+  }
+  char text[1024] = {};
+  const int length = GetWindowTextA(window, text, sizeof text);
+  game::PrintF("titlea: length %d \"%s\"", length, text);
   return true;
 }

@@ -216,6 +216,12 @@ TEST(HookIniCheck, ValuesTheLibraryRefusesAreTraps) {
        "200 bytes"},
       {"[GLOBAL]\n[STARTMESSAGE]\nMODELTYPE=" + std::string(180, 'm') + "\n", 3,
        "Shorten WINDOWNAME or MODELTYPE"},
+      // WINDOW/CREDIT takes the built-in credit's place: "a"x167, " FerryMT", " ", the credit.
+      {title + std::string(167, 'a') + "\nCREDIT=\n", 0, ""},
+      {title + std::string(167, 'a') + "\nCREDIT=" + std::string(23, 'c') + "\n", 0, ""},
+      {title + std::string(167, 'a') + "\nCREDIT=" + std::string(24, 'c') + "\n", 4,
+       "is 200 bytes in the narrow calls"},
+      {"[GLOBAL]\n[WINDOW]\nCREDIT=" + std::string(200, 'c') + "\n", 3, "200 or more"},
   };
   for (const auto& c : cases) {
     const CheckReport r = CheckHookIni(c.text, OnlyFontTtcExists);
@@ -388,4 +394,21 @@ TEST(HookIniCheck, CountsTheCommonChineseCharactersTheFontFileLacks) {
   game.facesAsked.clear();
   CheckHookIni("[GLOBAL]\nMODE=0\n[FONT]\nFONTFILENAME=dejavu.ttf\n", game.Folder());
   EXPECT_TRUE(game.facesAsked.empty());
+}
+
+// The group's own credit in place of the built-in one: a key the library reads
+// in [WINDOW], and nowhere else.
+TEST(HookIniCheck, CreditIsAWindowKey) {
+  for (const std::string credit : {"CREDIT=汉化组\n", "CREDIT=\n"}) {
+    const CheckReport r =
+        CheckHookIni("[GLOBAL]\nCHANGEWINDOW=1\n[WINDOW]\n" + credit, OnlyFontTtcExists);
+    EXPECT_TRUE(r.traps.empty()) << credit << AllTraps(r);
+    EXPECT_TRUE(r.notes.empty()) << credit;
+  }
+  const CheckReport wrong =
+      CheckHookIni("[GLOBAL]\nCHANGEWINDOW=1\n[STARTMESSAGE]\nCREDIT=x\n", OnlyFontTtcExists);
+  ASSERT_EQ(wrong.traps.size(), 1u) << AllTraps(wrong);
+  EXPECT_NE(wrong.traps[0].text.find("key CREDIT belongs in [WINDOW], not in [STARTMESSAGE]"),
+            std::string::npos)
+      << wrong.traps[0].text;
 }
