@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "fonts/font_fields.h"
 #include "fonts/font_hook_guard.h"
 #include "fonts/parameter_request.h"
 #include "fonts/record_request.h"
 #include "fonts/private_font.h"
+#include "settings/code_pages.h"
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 #include "core/log.h"
@@ -169,8 +171,59 @@ HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
   return TrueCreateFontIndirectW(&copy);
 }
 
+namespace {
+
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD n = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
+  full.resize(n < size ? n : 0);
+  return full.empty() ? path : full;
+}
+
+std::wstring GameFolder() {
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+  path.resize(n < path.size() ? n : 0);
+  return path.substr(0, path.rfind(L'\\') + 1);
+}
+
+// The name read as AddFontResourceExA read it: in the ANSI code page.
+std::wstring AsAnsiReadsIt(const std::string& bytes) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                    nullptr, 0);
+  std::wstring wide(n > 0 ? static_cast<size_t>(n) : 0, L'\0');
+  if (n > 0) {
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), &wide[0], n);
+  }
+  return wide;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
 void LoadPrivateFont() {
   const std::string fileName = PrivateFontFileName(SettingsOf(ReadHookIni()));
   const int added = AddFontResourceExA(fileName.c_str(), FR_PRIVATE, nullptr);
-  LogText(PrivateFontLogLines(fileName, added));
+  if (added != 0 || !TriesGameFolder(fileName)) {
+    LogText(PrivateFontLogLines(fileName, added));
+    return;
+  }
+  // Started from another folder (a shortcut's "start in", a launcher): the
+  // file that comes with the patch sits beside the game, as hook.ini does.
+  const std::wstring name = AsAnsiReadsIt(fileName);
+  const std::wstring inGameFolder = FullPath(GameFolder() + name);
+  if (SamePath(inGameFolder, FullPath(name))) {
+    LogText(PrivateFontLogLines(fileName, added));
+    return;
+  }
+  GameFolderTry retry;
+  retry.fontsAdded = AddFontResourceExW(inGameFolder.c_str(), FR_PRIVATE, nullptr);
+  retry.path = WideToUtf8(std::u16string(inGameFolder.begin(), inGameFolder.end()));
+  LogText(PrivateFontLogLines(fileName, added, &retry));
 }

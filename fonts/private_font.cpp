@@ -7,10 +7,24 @@ std::string PrivateFontFileName(const IniSettings& settings) {
   return settings.GetString("FONT", "FONTFILENAME", "");
 }
 
-std::string PrivateFontLogLines(const std::string& fileName, int fontsAdded) {
+bool TriesGameFolder(const std::string& fileName) {
+  // ':' and the separators are ASCII below GBK's trail bytes: no character
+  // of a Chinese name is mistaken for them.
+  return !fileName.empty() && fileName.find(':') == std::string::npos && fileName[0] != '\\' &&
+         fileName[0] != '/';
+}
+
+std::string PrivateFontLogLines(const std::string& fileName, int fontsAdded,
+                                const GameFolderTry* inGameFolder) {
   const std::string shown = CodePageToUtf8(fileName, kCodePageGbk);
-  if (fontsAdded != 0) return "Load Font " + shown + ": Sucessful!\n";
+  const std::string loaded = "Load Font " + shown + ": Sucessful!\n";
+  if (fontsAdded != 0) return loaded;
+  if (inGameFolder && inGameFolder->fontsAdded != 0) {
+    return loaded + " Found in the game's folder: " + inGameFolder->path + "\n";
+  }
   if (fileName.empty()) return "Fail to Load Font!\n No font file: FONT/FONTFILENAME is not set.\n";
-  return "Fail to Load Font!\n The font file " + shown +
-         " could not be registered: it was not found, or it is not a font.\n";
+  std::string lines = "Fail to Load Font!\n The font file " + shown +
+                      " could not be registered: it was not found, or it is not a font.\n";
+  if (inGameFolder) lines += " Tried in the game's folder too: " + inGameFolder->path + "\n";
+  return lines;
 }
