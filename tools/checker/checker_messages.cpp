@@ -117,6 +117,10 @@ const Message kMessages[] = {
       "on a Japanese-locale system). An ASCII file name is safer.",
       "FONTFILENAME 不是纯英文文件名：系统会按游戏的代码页读这个名字（日文区域下就是 "
       "Shift-JIS）。用英文文件名更稳妥。"),
+    M(TitleTextNotGbk,
+      "{key} holds characters that GBK lacks: TypeFerry holds the settings in GBK, so the title "
+      "gets {shown}.",
+      "{key} 里有 GBK 没有的字符：TypeFerry 以 GBK 保存设置，所以标题里会是 {shown}。"),
     M(NoGlobalSection,
       "there is no [GLOBAL] section: every switch is off and TypeFerry changes nothing.",
       "没有 [GLOBAL] 节：所有开关都是关的，TypeFerry 什么也不会改。"),

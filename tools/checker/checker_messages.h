@@ -33,6 +33,7 @@ enum class CheckText {
   ConditionFaceNotShiftJis,
   FontFileMissing,
   FontFileNotAscii,
+  TitleTextNotGbk,
   NoGlobalSection,
   ChangeFontWithoutName,
   NoFontFile,

@@ -275,8 +275,23 @@ class Checker {
         CheckHeader(number, raw, gbk, section);
       } else if (line.kind == IniLineKind::Entry) {
         CheckEntry(number, section, inKnownSection, line.key, line.value);
+        CheckTitleText(number, raw, section, line);
       }
     }
+  }
+
+  // The parts of the tagged title: a character GBK lacks is lost when the
+  // file is read (UTF-8 to GBK), with no other sign.
+  void CheckTitleText(int number, const std::string& raw, const std::string& section,
+                      const IniLine& line) {
+    const bool titlePart =
+        (section == "WINDOW" && (line.key == "WINDOWNAME" || line.key == "CREDIT")) ||
+        (section == "STARTMESSAGE" && line.key == "MODELTYPE");
+    if (!titlePart || ValidUtf8Prefix(raw) != raw.size()) return;
+    const std::string text = raw.compare(0, 3, "\xEF\xBB\xBF") == 0 ? raw.substr(3) : raw;
+    if (GbkToUtf8(Utf8ToGbk(text.c_str())) == text) return;
+    Trap(number, CheckText::TitleTextNotGbk,
+         {{"key", section + "/" + line.key}, {"shown", Quote(GbkToUtf8(line.value))}});
   }
 
   void CheckEncoding(int number, const std::string& raw) {

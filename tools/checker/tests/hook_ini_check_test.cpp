@@ -412,3 +412,31 @@ TEST(HookIniCheck, CreditIsAWindowKey) {
             std::string::npos)
       << wrong.traps[0].text;
 }
+
+// The title's parts are held in GBK: a character it lacks is lost on reading.
+TEST(HookIniCheck, TitlePartsGbkLacksAreTraps) {
+  const struct {
+    std::string text;
+    int line;  // 0: no trap
+    const char* words;
+  } cases[] = {
+      {"[GLOBAL]\n[WINDOW]\nCREDIT=한글 汉化组\n", 3,
+       "WINDOW/CREDIT holds characters that GBK lacks: TypeFerry holds the settings in GBK, so the "
+       "title gets \"?? 汉化组\"."},
+      {"[GLOBAL]\n[WINDOW]\nWINDOWNAME=ゲーム 游戏 ①\n", 0, ""},
+      {"[GLOBAL]\n[STARTMESSAGE]\nMODELTYPE=MT🙂\n", 3, "STARTMESSAGE/MODELTYPE holds"},
+      {"\xEF\xBB\xBF[GLOBAL]\n[WINDOW]\nCREDIT=汉化组\n", 0, ""},
+      // Other keys have checks of their own.
+      {"[GLOBAL]\n[TEXT]\nTABLE=한.tbl\n", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const CheckReport r = CheckHookIni(c.text, OnlyFontTtcExists);
+    if (c.line == 0) {
+      EXPECT_TRUE(r.traps.empty()) << c.text << AllTraps(r);
+      continue;
+    }
+    ASSERT_EQ(r.traps.size(), 1u) << c.text << AllTraps(r);
+    EXPECT_EQ(r.traps[0].line, c.line);
+    EXPECT_NE(r.traps[0].text.find(c.words), std::string::npos) << r.traps[0].text;
+  }
+}
