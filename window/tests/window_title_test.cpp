@@ -313,7 +313,8 @@ TEST(NarrowTitleDecision, WideTitleKeepsWhatTheCodePageLacks) {
   const IniSettings settings = Settings(
       "[WINDOW]\nWINDOWNAME=\xE6\xB8\xB8\xE6\x88\x8F\xE6\xA0\x87\xE9\xA2\x98\n"
       "[STARTMESSAGE]\nMODELTYPE=\xE6\xB1\x89\xE5\x8C\x96\xE7\xBB\x84\n");
-  const std::u16string whole = u"\u6E38\u620F\u6807\u9898 \u6C49\u5316\u7EC4\u673A\u7FFB by Orvan/tolmek5521";
+  const std::u16string whole =
+      u"\u6E38\u620F\u6807\u9898 \u6C49\u5316\u7EC4\u673A\u7FFB by Orvan/tolmek5521";
   for (unsigned codePage : {932u, 936u, 1252u}) {
     SCOPED_TRACE(codePage);
     g_codePage = codePage;
