@@ -64,7 +64,7 @@ TEST_F(TextCommand, EncodeDecodeAndCheckAScript) {
   EXPECT_EQ(r.out, "Encoded " + Path("script.txt") + " into " + Path("script.sjs") +
                        ": 4 characters Shift-JIS lacks went through tunnel codes, 4 of them new.\n"
                        "Table " + Path("t.tbl") +
-                       ": 4 codes; free: 1876 in the user area, 3480 in the low pool.\n");
+                       ": 4 codes; free: 1876 in the user area, 3420 in the low pool.\n");
   EXPECT_EQ(Read("t.tbl"), "# typeferry-text table 1\nF040=们\nF041=你\nF042=说\nF043=这\n");
   EXPECT_EQ(Read("script.sjs").substr(0, 8), "\x91\xE6\x88\xEA\x8F\xCD\x81\x40");
 
@@ -216,8 +216,7 @@ TEST_F(TextCommand, BadInputLeavesEveryFileAsItWas) {
   const CommandOutput r = Run({"encode", "--table", "t.tbl", "in.txt", "no/such/folder/out.sjs"});
   EXPECT_EQ(r.exitCode, kExitCannotWrite);
   EXPECT_EQ(r.err, "typeferry-text: cannot write " + Path("no/such/folder/out.sjs") +
-                       " (a folder that does not exist, or a read-only file?). Nothing was "
-                       "written.\n");
+                       ": the folder it goes in does not exist. Nothing was written.\n");
   EXPECT_EQ(Read("t.tbl"), kTable);
   const CommandOutput missing = Run({"encode", "--table", "t.tbl", "none.txt", "out.sjs"});
   EXPECT_EQ(missing.exitCode, kExitBadInput);
@@ -241,9 +240,9 @@ TEST_F(TextCommand, SpeaksTheUsersLanguage) {
   Write("in.txt", "你们\n");
   CommandOutput r = Run({"encode", "--table", "t.tbl", "in.txt", "out.sjs"}, Language::Chinese);
   EXPECT_EQ(r.out, "已把 " + Path("in.txt") + " 编码为 " + Path("out.sjs") +
-                       "：2 个 Shift-JIS 没有的字用了隧道码，其中 2 个是新加的。\n"
+                       "：2 个字（Shift-JIS 没有的字）用了隧道码，其中 2 个是新加的。\n"
                        "码表 " + Path("t.tbl") + "：2 个码；剩余：用户自定义区 1878 个，低位码池 "
-                       "3480 个。\n");
+                       "3420 个。\n");
   EXPECT_EQ(Read("out.sjs"), "\xF0\x40\xF0\x41\n");
   r = Run({"decode", "--table", "t.tbl", "none.sjs", "back.txt"}, Language::Chinese);
   EXPECT_EQ(r.err, "typeferry-text: 找不到 " + Path("none.sjs") + "。没有写入任何文件。\n");
