@@ -14,6 +14,7 @@ std::vector<std::string> CommandArguments(int argc, char** argv);
 enum class FileRead { Ok, Missing, Failed };
 FileRead ReadWholeFile(const std::string& path, std::string* bytes);
 bool FileExists(const std::string& path);
+bool IsFolder(const std::string& path);
 
 // Why a file could not be written. What the system said is kept in its own
 // words ("No space left on device"), for the user to read.

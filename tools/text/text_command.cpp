@@ -263,6 +263,9 @@ CommandOutput Check(const Options& o) {
     }
   }
 
+  // A folder cannot be read as a file: exit code 4, as for any file that
+  // cannot be read.
+  if (toolio::IsFolder(o.font)) return Fail(kExitCannotWrite, msg::FontIsFolder(o.font, o.language));
   const fontfile::FontCoverage coverage = fontfile::CheckFontCoverage(o.font, o.face, order);
   switch (coverage.status) {
     case fontfile::CoverageStatus::Ok:

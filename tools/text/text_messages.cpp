@@ -148,6 +148,7 @@ const Message kMessages[] = {
     M(DecodedMany, "Decoded {in} into {out} ({lines} lines, UTF-8).\n",
       "已把 {in} 解码为 {out}（{lines} 行，UTF-8）。\n"),
     M(FontUnreadable, "cannot read the font file {font}.", "无法读取字体文件 {font}。"),
+    M(FontIsFolder, "{font} is a folder, not a font file.", "{font} 是一个目录，不是字体文件。"),
     M(NotAFont,
       "{font} is not a font file the system can open (TrueType or OpenType: .ttf, .otf, .ttc).",
       "{font} 不是系统能打开的字体文件（TrueType 或 OpenType：.ttf、.otf、.ttc）。"),
@@ -438,6 +439,10 @@ std::string Decoded(const std::string& in, const std::string& out, int lines,
 
 std::string FontUnreadable(const std::string& font, Language language) {
   return Say(language, EncoderText::FontUnreadable, {{"font", font}});
+}
+
+std::string FontIsFolder(const std::string& font, Language language) {
+  return Say(language, EncoderText::FontIsFolder, {{"font", font}});
 }
 
 std::string NotAFont(const std::string& font, Language language) {

@@ -66,6 +66,7 @@ enum class EncoderText {
   DecodedOne,
   DecodedMany,
   FontUnreadable,
+  FontIsFolder,
   NotAFont,
   NoSuchFace,
   FaceName,
@@ -144,6 +145,7 @@ std::string Decoded(const std::string& in, const std::string& out, int lines,
 
 std::string FontUnreadable(const std::string& font, Language language = Language::English);
 std::string NotAFont(const std::string& font, Language language = Language::English);
+std::string FontIsFolder(const std::string& font, Language language = Language::English);
 std::string NoSuchFace(const std::string& font, const std::string& face,
                        const std::vector<fontfile::FontFace>& faces,
                        Language language = Language::English);
