@@ -119,10 +119,10 @@ const Message kMessages[] = {
       "table. Give another OUT.",
       "输出 {out} 和码表 {table} 是同一个文件：写出去就会覆盖码表。请换一个输出文件。"),
     M(TableBusy,
-      "the table {table} is still in use by another encode after {seconds} seconds: run again "
-      "when it is done, or wait longer with --wait SECONDS.",
-      "码表 {table} 等了 {seconds} 秒仍被另一个 encode 占用：请等它结束后再运行，或者用 --wait 秒数 "
-      "等更久。"),
+      "the table {table} stayed in use by another encode for the whole wait (--wait {seconds}): "
+      "run again when that one is done, or wait longer with a larger --wait.",
+      "码表 {table} 在整个等待时间内（--wait {seconds}）一直被另一个 encode 占用：请等它结束后"
+      "再运行，或者把 --wait 设大一些。"),
     M(CannotLock, "cannot lock the table {table} with {lock}: {reason}.",
       "无法锁定码表 {table}（锁文件 {lock}）：{reason}。"),
     M(BadWait, "--wait is a number of seconds from 0 to 86400, not {value}.",
