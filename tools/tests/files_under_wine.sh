@@ -2,8 +2,9 @@
 # The Windows builds' own file code under wine64: OUT over IN or the table
 # refused by identity (GetFileInformationByHandle, whatever the spelling),
 # two encodes of one table at once kept apart by LockFileEx, read-only files
-# refused (Wine shows a file without write permission as read-only), and
-# --undo refusing another program under the backup's name.
+# refused (Wine shows a file without write permission as read-only), a
+# replaced file's attributes kept, and --undo refusing another program under
+# the backup's name.
 # Usage: files_under_wine.sh TYPEFERRY-TEXT.EXE TYPEFERRY-PATCH.EXE
 # Exit 77 (skipped) when the Windows build is missing.
 set -u
@@ -46,6 +47,13 @@ case_ 2 "typeferry-text: the output .\\known.txt is the same file as the input k
   text encode --table keep2.tbl known.txt '.\known.txt'
 case_ 4 "typeferry-text: cannot write ro.sjs: the file is read-only, and is left as it is." \
   text encode --table keep2.tbl known.txt ro.sjs
+# A replaced file keeps its attributes (hidden here).
+printf 'old\n' > hidden.sjs
+wine cmd /c "attrib +h hidden.sjs" > /dev/null 2>&1
+text encode --table keep2.tbl known.txt hidden.sjs > /dev/null 2>&1 || fail "cannot encode to hidden.sjs"
+[ "$(cat hidden.sjs)" != "old" ] || fail "hidden.sjs was not replaced"
+wine cmd /c "attrib hidden.sjs" 2> /dev/null | grep -q "^A *H " ||
+  fail "the replaced hidden.sjs lost its hidden attribute"
 cmp -s keep2.tbl keep2.orig || fail "a refused encode changed the table"
 [ "$(cat ro.sjs)" = old ] || fail "the read-only output was replaced"
 
