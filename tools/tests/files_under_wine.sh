@@ -6,12 +6,12 @@
 # replaced file's attributes kept, and --undo refusing another program under
 # the backup's name.
 # Usage: files_under_wine.sh TYPEFERRY-TEXT.EXE TYPEFERRY-PATCH.EXE
-# Exit 77 (skipped) when the Windows build is missing.
+# A missing Windows build fails: `make dlls` (or `make test`) builds it.
 set -u
 text_exe=$(realpath "$1" 2> /dev/null)
 patch_exe=$(realpath "$2" 2> /dev/null)
-[ -f "$text_exe" ] && [ -f "$patch_exe" ] || { echo "not built: $text_exe $patch_exe"; exit 77; }
-command -v /usr/lib/wine/wine64 > /dev/null || { echo "no wine64"; exit 77; }
+[ -f "$text_exe" ] && [ -f "$patch_exe" ] ||
+  { echo "not built: $1 $2 (make dlls builds them)"; exit 1; }
 base=$(mktemp -d /tmp/tf-files-wine-XXXXXX)
 export WINEPREFIX=$base/prefix WINEDEBUG=-all LC_ALL=C.UTF-8
 cleanup() { /usr/lib/wine/wineserver -k 2> /dev/null; chmod -R u+w "$base"; rm -rf "$base"; }
