@@ -167,6 +167,12 @@ int32_t IniSettings::GetInt(std::string_view section, std::string_view key,
 }
 
 int32_t ReadLeadingInt(std::string_view text) {
+  bool saturated;
+  return ReadLeadingInt(text, &saturated);
+}
+
+int32_t ReadLeadingInt(std::string_view text, bool* saturated) {
+  *saturated = false;
   size_t i = 0;
   // White space as the C library's number reading skips it.
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
@@ -176,7 +182,10 @@ int32_t ReadLeadingInt(std::string_view text) {
   const int64_t limit = negative ? -int64_t{INT32_MIN} : int64_t{INT32_MAX};
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     magnitude = magnitude * 10 + (text[i] - '0');
-    if (magnitude > limit) magnitude = limit;  // saturate, keep reading digits
+    if (magnitude > limit) {
+      magnitude = limit;  // saturate, keep reading digits
+      *saturated = true;
+    }
   }
   return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }

@@ -64,6 +64,9 @@ class IniSettings {
 // Reads a value the way GetInt does: leading blanks, optional sign, digits,
 // saturating at the 32-bit limits; no digits gives 0.
 int32_t ReadLeadingInt(std::string_view text);
+// The same, telling whether the digits went past those limits (the value
+// given is then the limit, not what the file says).
+int32_t ReadLeadingInt(std::string_view text, bool* saturated);
 
 // The executable's path up to its last separator, the separator, then fileName.
 std::string SettingsPath(const std::string& executablePath, const std::string& fileName,

@@ -31,7 +31,7 @@ int VersionOf(std::string_view line) {
   const std::string_view prefix = kTableFirstLinePrefix;
   if (line.substr(0, prefix.size()) != prefix) return 0;
   std::string_view digits = line.substr(prefix.size());
-  if (digits.empty() || digits.size() > 6) return 0;
+  if (digits.empty() || digits.size() > 6 || digits[0] == '0') return 0;
   int version = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return 0;
@@ -64,6 +64,7 @@ std::vector<uint16_t> PoolCodes(CodePool pool) {
   std::vector<uint16_t> codes;
   if (pool == CodePool::None) return codes;
   for (unsigned code = 0x8100; code <= 0xFCFF; ++code) {
+    if ((code & 0xFF) == 0x1A) continue;  // end of file to a text-mode reader
     if (PoolOf(static_cast<uint16_t>(code)) == pool) codes.push_back(static_cast<uint16_t>(code));
   }
   return codes;
@@ -149,7 +150,7 @@ TableReadResult ReadTable(std::string_view bytes) {
     while (check < line.size()) {
       if (!NextUtf8(line, &check, &ignored)) return Failure(TableError::NotUtf8, number);
     }
-    if (line.empty() || line[0] == '#') continue;
+    if (line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#') continue;
 
     // XXYY=c
     if (line.size() < 6 || line[4] != '=') return Failure(TableError::BadLine, number);
@@ -171,8 +172,12 @@ TableReadResult ReadTable(std::string_view bytes) {
       return Failure(TableError::BadCharacter, number);
     }
     const auto codeSeen = lineOfCode.emplace(static_cast<uint16_t>(code), number);
-    if (!codeSeen.second) return Failure(TableError::CodeTwice, number, codeSeen.first->second);
     const auto characterSeen = lineOfCharacter.emplace(character, number);
+    if (!codeSeen.second && !characterSeen.second &&
+        codeSeen.first->second == characterSeen.first->second) {
+      return Failure(TableError::LineTwice, number, codeSeen.first->second);
+    }
+    if (!codeSeen.second) return Failure(TableError::CodeTwice, number, codeSeen.first->second);
     if (!characterSeen.second) {
       return Failure(TableError::CharacterTwice, number, characterSeen.first->second);
     }
@@ -208,6 +213,8 @@ std::string DescribeTableError(const TableReadResult& result) {
       return at + "this code already stands for another character on " + first;
     case TableError::CharacterTwice:
       return at + "this character already has a code on " + first;
+    case TableError::LineTwice:
+      return at + "the same code and character as " + first;
   }
   return at + "unreadable";
 }

@@ -6,7 +6,8 @@
 //
 // The file (UTF-8, optional BOM, LF or CR LF line ends):
 //   # typeferry-text table 1        <- first line: the format and its version
-//   # any other line starting with # is a comment; blank lines are skipped
+//   # any other line starting with # is a comment; blank lines (nothing, or
+//   blanks and tabs alone) are skipped
 //   F040=你                          <- the code's two bytes in hex, '=', one character
 //
 // Written by `typeferry-text encode`, read by it and by the library.
@@ -33,13 +34,15 @@ bool IsShiftJisLeadByte(uint8_t byte);
 //         valid Shift-JIS that every engine carries.
 //   Low:  a lead byte with a trail byte 01-3F other than 09, 0A, 0D, 20 and 2C
 //         (tab, line ends, space, comma, which a script tool may split at),
-//         3,480 codes; an engine that splits by the lead-byte rule alone
-//         carries them too.
+//         an engine that splits by the lead-byte rule alone carries them too.
+//         The encoder gives out neither trail byte 1A, which the C runtime's
+//         text-mode reading takes as the end of the file: 3,420 codes. A
+//         table written before with such codes is still read and decoded.
 enum class CodePool { None, User, Low };
 CodePool PoolOf(uint16_t code);
 constexpr size_t kUserPoolSize = 1880;
-constexpr size_t kLowPoolSize = 3480;
-// Every code of a pool, in ascending order.
+constexpr size_t kLowPoolSize = 3420;
+// Every code of a pool the encoder gives out, in ascending order.
 std::vector<uint16_t> PoolCodes(CodePool pool);
 
 // Whether a table may give the character a code: any scalar value but the
@@ -61,13 +64,14 @@ enum class TableError {
   BadCharacter,     // a control character
   CodeTwice,        // two characters with one code
   CharacterTwice,   // one character with two codes
+  LineTwice,        // the same code and character as an earlier line
 };
 
 struct TableReadResult {
   std::vector<TableEntry> entries;  // in file order
   TableError error = TableError::None;
   int line = 0;        // 1-based line of the error
-  int otherLine = 0;   // CodeTwice / CharacterTwice: the line that came first
+  int otherLine = 0;   // CodeTwice / CharacterTwice / LineTwice: the line that came first
   int version = 0;     // NewerFormat: the version the file names
   bool ok() const { return error == TableError::None; }
 };

@@ -69,6 +69,9 @@ TEST(TunnelTableRead, BadTablesNameTheLine) {
        3, 2},
       {"# typeferry-text table 1\nF040=\xE4\xBD\xA0\n#\nF041=\xE4\xBD\xA0\n",
        TableError::CharacterTwice, 4, 2},
+      {"# typeferry-text table 01\n", TableError::NotATable, 1, 0},
+      {"# typeferry-text table 1\nF040=\xE4\xBD\xA0\n \t \nF040=\xE4\xBD\xA0\n",
+       TableError::LineTwice, 4, 2},
   };
   for (const Case& c : cases) {
     const TableReadResult result = ReadTable(c.bytes);
@@ -80,6 +83,10 @@ TEST(TunnelTableRead, BadTablesNameTheLine) {
   }
   EXPECT_NE(DescribeTableError(ReadTable("# typeferry-text table 12\n")).find("version 12"),
             std::string::npos);
+  // The same line twice is not "another character"; a line of blanks is blank.
+  EXPECT_EQ(DescribeTableError(ReadTable("# typeferry-text table 1\nF040=a\nF040=a\n")),
+            "line 3: the same code and character as line 2");
+  EXPECT_TRUE(ReadTable("# typeferry-text table 1\n   \n\t\r\nF040=a\n").ok());
 }
 
 TEST(TunnelTableWrite, ReadsBackWhatItWrites) {

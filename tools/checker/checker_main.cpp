@@ -103,6 +103,15 @@ int main(int argc, char** argv) {
     const std::string path = pathOf(gbkName);
     return path.empty() || toolio::FileExists(path);
   };
+  game.kind = [&pathOf](const std::string& gbkName) {
+    const std::string path = pathOf(gbkName);
+    if (path.empty()) return FontFileKind::Unchecked;
+    if (toolio::FileExists(path)) return FontFileKind::File;
+    std::string ignored;
+    return toolio::ReadWholeFile(path, &ignored) == toolio::FileRead::Missing
+               ? FontFileKind::Missing
+               : FontFileKind::Folder;
+  };
   game.read = [&pathOf](const std::string& gbkName, std::string* fileBytes) {
     const std::string path = pathOf(gbkName);
     return !path.empty() && toolio::ReadWholeFile(path, fileBytes) == toolio::FileRead::Ok;

@@ -10,6 +10,52 @@ const Message kMessages[] = {
       "reader turns such bytes into \"?\". Save the file as UTF-8.",
       "从本行第 {byte} 个字节起不是有效的 UTF-8（是不是存成了 GBK 或 ANSI？）：这些字节会被读成"
       "“?”。请把文件另存为 UTF-8 编码。"),
+    M(Utf16File,
+      "the file is saved as UTF-16 ({what}): the library reads UTF-8 or GBK bytes and finds no "
+      "setting in it. Save the file as UTF-8.",
+      "这个文件存成了 UTF-16（{what}）：TYPEFERRY.dll 按 UTF-8 或 GBK 读取，读不到任何设置。请把"
+      "文件另存为 UTF-8 编码。"),
+    M(HeaderUnclosed,
+      "{line} has no closing \"]\": the reader does not take it as a section header, so the "
+      "lines below it stay in the section before. Write {fixed}.",
+      "{line} 缺少右方括号“]”：读取时不会把它当成节标题，它下面的设置仍属于前一个节。请写成 "
+      "{fixed}。"),
+    M(NumberBeyondRange,
+      "{entry} is beyond what a 32-bit number holds (-2147483648 to 2147483647): the library "
+      "reads it as {read}.",
+      "{entry} 超出了 32 位整数的范围（-2147483648 到 2147483647）：TYPEFERRY.dll 会把它读成 "
+      "{read}。"),
+    M(ScaleNotPositive,
+      "{entry}: the library multiplies every size by this factor, and {read} gives sizes of 0 or "
+      "turns their sign, which GDI reads as another kind of height. 100 keeps the sizes as they "
+      "are (10 for ScaleFactor).",
+      "{entry}：TYPEFERRY.dll 会把每个字号乘上这个系数，{read} 会让字号变成 0 或者正负颠倒，GDI "
+      "会当成另一种高度来理解。100 表示字号不变（ScaleFactor 是 10）。"),
+    M(FontFileIsFolder,
+      "FONTFILENAME {file} is a folder, not a font file: the console will show \"Fail to Load "
+      "Font!\".",
+      "FONTFILENAME 指定的 {file} 是一个目录，不是字体文件：控制台会显示“Fail to Load Font!”。"),
+    M(FontFileOutside,
+      "FONTFILENAME {file} lies outside the game folder: a player's copy of the game has it only "
+      "if the patch puts it there. A font file beside the game travels with the patch.",
+      "FONTFILENAME 指定的 {file} 不在游戏目录里：玩家的游戏里只有补丁放进去时才会有它。把字体"
+      "文件放在游戏旁边，它就会随补丁一起发布。"),
+    M(FontFileUnchecked,
+      "FONTFILENAME {file} is a path this checker cannot look at from here: make sure the file "
+      "is there on the player's system.",
+      "FONTFILENAME 指定的 {file} 在这里无法检查：请确认玩家的系统上确实有这个文件。"),
+    M(TableOutsideFolder,
+      "TUNNEL=1 with TABLE={table}, which leaves the game folder (a drive, a leading separator, "
+      "\"..\" or an empty name): the library refuses it and passes every text call through "
+      "unchanged. Give a name inside the game folder, such as typeferry-text.tbl.",
+      "TUNNEL=1，但 TABLE={table} 指向游戏目录之外（盘符、开头的分隔符、“..”或空名字）："
+      "TYPEFERRY.dll 不会使用它，所有文字调用都原样放过。请写游戏目录里的名字，比如 "
+      "typeferry-text.tbl。"),
+    M(OnTunnelRefused,
+      "TUNNEL=1: but the table {table} lies outside the game folder, so every text call passes "
+      "through unchanged.",
+      "TUNNEL=1：但码表 {table} 不在游戏目录里，所以隧道方式不起作用，所有文字调用都原样放过。"),
+    M(TunnelCodesOne, " ({count} code)", "（{count} 个码）"),
     M(ByteOrderMark,
       "the file starts with a byte-order mark, which the reader keeps as part of the first line "
       "and so reads that line differently. Save as UTF-8 without BOM.",

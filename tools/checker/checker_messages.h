@@ -9,6 +9,16 @@
 enum class CheckText {
   // Traps and notes, one for each mistake the checker knows.
   NotUtf8,
+  Utf16File,
+  HeaderUnclosed,
+  NumberBeyondRange,
+  ScaleNotPositive,
+  FontFileIsFolder,
+  FontFileOutside,
+  FontFileUnchecked,
+  TableOutsideFolder,
+  OnTunnelRefused,
+  TunnelCodesOne,
   ByteOrderMark,
   EntryReadAsHeaderGbk,
   EntryReadAsHeaderBrackets,

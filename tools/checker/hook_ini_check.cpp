@@ -1,6 +1,7 @@
 #include "tools/checker/hook_ini_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "settings/code_pages.h"
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
+#include "text/tunnel_settings.h"
 #include "text/tunnel_table.h"
 #include "tools/checker/checker_messages.h"
 #include "tools/text/text_messages.h"
@@ -186,6 +188,45 @@ size_t ValidUtf8Prefix(const std::string& text) {
 
 std::string Quote(const std::string& utf8) { return "\"" + utf8 + "\""; }
 
+// Control characters as escapes, so that what a file holds cannot steer the
+// terminal the report is shown in (an escape sequence in a section name
+// would hide the lines after it). C0, DEL and C1 (U+0080-U+009F) become
+// \xNN or \u00NN; line ends stay as the report's own.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    char code[8];
+    if (b == '\n') {
+      out += '\n';
+    } else if (b < 0x20 || b == 0x7F) {
+      std::snprintf(code, sizeof code, "\\x%02X", b);
+      out += code;
+    } else if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
+               static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+      std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(text[++i]));
+      out += code;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The start of a UTF-16 file: its byte order mark, or NUL in every second
+// byte. Empty when the file does not look like UTF-16.
+std::string Utf16Sign(const std::string& bytes) {
+  if (bytes.compare(0, 2, "\xFF\xFE") == 0) return "byte order mark FF FE";
+  if (bytes.compare(0, 2, "\xFE\xFF") == 0) return "byte order mark FE FF";
+  const size_t window = std::min<size_t>(bytes.size(), 64) & ~size_t{1};
+  for (size_t parity : {1, 0}) {
+    bool everyOther = window > 0;
+    for (size_t i = parity; i < window && everyOther; i += 2) everyOther = bytes[i] == '\0';
+    if (everyOther) return "NUL in every second byte";
+  }
+  return "";
+}
+
 // Which font hooks a MODE value attaches.
 struct ModeHooks {
   bool parameterHooks = false;  // CreateFontA, CreateFontW
@@ -222,6 +263,12 @@ class Checker {
   }
 
   CheckReport Run() {
+    const std::string utf16 = Utf16Sign(bytes_);
+    if (!utf16.empty()) {
+      // Nothing else in it is read: one trap says all there is.
+      Trap(1, CheckText::Utf16File, {{"what", utf16}});
+      return std::move(report_);
+    }
     WalkLines();
     CheckWholeFile();
     DescribeSwitches();
@@ -269,6 +316,7 @@ class Checker {
       const std::string gbk = Utf8ToGbk(raw.c_str());
       const IniLine line = IniSettings::ParseLine(gbk);
       if (number == 1) CheckByteOrderMark(raw, line);
+      if (line.kind == IniLineKind::Ignored) CheckUnclosedHeader(number, raw);
       if (line.kind == IniLineKind::Section) {
         section = line.name;
         inKnownSection = IsKnownSection(section);
@@ -292,6 +340,17 @@ class Checker {
     if (GbkToUtf8(Utf8ToGbk(text.c_str())) == text) return;
     Trap(number, CheckText::TitleTextNotGbk,
          {{"key", section + "/" + line.key}, {"shown", Quote(GbkToUtf8(line.value))}});
+  }
+
+  // "[GLOBAL" alone: no header to the reader, and no word from it.
+  void CheckUnclosedHeader(int number, const std::string& raw) {
+    const size_t start = raw.find_first_not_of(" \t");
+    if (start == std::string::npos || raw[start] != '[' || raw.find(']') != std::string::npos) {
+      return;
+    }
+    const size_t end = raw.find_last_not_of(" \t");
+    const std::string shown = raw.substr(start, end - start + 1);
+    Trap(number, CheckText::HeaderUnclosed, {{"line", Quote(shown)}, {"fixed", shown + "]"}});
   }
 
   void CheckEncoding(int number, const std::string& raw) {
@@ -326,11 +385,10 @@ class Checker {
     }
     const std::string shown = "[" + GbkToUtf8(name) + "]";
     if (IsKnownSection(name)) {
-      const auto seen = headerLines_.find(name);
-      if (seen != headerLines_.end()) {
-        Trap(number, CheckText::SectionRepeated, {{"section", shown}, {"first", seen->second}});
+      const auto seen = headerLines_.emplace(name, number);
+      if (!seen.second) {
+        Trap(number, CheckText::SectionRepeated, {{"section", shown}, {"first", seen.first->second}});
       }
-      headerLines_[name] = number;
       return;
     }
     const std::string suggestion =
@@ -372,10 +430,11 @@ class Checker {
       return;
     }
     const std::string slot = section + "/" + key;
-    const auto seen = keyLines_.find(slot);
-    if (seen != keyLines_.end()) {
+    // The last value counts (keyLines_); the report names the first.
+    const auto first = firstKeyLines_.emplace(slot, number);
+    if (!first.second) {
       Trap(number, CheckText::KeyRepeated,
-           {{"key", key}, {"section", section}, {"first", seen->second}});
+           {{"key", key}, {"section", section}, {"first", first.first->second}});
     }
     keyLines_[slot] = number;
     CheckValue(number, *known, value);
@@ -384,7 +443,19 @@ class Checker {
   void CheckValue(int number, const KnownKey& k, const std::string& value) {
     const std::string name = k.key;
     const std::string shown = name + "=" + GbkToUtf8(value);
-    const int32_t read = ReadLeadingInt(value);
+    bool saturated = false;
+    const int32_t read = ReadLeadingInt(value, &saturated);
+    if (saturated && k.kind != KeyKind::Text && k.kind != KeyKind::FaceName &&
+        k.kind != KeyKind::Condition && k.kind != KeyKind::FontFile) {
+      Trap(number, CheckText::NumberBeyondRange, {{"entry", shown}, {"read", read}});
+      return;
+    }
+    const bool scale = name == "HeightScaleFactor" || name == "WidthScaleFactor" ||
+                       name == "ScaleFactor";
+    if (scale && IsPlainInteger(value) && read < 1) {
+      Trap(number, CheckText::ScaleNotPositive, {{"entry", shown}, {"read", read}});
+      return;
+    }
     switch (k.kind) {
       case KeyKind::Switch:
         if (!IsPlainInteger(value) || (read != 0 && read != 1)) {
@@ -454,8 +525,18 @@ class Checker {
 
   void CheckFontFile(int number, const std::string& gbk) {
     if (gbk.empty()) return;
-    if (folder_.exists && !folder_.exists(gbk)) {
-      Trap(number, CheckText::FontFileMissing, {{"file", Quote(GbkToUtf8(gbk))}});
+    const std::string shown = Quote(GbkToUtf8(gbk));
+    const FontFileKind kind = folder_.kind ? folder_.kind(gbk) : FontFileKind::File;
+    if (kind == FontFileKind::Folder) {
+      Trap(number, CheckText::FontFileIsFolder, {{"file", shown}});
+    } else if (kind == FontFileKind::Unchecked) {
+      Note(number, CheckText::FontFileUnchecked, {{"file", shown}});
+    } else if (folder_.exists && !folder_.exists(gbk)) {
+      Trap(number, CheckText::FontFileMissing, {{"file", shown}});
+    }
+    // The tunnel table's rule of what lies inside the game folder.
+    if (!text::ResolveTablePath(u"game", GbkToWide(gbk.data(), gbk.size())).ok) {
+      Note(number, CheckText::FontFileOutside, {{"file", shown}});
     }
     if (std::any_of(gbk.begin(), gbk.end(), [](char c) { return c & 0x80; })) {
       Note(number, CheckText::FontFileNotAscii);
@@ -521,7 +602,8 @@ class Checker {
   // face FONTNAME asks for when the file has it, else in each of its faces.
   void CheckFontCoverage() {
     const std::string file = settings_.GetString("FONT", "FONTFILENAME", "");
-    if (!folder_.fontCoverage || file.empty() || (folder_.exists && !folder_.exists(file))) {
+    if (!folder_.fontCoverage || file.empty() || (folder_.exists && !folder_.exists(file)) ||
+        (folder_.kind && folder_.kind(file) != FontFileKind::File)) {
       return;
     }
     const int line = LineOf("FONT/FONTFILENAME");
@@ -562,10 +644,15 @@ class Checker {
     if (On("FONT", "CHANGECHARSET") && HooksOfMode(Int("GLOBAL", "MODE", 0)).any()) {
       Trap(LineOf("FONT/CHANGECHARSET"), CheckText::TunnelWithCharset);
     }
-    if (!folder_.read || !folder_.exists) return;
     const std::string table = TableName();
     const std::string shown = Quote(GbkToUtf8(table));
     const int line = LineOf("TEXT/TABLE") ? LineOf("TEXT/TABLE") : LineOf("TEXT/TUNNEL");
+    // The library's own rule: a table outside the game folder is refused.
+    if (!TableInsideFolder()) {
+      Trap(line, CheckText::TableOutsideFolder, {{"table", GbkToUtf8(table)}});
+      return;
+    }
+    if (!folder_.read || !folder_.exists) return;
     if (!folder_.exists(table)) {
       Trap(line, CheckText::TunnelWithoutTable, {{"table", shown}});
       return;
@@ -581,9 +668,10 @@ class Checker {
     tableCodes_ = static_cast<int>(read.entries.size());
   }
 
-  std::string TableName() const {
-    const std::string name = settings_.GetString("TEXT", "TABLE", "");
-    return name.empty() ? text::kDefaultTableFileName : name;
+  std::string TableName() const { return text::TableSetting(settings_); }
+  bool TableInsideFolder() const {
+    const std::string name = TableName();
+    return text::ResolveTablePath(u"game", GbkToWide(name.data(), name.size())).ok;
   }
 
   int LineOf(const std::string& slot) const {
@@ -618,9 +706,14 @@ class Checker {
     } else {
       off("LE");
     }
-    if (On("TEXT", "TUNNEL")) {
+    if (On("TEXT", "TUNNEL") && !TableInsideFolder()) {
+      on(CheckText::OnTunnelRefused, {{"table", Quote(GbkToUtf8(TableName()))}});
+    } else if (On("TEXT", "TUNNEL")) {
       const std::string codes =
-          tableCodes_ < 0 ? "" : Say(language_, CheckText::TunnelCodes, {{"count", tableCodes_}});
+          tableCodes_ < 0 ? ""
+                          : Say(language_,
+                                tableCodes_ == 1 ? CheckText::TunnelCodesOne : CheckText::TunnelCodes,
+                                {{"count", tableCodes_}});
       on(CheckText::OnTunnel, {{"table", Quote(GbkToUtf8(TableName()))}, {"codes", codes}});
     }
     const int32_t interval = Int("TIMER", "TIMESPLIT", 10);
@@ -697,6 +790,7 @@ class Checker {
   CheckReport report_;
   std::map<std::string, int> headerLines_;
   std::map<std::string, int> keyLines_;
+  std::map<std::string, int> firstKeyLines_;
   bool invalidUtf8Reported_ = false;
   int tableCodes_ = -1;  // the table's codes once read
 };
@@ -747,10 +841,10 @@ std::string FormatReport(const CheckReport& report, const std::string& displayPa
   auto say = [language](CheckText id, const MessageArgs& args = {}) {
     return Say(language, id, args);
   };
-  std::string out = say(CheckText::ReportChecked, {{"path", displayPath}}) + "\n\n" +
+  std::string out = say(CheckText::ReportChecked, {{"path", Escaped(displayPath)}}) + "\n\n" +
                     say(CheckText::ReportSwitchedOn) + "\n";
   if (report.switchesOn.empty()) out += "  " + say(CheckText::ReportNothingOn) + "\n";
-  for (const std::string& s : report.switchesOn) out += "  " + s + "\n";
+  for (const std::string& s : report.switchesOn) out += "  " + Escaped(s) + "\n";
   if (!report.switchesOff.empty()) {
     std::string keys;
     for (const std::string& s : report.switchesOff) keys += (keys.empty() ? "" : " ") + s;
@@ -758,13 +852,13 @@ std::string FormatReport(const CheckReport& report, const std::string& displayPa
   }
   if (!report.notes.empty()) {
     out += "\n" + say(CheckText::ReportNotes) + "\n";
-    for (const CheckFinding& f : report.notes) out += "  " + WithLine(f, language) + "\n";
+    for (const CheckFinding& f : report.notes) out += "  " + Escaped(WithLine(f, language)) + "\n";
   }
   if (report.traps.empty()) {
     out += "\n" + say(CheckText::ReportNoTraps) + "\n";
   } else {
     out += "\n" + say(CheckText::ReportTraps, {{"count", report.traps.size()}}) + "\n";
-    for (const CheckFinding& f : report.traps) out += "  " + WithLine(f, language) + "\n";
+    for (const CheckFinding& f : report.traps) out += "  " + Escaped(WithLine(f, language)) + "\n";
   }
   return out;
 }

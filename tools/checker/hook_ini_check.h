@@ -25,10 +25,16 @@ struct CheckReport {
 // names an existing file relative to the game folder.
 using FontFileProbe = std::function<bool(const std::string& gbkName)>;
 
+// What a FONTFILENAME names, as far as the checker can see.
+enum class FontFileKind { File, Folder, Missing, Unchecked };
+
 // What the checker may look at in the game folder, by the names the settings
 // hold (GBK bytes). What is left empty is not looked at.
 struct GameFolder {
   FontFileProbe exists;
+  // A file, a folder, nothing, or a path that cannot be looked at from here
+  // (a drive path seen from Linux). Unset: only `exists` is asked.
+  std::function<FontFileKind(const std::string& gbkName)> kind;
   // The file's bytes; false when it is missing or cannot be read.
   std::function<bool(const std::string& gbkName, std::string* bytes)> read;
   // The characters of `wanted` the faces of a font file lack (fontfile::

@@ -1,5 +1,7 @@
 #include "tools/launcher/launch_plan.h"
 
+#include <cstdio>
+
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 #include "tools/launcher/launcher_messages.h"
@@ -127,7 +129,7 @@ std::u16string GameCommandLine(const std::u16string& gameFullPath, const std::u1
   return line;
 }
 
-PeImage ReadPeImage(const std::string& b) {
+PeImage ReadPeImage(const std::string& b, uint64_t fileSize) {
   PeImage image;
   if (b.size() < 64 || b[0] != 'M' || b[1] != 'Z') return image;
   const uint32_t pe = Read32(b, 0x3C);
@@ -138,8 +140,57 @@ PeImage ReadPeImage(const std::string& b) {
   const uint16_t characteristics = Read16(b, pe + 22);
   image.machine = machine == 0x14C ? PeMachine::X86 : machine == 0x8664 ? PeMachine::X64
                                                                           : PeMachine::Other;
+  image.machineCode = machine;
   image.isDll = (characteristics & 0x2000) != 0;  // IMAGE_FILE_DLL
+  // The section table follows the optional header: 40 bytes a section, its
+  // raw size at +16 and its file offset at +20.
+  const uint16_t sections = Read16(b, pe + 6);
+  const uint64_t table = uint64_t{pe} + 24 + Read16(b, pe + 20);
+  if (table + uint64_t{sections} * 40 <= b.size()) {
+    for (uint16_t i = 0; i < sections; ++i) {
+      const size_t at = static_cast<size_t>(table) + size_t{i} * 40;
+      const uint64_t end = uint64_t{Read32(b, at + 20)} + Read32(b, at + 16);
+      if (end > image.sectionsEnd) image.sectionsEnd = end;
+    }
+  }
+  image.cutShort = image.sectionsEnd > fileSize;
   return image;
+}
+
+std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName,
+                                const PeImage& dll, const std::string& dllName,
+                                PeMachine launcher, Language language) {
+  if (game.machine == PeMachine::NotWindows || game.isDll) {
+    return Say(language, LaunchText::NotWindowsProgram, {{"path", gameName}});
+  }
+  if (dll.machine == PeMachine::NotWindows || !dll.isDll) {
+    return Say(language, LaunchText::NotWindowsLibrary, {{"path", dllName}});
+  }
+  for (const auto* file : {&game, &dll}) {
+    if (file->cutShort) {
+      return Say(language, LaunchText::FileCutShort,
+                 {{"path", file == &game ? gameName : dllName}, {"end", file->sectionsEnd}});
+    }
+  }
+  if (game.machine == PeMachine::Other) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%04X", game.machineCode);
+    return Say(language, LaunchText::OtherProcessor, {{"game", gameName}, {"machine", code}});
+  }
+  const char* folder = game.machine == PeMachine::X64 ? "dist/x64" : "dist/x86";
+  if (game.machine != dll.machine) {
+    return Say(language, LaunchText::ArchitecturesDiffer,
+               {{"game", gameName},
+                {"bits", MachineBits(game.machine, language)},
+                {"dll", dllName},
+                {"dllBits", MachineBits(dll.machine, language)},
+                {"folder", folder}});
+  }
+  if (game.machine != launcher) {
+    return Say(language, LaunchText::WrongLauncher,
+               {{"game", gameName}, {"bits", MachineBits(game.machine, language)}, {"folder", folder}});
+  }
+  return std::string();
 }
 
 std::string MachineBits(PeMachine machine, Language language) {

@@ -50,9 +50,21 @@ std::u16string GameCommandLine(const std::u16string& gameFullPath, const std::u1
 enum class PeMachine { NotWindows, X86, X64, Other };
 struct PeImage {
   PeMachine machine = PeMachine::NotWindows;
+  uint16_t machineCode = 0;  // the header's own number, for Other
   bool isDll = false;
+  uint64_t sectionsEnd = 0;  // where its last section's bytes end, when the head shows it
+  bool cutShort = false;     // the file ends before that (a copy broken off)
 };
-PeImage ReadPeImage(const std::string& leadingBytes);
+// `fileSize`: the whole file's size, to tell a file cut short.
+PeImage ReadPeImage(const std::string& leadingBytes, uint64_t fileSize = UINT64_MAX);
+
+// What stands between the launcher and a start of the game with the library,
+// before anything is started: a file that is no Windows program or library,
+// one cut short, a processor other than x86, or architectures that differ
+// (from each other, or from the launcher's own). Empty when there is none.
+std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName,
+                                const PeImage& dll, const std::string& dllName,
+                                PeMachine launcher, Language language);
 std::string MachineBits(PeMachine machine, Language language);  // "32-bit", "64-bit", ...
 
 // The case where the library would be lost: hook.ini asks for the locale

@@ -59,6 +59,16 @@ const Message kMessages[] = {
       "TYPEFERRY.dll ({folder})",
       "{game} 是 {bits} 程序，而 {dll} 是 {dllBits} 库：请改用 {bits} 的 TYPEFERRY.dll"
       "（{folder}）"),
+    M(FileCutShort,
+      "{path} is cut short: its sections run to byte {end}, past the end of the file (a copy "
+      "broken off?); copy it again",
+      "{path} 不完整：它的节一直延伸到第 {end} 字节，超出了文件末尾（是不是没复制完？）；请重新"
+      "复制这个文件"),
+    M(OtherProcessor,
+      "{game} is a program for another processor (machine {machine}), not for x86: TypeFerry "
+      "runs only in 32-bit and 64-bit x86 games",
+      "{game} 是给别的处理器用的程序（machine {machine}），不是 x86 程序：TypeFerry 只能用于 32 "
+      "位和 64 位的 x86 游戏"),
     M(WrongLauncher,
       "{game} is a {bits} program: start it with the {bits} typeferry-launch.exe ({folder})",
       "{game} 是 {bits} 程序：请用 {bits} 的 typeferry-launch.exe 启动它（{folder}）"),

@@ -20,6 +20,8 @@ enum class LaunchText {
   NotWindowsProgram,
   NotWindowsLibrary,
   ArchitecturesDiffer,
+  FileCutShort,
+  OtherProcessor,
   WrongLauncher,
   Bits32,
   Bits64,

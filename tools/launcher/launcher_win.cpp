@@ -85,10 +85,12 @@ bool IsFile(const std::wstring& path) {
 }
 
 // The file's leading bytes, enough for its headers.
-bool ReadHead(const std::wstring& path, std::string* bytes) {
+bool ReadHead(const std::wstring& path, std::string* bytes, uint64_t* size) {
   HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, 0, nullptr);
   if (f == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER length = {};
+  *size = GetFileSizeEx(f, &length) ? static_cast<uint64_t>(length.QuadPart) : UINT64_MAX;
   bytes->assign(4096, '\0');
   DWORD got = 0;
   const BOOL ok = ReadFile(f, &(*bytes)[0], 4096, &got, nullptr);
@@ -111,35 +113,17 @@ constexpr PeMachine kOwnMachine = sizeof(void*) == 8 ? PeMachine::X64 : PeMachin
 
 std::string CheckPair(const std::wstring& game, const std::wstring& dll) {
   std::string head;
-  if (!ReadHead(game, &head)) {
+  uint64_t gameSize = 0, dllSize = 0;
+  if (!ReadHead(game, &head, &gameSize)) {
     return Text(LaunchText::CannotReadFile, {{"path", Utf8(game)}, {"error", LastError()}});
   }
-  const PeImage g = ReadPeImage(head);
+  const PeImage g = ReadPeImage(head, gameSize);
   head.clear();
-  if (!ReadHead(dll, &head)) {
+  if (!ReadHead(dll, &head, &dllSize)) {
     return Text(LaunchText::CannotReadFile, {{"path", Utf8(dll)}, {"error", LastError()}});
   }
-  const PeImage d = ReadPeImage(head);
-  if (g.machine == PeMachine::NotWindows || g.isDll) {
-    return Text(LaunchText::NotWindowsProgram, {{"path", Utf8(game)}});
-  }
-  if (d.machine == PeMachine::NotWindows || !d.isDll) {
-    return Text(LaunchText::NotWindowsLibrary, {{"path", Utf8(dll)}});
-  }
-  const char* folder = g.machine == PeMachine::X64 ? "dist/x64" : "dist/x86";
-  if (g.machine != d.machine) {
-    return Text(LaunchText::ArchitecturesDiffer, {{"game", Utf8(game)},
-                                                  {"bits", MachineBits(g.machine, g_language)},
-                                                  {"dll", Utf8(dll)},
-                                                  {"dllBits", MachineBits(d.machine, g_language)},
-                                                  {"folder", folder}});
-  }
-  if (g.machine != kOwnMachine) {
-    return Text(
-        LaunchText::WrongLauncher,
-        {{"game", Utf8(game)}, {"bits", MachineBits(g.machine, g_language)}, {"folder", folder}});
-  }
-  return std::string();
+  return CheckGameAndLibrary(g, Utf8(game), ReadPeImage(head, dllSize), Utf8(dll), kOwnMachine,
+                             g_language);
 }
 
 // Makes a standard handle inheritable so the game writes where we write.

@@ -66,6 +66,18 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
   return (o->proxy || o->from.empty()) && !(o->undo && !o->from.empty());
 }
 
+// Why a file could not be written, in the user's language.
+std::string Reason(const toolio::WriteResult& why, Language language) {
+  switch (why.failure) {
+    case toolio::WriteFailure::Folder: return Say(language, PatchText::WriteFolder, {});
+    case toolio::WriteFailure::ReadOnly: return Say(language, PatchText::WriteReadOnly, {});
+    case toolio::WriteFailure::NoFolder: return Say(language, PatchText::WriteNoFolder, {});
+    case toolio::WriteFailure::None:
+    case toolio::WriteFailure::System: break;
+  }
+  return Say(language, PatchText::WriteSystem, {{"error", why.systemText}});
+}
+
 int RunProxy(const Options& o, const std::string& gameBytes, Language language) {
   ProxyRequest request;
   request.game = o.game;
@@ -84,8 +96,9 @@ int RunProxy(const Options& o, const std::string& gameBytes, Language language) 
     return Fail(kPatchIoFailed, Say(language, PatchText::CannotReadFile, {{"path", unreadable}}));
   }
   if (!plan.copyTo.empty()) {
-    const bool written = plan.replaces ? toolio::ReplaceFileBytes(plan.copyTo, plan.copyBytes)
-                                       : toolio::CreateNewFile(plan.copyTo, plan.copyBytes);
+    const bool written = plan.replaces
+                             ? toolio::ReplaceFileBytes(plan.copyTo, plan.copyBytes).ok()
+                             : toolio::CreateNewFile(plan.copyTo, plan.copyBytes).ok();
     if (!written) {
       return Fail(kPatchIoFailed,
                   Say(language, PatchText::ProxyCannotWrite, {{"path", plan.copyTo}}));
@@ -144,7 +157,23 @@ int main(int argc, char** argv) {
   }
   if (o.proxy) return RunProxy(o, gameBytes, language);
 
+  // A read-only game is refused, not replaced.
+  if (toolio::CheckReplaceable(game).failure == toolio::WriteFailure::ReadOnly) {
+    return Fail(kPatchRefused, say(PatchText::GameReadOnly, {{"game", game}}));
+  }
   const std::string backupPath = BackupPathFor(game);
+  const std::string recordPath = RecordPathFor(game);
+  std::optional<std::string> record;
+  std::string recordBytes;
+  switch (toolio::ReadWholeFile(recordPath, &recordBytes)) {
+    case toolio::FileRead::Ok:
+      record = std::move(recordBytes);
+      break;
+    case toolio::FileRead::Missing:
+      break;
+    case toolio::FileRead::Failed:
+      return Fail(kPatchIoFailed, say(PatchText::CannotReadFile, {{"path", recordPath}}));
+  }
   std::optional<std::string> backup;
   std::string backupBytes;
   switch (toolio::ReadWholeFile(backupPath, &backupBytes)) {
@@ -163,14 +192,33 @@ int main(int argc, char** argv) {
       toolio::ReadWholeFile(LibraryPathBeside(game), &libraryBytes) == toolio::FileRead::Ok) {
     library = std::move(libraryBytes);
   }
-  const FilePlan plan = o.undo ? PlanUndo(game, gameBytes, backup, language)
+  const FilePlan plan = o.undo ? PlanUndo(game, gameBytes, backup, record, language)
                                : PlanPatch(game, gameBytes, backup, library, language);
-  if (plan.writeBackup && !toolio::CreateNewFile(backupPath, gameBytes)) {
-    return Fail(kPatchIoFailed, say(PatchText::CannotWriteBackup, {{"path", backupPath}}));
+  // The backup and its record first, each written under a temporary name
+  // and then renamed: a kill halfway leaves no partial file under either
+  // name, and the game is replaced last.
+  if (plan.writeBackup) {
+    const toolio::WriteResult written = toolio::CreateNewFile(backupPath, gameBytes);
+    if (!written) {
+      return Fail(kPatchIoFailed, say(PatchText::CannotWriteBackup,
+                                      {{"path", backupPath}, {"reason", Reason(written, language)}}));
+    }
   }
-  if (plan.writeGame && !toolio::ReplaceFileBytes(game, plan.gameBytes)) {
-    if (plan.writeBackup) toolio::RemoveFile(backupPath);
-    return Fail(kPatchIoFailed, say(PatchText::CannotWriteGame, {{"game", game}}));
+  if (plan.writeRecord) {
+    const toolio::WriteResult written = toolio::ReplaceFileBytes(recordPath, plan.recordBytes);
+    if (!written) {
+      if (plan.writeBackup) toolio::RemoveFile(backupPath);
+      return Fail(kPatchIoFailed, say(PatchText::CannotWriteRecord,
+                                      {{"path", recordPath}, {"reason", Reason(written, language)}}));
+    }
+  }
+  if (plan.writeGame) {
+    const toolio::WriteResult written = toolio::ReplaceFileBytes(game, plan.gameBytes);
+    if (!written) {
+      if (plan.writeBackup) toolio::RemoveFile(backupPath);
+      return Fail(kPatchIoFailed, say(PatchText::CannotWriteGame,
+                                      {{"game", game}, {"reason", Reason(written, language)}}));
+    }
   }
   for (const std::string& warning : plan.warnings) Line(stderr, "typeferry-patch: " + warning);
   if (plan.error) return Fail(plan.exitCode, plan.message);

@@ -13,7 +13,9 @@ const Message kMessages[] = {
       "  Adds TYPEFERRY.dll to the import table of GAME.exe, so the game loads it before its\n"
       "  own code in every process started from that file (the locale relaunch too). The\n"
       "  original stays beside it as GAME.exe.typeferry-backup, created once and never\n"
-      "  overwritten; --undo copies it back. Patching a patched game changes nothing.\n"
+      "  overwritten, its size and checksum in GAME.exe.typeferry-original; --undo copies it\n"
+      "  back, only if it is still that original. Patching a patched game changes nothing.\n"
+      "  A read-only GAME.exe is refused; a link is patched through to its target.\n"
       "  --proxy leaves GAME.exe as it is and copies one of TypeFerry's proxies beside it\n"
       "  instead: the first of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3 that\n"
       "  the game imports (NAME chooses one), from the proxy folder beside typeferry-patch\n"
@@ -27,7 +29,9 @@ const Message kMessages[] = {
       "      typeferry-patch --undo --proxy [名字] GAME.exe\n"
       "  把 TYPEFERRY.dll 加进 GAME.exe 的导入表，这样从这个文件启动的每个进程（包括转区\n"
       "  重启的进程）都会在游戏自己的代码运行前加载它。原文件保存在旁边的\n"
-      "  GAME.exe.typeferry-backup，只创建一次，永不覆盖；--undo 把它复制回来。\n"
+      "  GAME.exe.typeferry-backup，只创建一次，永不覆盖，其大小和校验和记在\n"
+      "  GAME.exe.typeferry-original；--undo 只在它仍是那份原文件时把它复制回来。\n"
+      "  只读的 GAME.exe 不做处理；符号链接则修改它指向的文件。\n"
       "  给已经打过补丁的游戏再打一次，不会有任何改动。\n"
       "  --proxy 不改 GAME.exe，而是把 TypeFerry 的一个代理 DLL 复制到它旁边：按 winmm、\n"
       "  version、dinput8、d3d9、ddraw、dsound、xinput1_3 的顺序取游戏导入的第一个（用“名字”\n"
@@ -40,11 +44,20 @@ const Message kMessages[] = {
       "找不到 {game}。没有做任何改动。"),
     M(CannotReadFile, "cannot read {path}. Nothing was changed.",
       "无法读取 {path}。没有做任何改动。"),
-    M(CannotWriteBackup, "cannot write the backup {path}. Nothing was changed.",
-      "无法写入备份 {path}。没有做任何改动。"),
-    M(CannotWriteGame,
-      "cannot write {game} (is the game running, or the file read-only?). Nothing was changed.",
-      "无法写入 {game}（游戏是不是正在运行，或者文件是只读的？）。没有做任何改动。"),
+    M(CannotWriteBackup, "cannot write the backup {path}: {reason}. Nothing was changed.",
+      "无法写入备份 {path}：{reason}。没有做任何改动。"),
+    M(CannotWriteGame, "cannot write {game}: {reason}. Nothing was changed.",
+      "无法写入 {game}：{reason}。没有做任何改动。"),
+    M(CannotWriteRecord, "cannot write {path}: {reason}. Nothing was changed.",
+      "无法写入 {path}：{reason}。没有做任何改动。"),
+    M(GameReadOnly,
+      "{game} is read-only: it is left as it is (clear its read-only attribute to patch it). "
+      "Nothing was changed.",
+      "{game} 是只读文件：保持原样（要打补丁请先去掉它的只读属性）。没有做任何改动。"),
+    M(WriteFolder, "it is a folder", "这是一个目录"),
+    M(WriteReadOnly, "the file is read-only, and is left as it is", "这个文件是只读的，保持原样"),
+    M(WriteNoFolder, "the folder it goes in does not exist", "它所在的目录不存在"),
+    M(WriteSystem, "the system says: {error}", "系统报告：{error}"),
 
     M(Refused, "{game} {reason}. Nothing was changed.", "{game} {reason}。没有做任何改动。"),
     M(AlreadyImports, "{game} already imports {library}: nothing to do.",
@@ -85,6 +98,15 @@ const Message kMessages[] = {
       "{game} 没有导入 {library}，而且和 {backup} 不一样（游戏更新过了？）：不做还原。没有做任何"
       "改动。"),
     M(Restored, "Restored {game} from {backup}.", "已还原 {game}（用的是 {backup}）。"),
+    M(BackupNotOriginal,
+      "{backup} is not the original of {game} that was kept when it was patched (its size or "
+      "checksum differs from {record}): it is not put back. Nothing was changed.",
+      "{backup} 不是给 {game} 打补丁时保存的原文件（大小或校验和与 {record} 不符）：不做还原。"
+      "没有做任何改动。"),
+    M(BackupNotOriginalNoRecord,
+      "{backup} is not the original of {game}: patching it would not give the present {game}. "
+      "It is not put back. Nothing was changed.",
+      "{backup} 不是 {game} 的原文件：给它打补丁得不到现在的 {game}。不做还原。没有做任何改动。"),
 
     M(NotWindowsNoMz, "is not a Windows program (no MZ header)",
       "不是 Windows 程序（没有 MZ 头）"),

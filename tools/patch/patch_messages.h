@@ -13,6 +13,12 @@ enum class PatchText {
   CannotReadFile,
   CannotWriteBackup,
   CannotWriteGame,
+  CannotWriteRecord,
+  GameReadOnly,
+  WriteFolder,
+  WriteReadOnly,
+  WriteNoFolder,
+  WriteSystem,
   // Patch and undo.
   Refused,
   AlreadyImports,
@@ -29,6 +35,8 @@ enum class PatchText {
   AlreadyBackup,
   NotPatchedAndDiffers,
   Restored,
+  BackupNotOriginal,
+  BackupNotOriginalNoRecord,
   // Why a file cannot be patched: each follows the file's name.
   NotWindowsNoMz,
   CutInMz,

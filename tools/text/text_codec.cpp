@@ -19,6 +19,21 @@ std::string BytesAt(std::string_view text, size_t at, size_t count) {
   return std::string(text.substr(at, std::min(count, text.size() - at)));
 }
 
+// UTF-16 without a BOM reads as valid UTF-8 while its characters are
+// ASCII: NUL in every second byte of the file's start gives it away. Its
+// offset, or npos.
+size_t Utf16Start(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return 0;
+  const size_t window = std::min<size_t>(bytes.size(), 64) & ~size_t{1};
+  if (window == 0) return std::string_view::npos;
+  for (size_t parity : {1, 0}) {
+    bool everyOther = true;
+    for (size_t i = parity; i < window && everyOther; i += 2) everyOther = bytes[i] == '\0';
+    if (everyOther) return parity;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 EncodeResult EncodeText(std::string_view utf8, const std::vector<text::TableEntry>& table,
@@ -50,12 +65,20 @@ EncodeResult EncodeText(std::string_view utf8, const std::vector<text::TableEntr
     result.error = error;
     result.place = {line, at};
   };
+  if (pos == 0 && Utf16Start(utf8) != std::string_view::npos) {
+    fail(EncodeError::Utf16, Utf16Start(utf8));
+    return result;
+  }
   while (pos < utf8.size()) {
     const size_t at = pos;
     char32_t c;
     if (!text::NextUtf8(utf8, &pos, &c)) {
       fail(EncodeError::NotUtf8, at);
       result.bytes = BytesAt(utf8, at, 4);
+      break;
+    }
+    if (c == 0) {
+      fail(EncodeError::NulByte, at);
       break;
     }
     // A line end is never an error, so the place of every later one is right.

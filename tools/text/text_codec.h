@@ -22,6 +22,9 @@ struct TextPlace {
 enum class EncodeError {
   None,
   NotUtf8,       // at `place`: `bytes` are no UTF-8 character
+  NulByte,       // at `place`: a NUL byte, which no text holds
+  Utf16,         // UTF-16 (a UTF-16 byte order mark, or NUL in every second byte
+                 // of the file's start); `place` is its first NUL
   CannotTunnel,  // at `place`: `character`, a control character, has no code and can get none
   OutOfCodes,    // at `place`: `character` is the first left without a code
 };

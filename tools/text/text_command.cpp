@@ -17,6 +17,7 @@ struct Options {
   std::string command;
   std::string table = text::kDefaultTableFileName;
   bool lowPool = true;
+  int waitSeconds = 60;  // for the table's lock
   std::string font;
   std::string face;
   std::vector<std::string> files;
@@ -34,7 +35,7 @@ CommandOutput Usage(const std::string& problem, Language language) {
 // The options each command takes.
 bool Takes(const std::string& command, const std::string& option) {
   if (option == "--table") return true;
-  if (option == "--pools") return command == "encode";
+  if (option == "--pools" || option == "--wait") return command == "encode";
   return command == "check" && (option == "--font" || option == "--face");
 }
 
@@ -59,6 +60,10 @@ std::string Parse(const std::vector<std::string>& args, Options* o) {
       o->font = value;
     } else if (arg == "--face") {
       o->face = value;
+    } else if (arg == "--wait") {
+      const bool digits = value.size() <= 5 && value.find_first_not_of("0123456789") == std::string::npos;
+      if (!digits || std::stoi(value) > 86400) return msg::BadWait(value, o->language);
+      o->waitSeconds = std::stoi(value);
     } else if (value == "user" || value == "user,low") {
       o->lowPool = value == "user,low";
     } else {
@@ -109,6 +114,16 @@ bool ReadExistingTable(const std::string& path, std::vector<text::TableEntry>* e
   return true;
 }
 
+// OUT may replace neither IN nor the table: checked by identity before
+// anything is read. Empty when OUT is another file.
+std::string OutputOverInput(const Options& o) {
+  const std::string& in = o.files[0];
+  const std::string& out = o.files[1];
+  if (toolio::SameFile(out, in)) return msg::SameAsInput(out, in, o.language);
+  if (toolio::SameFile(out, o.table)) return msg::SameAsTable(out, o.table, o.language);
+  return {};
+}
+
 int CountLines(const std::string& text) {
   const auto ends = std::count(text.begin(), text.end(), '\n');
   return static_cast<int>(ends) + (!text.empty() && text.back() != '\n' ? 1 : 0);
@@ -117,6 +132,20 @@ int CountLines(const std::string& text) {
 CommandOutput Encode(const Options& o) {
   const std::string& in = o.files[0];
   const std::string& out = o.files[1];
+  const std::string same = OutputOverInput(o);
+  if (!same.empty()) return Fail(kExitUsage, same);
+  // One writer per table, from before it is read until it is replaced.
+  toolio::ExclusiveLock lock;
+  toolio::WriteResult lockFailure;
+  switch (lock.Take(o.table, o.waitSeconds, &lockFailure)) {
+    case toolio::ExclusiveLock::Outcome::Locked:
+      break;
+    case toolio::ExclusiveLock::Outcome::TimedOut:
+      return Fail(kExitCannotWrite, msg::TableBusy(o.table, o.waitSeconds, o.language));
+    case toolio::ExclusiveLock::Outcome::Failed:
+      return Fail(kExitCannotWrite, msg::CannotLock(o.table, toolio::ExclusiveLock::LockName(o.table),
+                                                    lockFailure, o.language));
+  }
   CommandOutput failure;
   std::string input;
   if (!ReadInput(in, &input, o.language, &failure)) return failure;
@@ -137,6 +166,8 @@ CommandOutput Encode(const Options& o) {
     case EncodeError::None:
       break;
     case EncodeError::NotUtf8:
+    case EncodeError::NulByte:
+    case EncodeError::Utf16:
       return Fail(kExitBadInput, msg::NotUtf8(in, encoded, o.language));
     case EncodeError::CannotTunnel:
       return Fail(kExitBadInput, msg::CannotTunnel(in, encoded, o.language));
@@ -148,21 +179,30 @@ CommandOutput Encode(const Options& o) {
   // first: an output whose codes the table lacks is never left behind, and
   // a table with codes no file uses yet is harmless.
   const bool tableGrows = tableRead == toolio::FileRead::Missing || !encoded.added.empty();
-  if (!toolio::WriteBeside(out, encoded.encoded)) {
-    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, false, o.table, o.language));
+  toolio::WriteResult written = toolio::WriteBeside(out, encoded.encoded);
+  if (!written) {
+    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, written, false, o.table, o.language));
   }
-  if (tableGrows && !(toolio::WriteBeside(o.table, text::GrowTable(tableBytes, encoded.added)) &&
-                      toolio::PutInPlace(o.table))) {
-    toolio::DropBeside(out);
-    return Fail(kExitCannotWrite, msg::CannotWriteTable(o.table, o.language));
+  if (tableGrows) {
+    written = toolio::WriteBeside(o.table, text::GrowTable(tableBytes, encoded.added));
+    if (written) written = toolio::PutInPlace(o.table);
+    if (!written) {
+      toolio::DropBeside(out);
+      return Fail(kExitCannotWrite, msg::CannotWriteTable(o.table, written, o.language));
+    }
   }
-  if (!toolio::PutInPlace(out)) {
-    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, !encoded.added.empty(), o.table, o.language));
+  written = toolio::PutInPlace(out);
+  if (!written) {
+    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, written, !encoded.added.empty(),
+                                                         o.table, o.language));
   }
   entries.insert(entries.end(), encoded.added.begin(), encoded.added.end());
+  // The codes still free to give out (a table from before may hold codes
+  // with trail byte 1A, which are not given out any more).
   size_t freeUser = text::kUserPoolSize;
   size_t freeLow = text::kLowPoolSize;
   for (const text::TableEntry& e : entries) {
+    if ((e.code & 0xFF) == 0x1A) continue;
     (text::PoolOf(e.code) == text::CodePool::User ? freeUser : freeLow) -= 1;
   }
   return {kExitOk,
@@ -174,6 +214,8 @@ CommandOutput Encode(const Options& o) {
 CommandOutput Decode(const Options& o) {
   const std::string& in = o.files[0];
   const std::string& out = o.files[1];
+  const std::string same = OutputOverInput(o);
+  if (!same.empty()) return Fail(kExitUsage, same);
   CommandOutput failure;
   std::string input;
   std::vector<text::TableEntry> entries;
@@ -183,8 +225,9 @@ CommandOutput Decode(const Options& o) {
   const DecodeResult decoded =
       DecodeText(input, text::DecodeTable(entries), ShiftJisMap::System());
   if (!decoded.ok()) return Fail(kExitBadInput, msg::NotShiftJis(in, decoded, o.table, o.language));
-  if (!toolio::ReplaceFileBytes(out, decoded.utf8)) {
-    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, false, o.table, o.language));
+  const toolio::WriteResult written = toolio::ReplaceFileBytes(out, decoded.utf8);
+  if (!written) {
+    return Fail(kExitCannotWrite, msg::CannotWriteOutput(out, written, false, o.table, o.language));
   }
   return {kExitOk, msg::Decoded(in, out, CountLines(decoded.utf8), o.language), ""};
 }
@@ -220,6 +263,9 @@ CommandOutput Check(const Options& o) {
     }
   }
 
+  // A folder cannot be read as a file: exit code 4, as for any file that
+  // cannot be read.
+  if (toolio::IsFolder(o.font)) return Fail(kExitCannotWrite, msg::FontIsFolder(o.font, o.language));
   const fontfile::FontCoverage coverage = fontfile::CheckFontCoverage(o.font, o.face, order);
   switch (coverage.status) {
     case fontfile::CoverageStatus::Ok:

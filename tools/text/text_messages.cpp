@@ -10,7 +10,7 @@ namespace {
 
 const Message kMessages[] = {
     M(Usage,
-      "usage: typeferry-text encode [--table T] [--pools user|user,low] IN OUT\n"
+      "usage: typeferry-text encode [--table T] [--pools user|user,low] [--wait S] IN OUT\n"
       "       typeferry-text decode [--table T] IN OUT\n"
       "       typeferry-text check --font FILE [--face N] [--table T] FILES...\n"
       "  encode  UTF-8 text (with or without a BOM) to Shift-JIS: characters Shift-JIS\n"
@@ -19,14 +19,17 @@ const Message kMessages[] = {
       "  check   the characters of encoded files that a font file lacks\n"
       "  --table T   the table (default: typeferry-text.tbl in the current folder)\n"
       "  --pools     where new codes come from: user (F040-F9FC, 1880 codes) or\n"
-      "              user,low (then lead byte + 01-3F, 3480 more; the default)\n"
+      "              user,low (then lead byte + 01-3F, 3420 more; the default)\n"
+      "  --wait S    while another encode holds the table, wait up to S seconds\n"
+      "              (default 60), then give up\n"
       "  --font FILE a .ttf, .otf or .ttc; --face N: one face of it, by index or name\n"
       "              (default: every face)\n"
       "  --lang      en or zh: the language of these lines (default: the user's)\n"
       "exit code: 0 done, 1 check found characters the font lacks, 2 wrong usage,\n"
-      "           3 bad input, 4 a file could not be read or written, 5 out of codes;\n"
+      "           3 bad input, 4 a file could not be read or written (or the table stayed\n"
+      "           in use), 5 out of codes; OUT the same file as IN or the table is wrong usage;\n"
       "           on any error no file is changed\n",
-      "用法：typeferry-text encode [--table 码表] [--pools user|user,low] 输入 输出\n"
+      "用法：typeferry-text encode [--table 码表] [--pools user|user,low] [--wait 秒] 输入 输出\n"
       "      typeferry-text decode [--table 码表] 输入 输出\n"
       "      typeferry-text check --font 字体文件 [--face N] [--table 码表] 文件...\n"
       "  encode  把 UTF-8 文本（带不带 BOM 都行）转成 Shift-JIS：Shift-JIS 没有的字\n"
@@ -35,12 +38,14 @@ const Message kMessages[] = {
       "  check   列出编码后的文件里，字体文件缺少的字\n"
       "  --table 码表  码表文件（默认：当前目录下的 typeferry-text.tbl）\n"
       "  --pools       新码从哪里取：user（F040-F9FC，1880 个）或 user,low\n"
-      "                （再加上首字节 + 01-3F，另有 3480 个；默认）\n"
+      "                （再加上首字节 + 01-3F，另有 3420 个；默认）\n"
+      "  --wait 秒     码表正被另一个 encode 使用时，最多等这么多秒（默认 60），然后放弃\n"
       "  --font 字体文件  .ttf、.otf 或 .ttc；--face N：只查其中一个字体，按序号或名字\n"
       "                （默认：每个字体都查）\n"
       "  --lang        en 或 zh：这些提示的语言（默认跟随系统界面语言）\n"
       "退出码：0 完成，1 check 发现字体缺字，2 用法不对，3 输入有误，\n"
-      "        4 有文件读写失败，5 隧道码用完；出错时不改动任何文件\n"),
+      "        4 有文件读写失败（或码表一直被占用），5 隧道码用完；输出与输入或码表是\n"
+      "        同一个文件也算用法不对；出错时不改动任何文件\n"),
     M(UnknownCommand, "unknown command {command}: encode, decode or check.",
       "不认识的命令 {command}：只能是 encode、decode 或 check。"),
     M(UnknownOption, "{command} does not take {option}.", "{command} 不接受 {option} 选项。"),
@@ -94,26 +99,56 @@ const Message kMessages[] = {
     M(NotInTable, "the tunnel code {bytes} is not in the table {table} (encoded with another table?).",
       "隧道码 {bytes} 不在码表 {table} 里（是不是用别的码表编码的？）。"),
     M(NotShiftJis, "bytes {bytes} are not Shift-JIS text.", "字节 {bytes} 不是 Shift-JIS 文本。"),
-    M(CannotWriteTable,
-      "cannot write the table {table} (a folder that does not exist, or a read-only file?).",
-      "无法写入码表 {table}（目录不存在，或者文件是只读的？）。"),
-    M(CannotWriteOutput, "cannot write {out} (a folder that does not exist, or a read-only file?).",
-      "无法写入 {out}（目录不存在，或者文件是只读的？）。"),
+    M(CannotWriteTable, "cannot write the table {table}: {reason}.",
+      "无法写入码表 {table}：{reason}。"),
+    M(CannotWriteOutput, "cannot write {out}: {reason}.", "无法写入 {out}：{reason}。"),
     M(OutputKeptTableGrew,
       " It is unchanged; the table {table} already holds the new codes, which the next run uses.",
       "它没有改动；码表 {table} 已经加入了新码，下次运行会用上。"),
+    M(WriteFolder, "it is a folder", "这是一个目录"),
+    M(WriteReadOnly, "the file is read-only, and is left as it is",
+      "这个文件是只读的，保持原样没有替换"),
+    M(WriteNoFolder, "the folder it goes in does not exist", "它所在的目录不存在"),
+    M(WriteSystem, "the system says: {error}", "系统报告：{error}"),
+    M(SameAsInput,
+      "the output {out} is the same file as the input {in}: writing it would replace the input. "
+      "Give another OUT.",
+      "输出 {out} 和输入 {in} 是同一个文件：写出去就会覆盖输入。请换一个输出文件。"),
+    M(SameAsTable,
+      "the output {out} is the same file as the table {table}: writing it would replace the "
+      "table. Give another OUT.",
+      "输出 {out} 和码表 {table} 是同一个文件：写出去就会覆盖码表。请换一个输出文件。"),
+    M(TableBusy,
+      "the table {table} stayed in use by another encode for the whole wait (--wait {seconds}): "
+      "run again when that one is done, or wait longer with a larger --wait.",
+      "码表 {table} 在整个等待时间内（--wait {seconds}）一直被另一个 encode 占用：请等它结束后"
+      "再运行，或者把 --wait 设大一些。"),
+    M(CannotLock, "cannot lock the table {table} with {lock}: {reason}.",
+      "无法锁定码表 {table}（锁文件 {lock}）：{reason}。"),
+    M(BadWait, "--wait is a number of seconds from 0 to 86400, not {value}.",
+      "--wait 是 0 到 86400 之间的秒数，不能是 {value}。"),
+    M(NulByte, "a NUL byte (00), which no text holds: save the file as UTF-8 text.",
+      "出现了 NUL 字节（00），文本里不该有：请把文件另存为 UTF-8 文本。"),
+    M(Utf16,
+      "this looks like UTF-16 text (a NUL in every second byte): save the file as UTF-8.",
+      "这看起来是 UTF-16 文本（每隔一个字节就是 NUL）：请把文件另存为 UTF-8。"),
+    M(CharactersOne, "{count} character", "{count} 个字"),
+    M(CharactersMany, "{count} characters", "{count} 个字"),
+    M(CodesOne, "{count} code", "{count} 个码"),
+    M(CodesMany, "{count} codes", "{count} 个码"),
     M(Encoded,
-      "Encoded {in} into {out}: {tunnelled} characters Shift-JIS lacks went through tunnel codes, "
+      "Encoded {in} into {out}: {tunnelled} Shift-JIS lacks went through tunnel codes, "
       "{added} of them new.\n"
-      "Table {table}: {codes} codes; free: {user} in the user area, {low} in the low pool.\n",
-      "已把 {in} 编码为 {out}：{tunnelled} 个 Shift-JIS 没有的字用了隧道码，其中 {added} 个是"
+      "Table {table}: {codes}; free: {user} in the user area, {low} in the low pool.\n",
+      "已把 {in} 编码为 {out}：{tunnelled}（Shift-JIS 没有的字）用了隧道码，其中 {added} 个是"
       "新加的。\n"
-      "码表 {table}：{codes} 个码；剩余：用户自定义区 {user} 个，低位码池 {low} 个。\n"),
+      "码表 {table}：{codes}；剩余：用户自定义区 {user} 个，低位码池 {low} 个。\n"),
     M(DecodedOne, "Decoded {in} into {out} ({lines} line, UTF-8).\n",
       "已把 {in} 解码为 {out}（{lines} 行，UTF-8）。\n"),
     M(DecodedMany, "Decoded {in} into {out} ({lines} lines, UTF-8).\n",
       "已把 {in} 解码为 {out}（{lines} 行，UTF-8）。\n"),
     M(FontUnreadable, "cannot read the font file {font}.", "无法读取字体文件 {font}。"),
+    M(FontIsFolder, "{font} is a folder, not a font file.", "{font} 是一个目录，不是字体文件。"),
     M(NotAFont,
       "{font} is not a font file the system can open (TrueType or OpenType: .ttf, .otf, .ttc).",
       "{font} 不是系统能打开的字体文件（TrueType 或 OpenType：.ttf、.otf、.ttc）。"),
@@ -123,10 +158,10 @@ const Message kMessages[] = {
     M(FaceSeparator, ", ", "、"),
     M(FilesOne, "{count} file", "{count} 个文件"),
     M(FilesMany, "{count} files", "{count} 个文件"),
-    M(FaceHasAll, "{font}, {face}: has all {count} characters of {files}.\n",
-      "{font}，{face}：{count} 个字（来自 {files}）全都有。\n"),
-    M(FaceLacks, "{font}, {face}: lacks {missing} of the {count} characters of {files}:\n",
-      "{font}，{face}：缺 {missing} 个字（共 {count} 个字，来自 {files}）：\n"),
+    M(FaceHasAll, "{font}, {face}: has all {count} of {files}.\n",
+      "{font}，{face}：{count}（来自 {files}）全都有。\n"),
+    M(FaceLacks, "{font}, {face}: lacks {missing} of the {count} of {files}:\n",
+      "{font}，{face}：缺 {missing} 个字（共 {count}，来自 {files}）：\n"),
     M(MissingOnce, "  {character}: {count} time, first in {file} line {line}\n",
       "  {character}：{count} 次，第一次出现在 {file} 第 {line} 行\n"),
     M(MissingTimes, "  {character}: {count} times, first in {file} line {line}\n",
@@ -150,6 +185,8 @@ const Message kMessages[] = {
       "第 {line} 行：这个码在第 {other} 行已经代表了另一个字"),
     M(TableCharacterTwice, "line {line}: this character already has a code on line {other}",
       "第 {line} 行：这个字在第 {other} 行已经有码了"),
+    M(TableLineTwice, "line {line}: the same code and character as line {other}",
+      "第 {line} 行：和第 {other} 行的码和字完全相同"),
     M(TableUnreadable, "line {line}: unreadable", "第 {line} 行：读不懂"),
 };
 
@@ -214,6 +251,7 @@ std::string DescribeTableError(const text::TableReadResult& read, Language langu
     case text::TableError::BadCharacter: return say(EncoderText::TableBadCharacter);
     case text::TableError::CodeTwice: return say(EncoderText::TableCodeTwice);
     case text::TableError::CharacterTwice: return say(EncoderText::TableCharacterTwice);
+    case text::TableError::LineTwice: return say(EncoderText::TableLineTwice);
   }
   return say(EncoderText::TableUnreadable);
 }
@@ -233,6 +271,22 @@ std::string FaceName(const fontfile::FontFace& face, Language language) {
   std::string name = face.family;
   if (!face.style.empty() && face.style != "Regular") name += " " + face.style;
   return Say(language, EncoderText::FaceName, {{"index", face.index}, {"name", Quote(name)}});
+}
+
+std::string Characters(size_t count, Language language) {
+  return Say(language, count == 1 ? EncoderText::CharactersOne : EncoderText::CharactersMany,
+             {{"count", count}});
+}
+
+std::string Reason(const toolio::WriteResult& why, Language language) {
+  switch (why.failure) {
+    case toolio::WriteFailure::Folder: return Say(language, EncoderText::WriteFolder);
+    case toolio::WriteFailure::ReadOnly: return Say(language, EncoderText::WriteReadOnly);
+    case toolio::WriteFailure::NoFolder: return Say(language, EncoderText::WriteNoFolder);
+    case toolio::WriteFailure::None:
+    case toolio::WriteFailure::System: break;
+  }
+  return Say(language, EncoderText::WriteSystem, {{"error", why.systemText}});
 }
 
 std::string Files(size_t files, Language language) {
@@ -284,8 +338,11 @@ std::string BadTable(const std::string& table, const text::TableReadResult& read
 }
 
 std::string NotUtf8(const std::string& path, const EncodeResult& result, Language language) {
-  return At(path, result.place, language) +
-         Say(language, EncoderText::NotUtf8, {{"bytes", Hex(result.bytes)}}) + Unchanged(language);
+  const std::string what =
+      result.error == EncodeError::NulByte ? Say(language, EncoderText::NulByte)
+      : result.error == EncodeError::Utf16 ? Say(language, EncoderText::Utf16)
+                                           : Say(language, EncoderText::NotUtf8, {{"bytes", Hex(result.bytes)}});
+  return At(path, result.place, language) + what + Unchanged(language);
 }
 
 std::string CannotTunnel(const std::string& path, const EncodeResult& result, Language language) {
@@ -319,15 +376,44 @@ std::string NotShiftJis(const std::string& path, const DecodeResult& result,
   return At(path, result.place, language) + what + Unchanged(language);
 }
 
-std::string CannotWriteTable(const std::string& table, Language language) {
-  return Say(language, EncoderText::CannotWriteTable, {{"table", table}}) + Unchanged(language);
+std::string CannotWriteTable(const std::string& table, const toolio::WriteResult& why,
+                             Language language) {
+  return Say(language, EncoderText::CannotWriteTable,
+             {{"table", table}, {"reason", Reason(why, language)}}) +
+         Unchanged(language);
 }
 
-std::string CannotWriteOutput(const std::string& out, bool tableGrew, const std::string& table,
-                              Language language) {
-  const std::string text = Say(language, EncoderText::CannotWriteOutput, {{"out", out}});
+std::string CannotWriteOutput(const std::string& out, const toolio::WriteResult& why,
+                              bool tableGrew, const std::string& table, Language language) {
+  const std::string text = Say(language, EncoderText::CannotWriteOutput,
+                               {{"out", out}, {"reason", Reason(why, language)}});
   if (!tableGrew) return text + Unchanged(language);
   return text + Say(language, EncoderText::OutputKeptTableGrew, {{"table", table}});
+}
+
+std::string SameAsInput(const std::string& out, const std::string& in, Language language) {
+  return Say(language, EncoderText::SameAsInput, {{"out", out}, {"in", in}}) + Unchanged(language);
+}
+
+std::string SameAsTable(const std::string& out, const std::string& table, Language language) {
+  return Say(language, EncoderText::SameAsTable, {{"out", out}, {"table", table}}) +
+         Unchanged(language);
+}
+
+std::string TableBusy(const std::string& table, int seconds, Language language) {
+  return Say(language, EncoderText::TableBusy, {{"table", table}, {"seconds", seconds}}) +
+         Unchanged(language);
+}
+
+std::string CannotLock(const std::string& table, const std::string& lock,
+                       const toolio::WriteResult& why, Language language) {
+  return Say(language, EncoderText::CannotLock,
+             {{"table", table}, {"lock", lock}, {"reason", Reason(why, language)}}) +
+         Unchanged(language);
+}
+
+std::string BadWait(const std::string& value, Language language) {
+  return Say(language, EncoderText::BadWait, {{"value", Quote(value)}});
 }
 
 std::string Encoded(const std::string& in, const std::string& out, size_t tunnelled,
@@ -336,10 +422,11 @@ std::string Encoded(const std::string& in, const std::string& out, size_t tunnel
   return Say(language, EncoderText::Encoded,
              {{"in", in},
               {"out", out},
-              {"tunnelled", tunnelled},
+              {"tunnelled", Characters(tunnelled, language)},
               {"added", added},
               {"table", table},
-              {"codes", tableCodes},
+              {"codes", Say(language, tableCodes == 1 ? EncoderText::CodesOne : EncoderText::CodesMany,
+                            {{"count", tableCodes}})},
               {"user", freeUser},
               {"low", freeLow}});
 }
@@ -352,6 +439,10 @@ std::string Decoded(const std::string& in, const std::string& out, int lines,
 
 std::string FontUnreadable(const std::string& font, Language language) {
   return Say(language, EncoderText::FontUnreadable, {{"font", font}});
+}
+
+std::string FontIsFolder(const std::string& font, Language language) {
+  return Say(language, EncoderText::FontIsFolder, {{"font", font}});
 }
 
 std::string NotAFont(const std::string& font, Language language) {
@@ -375,7 +466,7 @@ std::string FaceChecked(const std::string& font, const fontfile::FontFace& face,
   const MessageArgs args = {{"font", font},
                             {"face", FaceName(face, language)},
                             {"missing", missing.size()},
-                            {"count", characters},
+                            {"count", Characters(characters, language)},
                             {"files", Files(files, language)}};
   if (missing.empty()) return Say(language, EncoderText::FaceHasAll, args);
   std::string text = Say(language, EncoderText::FaceLacks, args);

@@ -10,6 +10,7 @@
 #include "tools/font_faces.h"
 #include "tools/language/tool_language.h"
 #include "tools/text/text_codec.h"
+#include "tools/tool_io.h"
 
 namespace texttool {
 
@@ -46,10 +47,26 @@ enum class EncoderText {
   CannotWriteTable,
   CannotWriteOutput,
   OutputKeptTableGrew,
+  WriteFolder,
+  WriteReadOnly,
+  WriteNoFolder,
+  WriteSystem,
+  SameAsInput,
+  SameAsTable,
+  TableBusy,
+  CannotLock,
+  BadWait,
+  NulByte,
+  Utf16,
+  CharactersOne,
+  CharactersMany,
+  CodesOne,
+  CodesMany,
   Encoded,
   DecodedOne,
   DecodedMany,
   FontUnreadable,
+  FontIsFolder,
   NotAFont,
   NoSuchFace,
   FaceName,
@@ -68,6 +85,7 @@ enum class EncoderText {
   TableBadCharacter,
   TableCodeTwice,
   TableCharacterTwice,
+  TableLineTwice,
   TableUnreadable,
   Count
 };
@@ -104,9 +122,20 @@ std::string OutOfCodes(const std::string& path, const EncodeResult& result, bool
                        Language language = Language::English);
 std::string NotShiftJis(const std::string& path, const DecodeResult& result,
                         const std::string& table, Language language = Language::English);
-std::string CannotWriteTable(const std::string& table, Language language = Language::English);
-std::string CannotWriteOutput(const std::string& out, bool tableGrew, const std::string& table,
+std::string CannotWriteTable(const std::string& table, const toolio::WriteResult& why,
+                             Language language = Language::English);
+std::string CannotWriteOutput(const std::string& out, const toolio::WriteResult& why,
+                              bool tableGrew, const std::string& table,
                               Language language = Language::English);
+// OUT is IN, or the table, by identity: refused before anything is read.
+std::string SameAsInput(const std::string& out, const std::string& in,
+                        Language language = Language::English);
+std::string SameAsTable(const std::string& out, const std::string& table,
+                        Language language = Language::English);
+std::string TableBusy(const std::string& table, int seconds, Language language = Language::English);
+std::string CannotLock(const std::string& table, const std::string& lock,
+                       const toolio::WriteResult& why, Language language = Language::English);
+std::string BadWait(const std::string& value, Language language = Language::English);
 
 std::string Encoded(const std::string& in, const std::string& out, size_t tunnelled,
                     size_t added, const std::string& table, size_t tableCodes,
@@ -116,6 +145,7 @@ std::string Decoded(const std::string& in, const std::string& out, int lines,
 
 std::string FontUnreadable(const std::string& font, Language language = Language::English);
 std::string NotAFont(const std::string& font, Language language = Language::English);
+std::string FontIsFolder(const std::string& font, Language language = Language::English);
 std::string NoSuchFace(const std::string& font, const std::string& face,
                        const std::vector<fontfile::FontFace>& faces,
                        Language language = Language::English);

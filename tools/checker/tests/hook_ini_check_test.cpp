@@ -440,3 +440,102 @@ TEST(HookIniCheck, TitlePartsGbkLacksAreTraps) {
     EXPECT_NE(r.traps[0].text.find(c.words), std::string::npos) << r.traps[0].text;
   }
 }
+
+// What the library refuses, clamps or never reads, the checker names: the
+// TABLE rule is the library's own function, the numbers its own reader.
+TEST(HookIniCheck, AgreesWithTheLibraryOnTablesNumbersAndHeaders) {
+  FakeFolder game;
+  game.files["typeferry-text.tbl"] = "# typeferry-text table 1\nF040=你\n";
+  game.files["data/t.tbl"] = "# typeferry-text table 1\nF040=你\n";
+  const std::string tunnel = "[GLOBAL]\n[TEXT]\nTUNNEL=1\nTABLE=";
+  const std::string font = "[GLOBAL]\nMODE=1\n[FONT]\n";
+  const struct {
+    std::string ini;
+    int line;  // 0: no trap
+    std::string words;
+  } cases[] = {
+      {tunnel + "../outside.tbl\n", 4, "TABLE=../outside.tbl, which leaves the game folder"},
+      {tunnel + "..\\outside.tbl\n", 4, "the library refuses it"},
+      {tunnel + "/tmp/outside.tbl\n", 4, "leaves the game folder"},
+      {tunnel + "Z:\\games\\outside.tbl\n", 4, "leaves the game folder"},
+      {tunnel + "data/../typeferry-text.tbl\n", 4, "leaves the game folder"},
+      {tunnel + "data/t.tbl\n", 0, ""},
+      {font + "WidthScaleFactor=99999999999999999999\n", 4,
+       "WidthScaleFactor=99999999999999999999 is beyond what a 32-bit number holds "
+       "(-2147483648 to 2147483647): the library reads it as 2147483647."},
+      {font + "rotate=4294967296\n", 4, "reads it as 2147483647"},
+      {font + "HeightScaleFactor=-2147483648\n", 4,
+       "HeightScaleFactor=-2147483648: the library multiplies every size by this factor"},
+      {font + "HeightScaleFactor=0\n", 4, "gives sizes of 0"},
+      {"[GLOBAL]\nTIMER=1\n[TIMER]\nTIMESPLIT=99999999999999999999\n", 4,
+       "reads it as 2147483647"},
+      {"[GLOBAL\nDEBUG=1\n", 1, "\"[GLOBAL\" has no closing \"]\": the reader does not take it"},
+      {"[GLOBAL]\nDEBUG=1\nDEBUG=1\nDEBUG=1\n", 4, "DEBUG is given again in [GLOBAL] (first at "
+                                                  "line 2)"},
+      {std::string("\xFF\xFE[\0G\0", 6), 1, "saved as UTF-16 (byte order mark FF FE)"},
+      {std::string("[\0G\0L\0O\0B\0A\0L\0]\0", 16), 1, "saved as UTF-16 (NUL in every second"},
+  };
+  for (const auto& c : cases) {
+    const CheckReport r = CheckHookIni(c.ini, game.Folder());
+    if (c.line == 0) {
+      EXPECT_TRUE(r.traps.empty()) << c.ini << AllTraps(r);
+      continue;
+    }
+    // The trap on that line (the third DEBUG=1 is a second repeat, which
+    // still names the first).
+    bool found = false;
+    for (const CheckFinding& f : r.traps) {
+      found = found || (f.line == c.line && f.text.find(c.words) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << c.ini << AllTraps(r);
+  }
+  const CheckReport refused = CheckHookIni(tunnel + "../outside.tbl\n", game.Folder());
+  ASSERT_EQ(refused.switchesOn.size(), 1u);
+  EXPECT_EQ(refused.switchesOn[0], "TUNNEL=1: but the table \"../outside.tbl\" lies outside the "
+                                   "game folder, so every text call passes through unchanged.");
+  const CheckReport one = CheckHookIni(tunnel + "typeferry-text.tbl\n", game.Folder());
+  ASSERT_EQ(one.switchesOn.size(), 1u);
+  EXPECT_NE(one.switchesOn[0].find("(1 code)"), std::string::npos) << one.switchesOn[0];
+}
+
+TEST(HookIniCheck, FontFileAsAFolderOutsideOrUnchecked) {
+  GameFolder folder;
+  folder.exists = [](const std::string& name) { return name != "missing.ttf"; };
+  folder.kind = [](const std::string& name) {
+    if (name == "fonts") return FontFileKind::Folder;
+    if (name.size() > 1 && name[1] == ':') return FontFileKind::Unchecked;
+    return FontFileKind::File;
+  };
+  const std::string head = "[GLOBAL]\n[FONT]\nFONTFILENAME=";
+  CheckReport r = CheckHookIni(head + "fonts\n", folder);
+  ASSERT_EQ(r.traps.size(), 1u) << AllTraps(r);
+  EXPECT_EQ(r.traps[0].text, "FONTFILENAME \"fonts\" is a folder, not a font file: the console "
+                             "will show \"Fail to Load Font!\".");
+  r = CheckHookIni(head + "C:\\Windows\\Fonts\\simhei.ttf\n", folder);
+  EXPECT_TRUE(r.traps.empty()) << AllTraps(r);
+  EXPECT_NE(AllNotes(r).find("3: FONTFILENAME \"C:\\Windows\\Fonts\\simhei.ttf\" is a path this "
+                             "checker cannot look at from here"),
+            std::string::npos)
+      << AllNotes(r);
+  EXPECT_NE(AllNotes(r).find("lies outside the game folder"), std::string::npos) << AllNotes(r);
+  r = CheckHookIni(head + "../shared/font.ttf\n", folder);
+  EXPECT_NE(AllNotes(r).find("3: FONTFILENAME \"../shared/font.ttf\" lies outside the game "
+                             "folder"),
+            std::string::npos)
+      << AllNotes(r);
+  EXPECT_EQ(AllNotes(CheckHookIni(head + "font.ttf\n", folder)).find("outside"),
+            std::string::npos);
+}
+
+// A section name with an escape sequence cannot steer the terminal: control
+// characters are shown escaped.
+TEST(HookIniCheck, ControlCharactersAreShownEscaped) {
+  const std::string report =
+      FormatReport(CheckHookIni("[GLOBAL]\n[\x1B[8mHIDE]\nX=1\n", OnlyFontTtcExists),
+                   "hook\x07\xC2\x9B.ini");
+  EXPECT_EQ(report.find('\x1B'), std::string::npos) << report;
+  EXPECT_EQ(report.find('\x07'), std::string::npos) << report;
+  EXPECT_EQ(report.find("\xC2\x9B"), std::string::npos) << report;
+  EXPECT_NE(report.find("[\\x1B[8mHIDE]"), std::string::npos) << report;
+  EXPECT_NE(report.find("hook\\x07\\u009B.ini"), std::string::npos) << report;
+}

@@ -87,6 +87,45 @@ TEST(PeImage, MachineAndKindFromTheHeaders) {
   EXPECT_EQ(ReadPeImage(cut).machine, PeMachine::NotWindows);
 }
 
+// The launcher's checks before it starts anything: a file cut short, an ARM
+// program and mismatched architectures each get their own advice.
+TEST(PeImage, CheckedBeforeAnythingStarts) {
+  // One section whose bytes run from 0x200 to 0x1200.
+  auto image = [](uint16_t machine, uint16_t characteristics) {
+    std::string b(0x400, '\0');
+    b[0] = 'M', b[1] = 'Z', b[0x3C] = static_cast<char>(0x80);
+    b.replace(0x80, 4, std::string("PE\0\0", 4));
+    b[0x84] = static_cast<char>(machine & 0xFF), b[0x85] = static_cast<char>(machine >> 8);
+    b[0x86] = 1;                                   // one section
+    b[0x94] = static_cast<char>(0xE0);             // SizeOfOptionalHeader 0xE0
+    b[0x96] = static_cast<char>(characteristics & 0xFF);
+    b[0x97] = static_cast<char>(characteristics >> 8);
+    const size_t section = 0x98 + 0xE0;
+    b[section + 17] = 0x10;                        // SizeOfRawData 0x1000
+    b[section + 21] = 0x02;                        // PointerToRawData 0x200
+    return b;
+  };
+  const PeImage game32 = ReadPeImage(image(0x14C, 0x0102), 0x1200);
+  const PeImage dll32 = ReadPeImage(image(0x14C, 0x2102), 0x1200);
+  EXPECT_EQ(game32.sectionsEnd, 0x1200u);
+  EXPECT_FALSE(game32.cutShort);
+  EXPECT_EQ(CheckGameAndLibrary(game32, "game.exe", dll32, "TYPEFERRY.dll", PeMachine::X86,
+                                Language::English),
+            "");
+  EXPECT_EQ(CheckGameAndLibrary(ReadPeImage(image(0x14C, 0x0102), 0x11FF), "game.exe", dll32,
+                                "TYPEFERRY.dll", PeMachine::X86, Language::English),
+            "game.exe is cut short: its sections run to byte 4608, past the end of the file (a "
+            "copy broken off?); copy it again");
+  EXPECT_EQ(CheckGameAndLibrary(ReadPeImage(image(0xAA64, 0x0102), 0x1200), "arm.exe", dll32,
+                                "TYPEFERRY.dll", PeMachine::X86, Language::English),
+            "arm.exe is a program for another processor (machine AA64), not for x86: TypeFerry "
+            "runs only in 32-bit and 64-bit x86 games");
+  EXPECT_EQ(CheckGameAndLibrary(ReadPeImage(image(0x8664, 0x0102), 0x1200), "game.exe", dll32,
+                                "TYPEFERRY.dll", PeMachine::X86, Language::English),
+            "game.exe is a 64-bit program but TYPEFERRY.dll is a 32-bit library: use the 64-bit "
+            "TYPEFERRY.dll (dist/x64)");
+}
+
 TEST(RelaunchProblem, OnlyLeOneAwayFromCodePage932) {
   IniSettings on, off, word;
   on.LoadFromText("[GLOBAL]\nLE=1\n");

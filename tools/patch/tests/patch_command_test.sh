@@ -63,7 +63,9 @@ for pair in "x86_64-windows x86_64-w64-mingw32-objdump" "i386-windows i686-w64-m
   cmp -s "$work/newer" "$dir/notepad.exe" || fail "$1: a refused patch changed the game"
   cmp -s "$source" "$dir/notepad.exe.typeferry-backup" ||
     fail "$1: a refused patch changed the backup"
-  [ "$(ls "$dir" | wc -l)" -eq 2 ] || fail "$1: files left behind: $(ls "$dir")"
+  # The game, its backup and the backup's record of the original.
+  [ -f "$dir/notepad.exe.typeferry-original" ] || fail "$1: no record of the original"
+  [ "$(ls "$dir" | wc -l)" -eq 3 ] || fail "$1: files left behind: $(ls "$dir")"
 done
 [ "$tested" -gt 0 ] || { echo "no Wine notepad.exe to patch (package wine64)"; exit 77; }
 

@@ -162,14 +162,14 @@ TEST(EncodeText, PoolsRunOut) {
   EXPECT_EQ(low.encoded, "\xF9\xFC\n\xF9\xFC\x81\x01\x81\x02");
 
   std::vector<text::TableEntry> full = Filled(text::CodePool::User, 1880, 0x3400);
-  const std::vector<text::TableEntry> fullLow = Filled(text::CodePool::Low, 3480, 0x20000);
+  const std::vector<text::TableEntry> fullLow = Filled(text::CodePool::Low, 3420, 0x20000);
   full.insert(full.end(), fullLow.begin(), fullLow.end());
   const EncodeResult none = EncodeText("ab你", full, true, Map());
   ASSERT_EQ(none.error, EncodeError::OutOfCodes);
   EXPECT_EQ(none.freeCodes, 0u);
   const std::string line = msg::OutOfCodes("a.txt", none, true);
   EXPECT_NE(line.find("both pools"), std::string::npos) << line;
-  EXPECT_NE(line.find("at most 5360"), std::string::npos) << line;
+  EXPECT_NE(line.find("at most 5300"), std::string::npos) << line;
 
   // A code already in the table is used whatever pools new codes may come
   // from; a character code page 932 holds keeps its own bytes even so.
@@ -179,10 +179,32 @@ TEST(EncodeText, PoolsRunOut) {
   EXPECT_EQ(kept.encoded, "\x81\x01\x82\xA0");
 }
 
+// Trail byte 1A ends a file read in text mode by the C runtime: the low
+// pool never gives it out, and a table that holds such a code from before
+// still decodes.
+TEST(EncodeText, TheLowPoolSkipsTrailByte1A) {
+  const std::vector<uint16_t> low = text::PoolCodes(text::CodePool::Low);
+  EXPECT_EQ(low.size(), text::kLowPoolSize);
+  for (uint16_t code : low) ASSERT_NE(code & 0xFF, 0x1A) << std::hex << code;
+  std::vector<text::TableEntry> table = Filled(text::CodePool::User, 1880, 0x3400);
+  const std::vector<text::TableEntry> lowTable = Filled(text::CodePool::Low, 22, 0x20000);
+  table.insert(table.end(), lowTable.begin(), lowTable.end());
+  const EncodeResult next = EncodeText("你", table, true, Map());
+  ASSERT_TRUE(next.ok());
+  EXPECT_EQ(next.encoded, "\x81\x1B");  // 8101-8119 but 09, 0A, 0D; then 811B
+
+  const std::string old = "# typeferry-text table 1\n811A=你\n";
+  const text::TableReadResult read = text::ReadTable(old);
+  ASSERT_TRUE(read.ok());
+  const DecodeResult back = DecodeText("a\x81\x1A", text::DecodeTable(read.entries), Map());
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back.utf8, "a你");
+}
+
 TEST(EncodeText, BadInputNamesItsPlace) {
   const std::vector<text::TableEntry> full = [] {
     std::vector<text::TableEntry> all = Filled(text::CodePool::User, 1880, 0x3400);
-    const std::vector<text::TableEntry> low = Filled(text::CodePool::Low, 3480, 0x20000);
+    const std::vector<text::TableEntry> low = Filled(text::CodePool::Low, 3420, 0x20000);
     all.insert(all.end(), low.begin(), low.end());
     return all;
   }();
@@ -203,6 +225,10 @@ TEST(EncodeText, BadInputNamesItsPlace) {
       {"a\xC2\x85", {}, EncodeError::CannotTunnel, 1, 1, "", 0x85},  // C1 control
       // Bad bytes are reported before codes running out.
       {"你\n\xFF", full, EncodeError::NotUtf8, 2, 4, "\xFF", 0},
+      {std::string("ab\ncd\0ef", 8), {}, EncodeError::NulByte, 2, 5, "", 0},
+      {std::string("h\0i\0\n\0", 6), {}, EncodeError::Utf16, 1, 1, "", 0},  // UTF-16LE, no BOM
+      {std::string("\0h\0i", 4), {}, EncodeError::Utf16, 1, 0, "", 0},        // UTF-16BE, no BOM
+      {"\xFF\xFEh", {}, EncodeError::Utf16, 1, 0, "", 0},                      // with its BOM
   };
   for (const auto& c : cases) {
     const EncodeResult r = EncodeText(c.text, c.table, true, Map());

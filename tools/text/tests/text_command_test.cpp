@@ -10,6 +10,7 @@
 
 #include "tools/text/tests/installed_fonts.h"
 #include "tools/text/text_messages.h"
+#include "tools/tool_io.h"
 
 namespace texttool {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(TextCommand, EncodeDecodeAndCheckAScript) {
   EXPECT_EQ(r.out, "Encoded " + Path("script.txt") + " into " + Path("script.sjs") +
                        ": 4 characters Shift-JIS lacks went through tunnel codes, 4 of them new.\n"
                        "Table " + Path("t.tbl") +
-                       ": 4 codes; free: 1876 in the user area, 3480 in the low pool.\n");
+                       ": 4 codes; free: 1876 in the user area, 3420 in the low pool.\n");
   EXPECT_EQ(Read("t.tbl"), "# typeferry-text table 1\nF040=们\nF041=你\nF042=说\nF043=这\n");
   EXPECT_EQ(Read("script.sjs").substr(0, 8), "\x91\xE6\x88\xEA\x8F\xCD\x81\x40");
 
@@ -206,8 +207,8 @@ TEST_F(TextCommand, BadInputLeavesEveryFileAsItWas) {
     } else {
       EXPECT_FALSE(Exists("t.tbl"));
     }
-    EXPECT_FALSE(Exists("out.sjs.typeferry-new"));
-    EXPECT_FALSE(Exists("t.tbl.typeferry-new"));
+    EXPECT_FALSE(Exists("out.sjs.typeferry-new-" + std::to_string(getpid())));
+    EXPECT_FALSE(Exists("t.tbl.typeferry-new-" + std::to_string(getpid())));
   }
 
   // An output that cannot be written: the table is not touched either.
@@ -216,13 +217,66 @@ TEST_F(TextCommand, BadInputLeavesEveryFileAsItWas) {
   const CommandOutput r = Run({"encode", "--table", "t.tbl", "in.txt", "no/such/folder/out.sjs"});
   EXPECT_EQ(r.exitCode, kExitCannotWrite);
   EXPECT_EQ(r.err, "typeferry-text: cannot write " + Path("no/such/folder/out.sjs") +
-                       " (a folder that does not exist, or a read-only file?). Nothing was "
-                       "written.\n");
+                       ": the folder it goes in does not exist. Nothing was written.\n");
   EXPECT_EQ(Read("t.tbl"), kTable);
   const CommandOutput missing = Run({"encode", "--table", "t.tbl", "none.txt", "out.sjs"});
   EXPECT_EQ(missing.exitCode, kExitBadInput);
   EXPECT_EQ(missing.err, "typeferry-text: there is no " + Path("none.txt") +
                              ". Nothing was written.\n");
+}
+
+// A table or output that is a symbolic link is written through: the link
+// stays, its target gets the new codes and keeps its permissions, so a later
+// encode through the target itself gives the same codes.
+TEST_F(TextCommand, LinksAreWrittenThroughAndPermissionsKept) {
+  ASSERT_EQ(mkdir(Path("game").c_str(), 0755), 0);
+  Write("game/shared.tbl", "# typeferry-text table 1\nF040=们\n");
+  ASSERT_EQ(chmod(Path("game/shared.tbl").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("game/shared.tbl", Path("link.tbl").c_str()), 0);
+  Write("game/real.sjs", "old");
+  ASSERT_EQ(symlink(Path("game/real.sjs").c_str(), Path("out.sjs").c_str()), 0);
+  Write("s.txt", "们说\n");
+  CommandOutput r = Run({"encode", "--table", "link.tbl", "s.txt", "out.sjs"});
+  ASSERT_EQ(r.exitCode, kExitOk) << r.err;
+  struct stat info;
+  ASSERT_EQ(lstat(Path("link.tbl").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(lstat(Path("out.sjs").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(stat(Path("game/shared.tbl").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Read("game/shared.tbl"), "# typeferry-text table 1\nF040=们\nF041=说\n");
+  EXPECT_EQ(Read("game/real.sjs"), "\xF0\x40\xF0\x41\n");
+
+  // Through the target: 说 keeps its code, 这 gets the next.
+  Write("t.txt", "们说这\n");
+  r = Run({"encode", "--table", "game/shared.tbl", "t.txt", "t.sjs"});
+  ASSERT_EQ(r.exitCode, kExitOk) << r.err;
+  r = Run({"decode", "--table", "link.tbl", "t.sjs", "back.txt"});
+  ASSERT_EQ(r.exitCode, kExitOk) << r.err;
+  EXPECT_EQ(Read("back.txt"), "们说这\n");
+}
+
+// One writer per table: while another holds the table, encode waits up to
+// --wait, then fails with one line and writes nothing.
+TEST_F(TextCommand, ATableInUseIsWaitedFor) {
+  Write("t.tbl", "# typeferry-text table 1\nF040=你\n");
+  Write("in.txt", "你们\n");
+  {
+    toolio::ExclusiveLock other;
+    toolio::WriteResult failure;
+    ASSERT_EQ(other.Take(Path("t.tbl"), 0, &failure), toolio::ExclusiveLock::Outcome::Locked);
+    const CommandOutput r = Run({"encode", "--wait", "0", "--table", "t.tbl", "in.txt", "o.sjs"});
+    EXPECT_EQ(r.exitCode, kExitCannotWrite);
+    EXPECT_EQ(r.err, "typeferry-text: the table " + Path("t.tbl") + " stayed in use by another "
+                     "encode for the whole wait (--wait 0): run again when that one is done, or "
+                     "wait longer with a larger --wait. Nothing was written.\n");
+    EXPECT_FALSE(Exists("o.sjs"));
+    EXPECT_EQ(Read("t.tbl"), "# typeferry-text table 1\nF040=你\n");
+  }
+  const CommandOutput r = Run({"encode", "--wait", "0", "--table", "t.tbl", "in.txt", "o.sjs"});
+  EXPECT_EQ(r.exitCode, kExitOk) << r.err;
+  EXPECT_EQ(Read("t.tbl"), "# typeferry-text table 1\nF040=你\nF041=们\n");
 }
 
 TEST_F(TextCommand, TheTableGrowsAtItsEndAndKeepsTheTranslatorsLines) {
@@ -241,9 +295,9 @@ TEST_F(TextCommand, SpeaksTheUsersLanguage) {
   Write("in.txt", "你们\n");
   CommandOutput r = Run({"encode", "--table", "t.tbl", "in.txt", "out.sjs"}, Language::Chinese);
   EXPECT_EQ(r.out, "已把 " + Path("in.txt") + " 编码为 " + Path("out.sjs") +
-                       "：2 个 Shift-JIS 没有的字用了隧道码，其中 2 个是新加的。\n"
+                       "：2 个字（Shift-JIS 没有的字）用了隧道码，其中 2 个是新加的。\n"
                        "码表 " + Path("t.tbl") + "：2 个码；剩余：用户自定义区 1878 个，低位码池 "
-                       "3480 个。\n");
+                       "3420 个。\n");
   EXPECT_EQ(Read("out.sjs"), "\xF0\x40\xF0\x41\n");
   r = Run({"decode", "--table", "t.tbl", "none.sjs", "back.txt"}, Language::Chinese);
   EXPECT_EQ(r.err, "typeferry-text: 找不到 " + Path("none.sjs") + "。没有写入任何文件。\n");
