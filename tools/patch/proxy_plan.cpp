@@ -13,7 +13,7 @@
 // winmm.dll comes before version.dll: under Wine, user32.dll imports
 // version.dll, so with its override a version.dll proxy comes into every
 // program of the folder, and has to wait for user32 and gdi32 before it can
-// attach (see the README, "Proxies").
+// attach (see docs/toolkit.md, "Proxies").
 const std::vector<std::string> kProxyNames = {"winmm", "version", "dinput8",  "d3d9",
                                               "ddraw", "dsound",  "xinput1_3"};
 

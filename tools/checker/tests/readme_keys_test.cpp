@@ -1,5 +1,6 @@
-// Both guides name every section and key the checker knows: a key added to
-// the library and its checker is documented for developers and translators.
+// Both hook.ini reference pages, English and Chinese, name every section and
+// key the checker knows: a key added to the library and its checker is
+// documented for developers and translators.
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ bool NamesWord(const std::string& text, const std::string& name) {
 
 }  // namespace
 
-TEST(ReadmeKeys, BothReadmesNameEveryKeyOfTheChecker) {
-  for (const char* readme : {"../../README.md", "../../README.zh-CN.md"}) {
+TEST(ReadmeKeys, BothHookIniPagesNameEveryKeyOfTheChecker) {
+  for (const char* readme : {"../../docs/hook-ini.md", "../../docs/zh-CN/hook-ini.md"}) {
     const std::string text = ReadFile(readme);
     ASSERT_FALSE(text.empty()) << readme;
     for (const HookIniKey& k : KnownHookIniKeys()) {
