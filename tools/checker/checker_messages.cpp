@@ -95,12 +95,12 @@ const Message kMessages[] = {
     M(KeyTypo,
       "key {key} in [{section}] is not {right}: keys count case and every letter, so it is not "
       "read. Write {right}.",
-      "键 {key}（在 [{section}] 中）不是 {right}：键名的大小写和每个字母都必须一致，所以它不会被"
+      "键 {key} 写错了：[{section}] 里应该是 {right}。键名的大小写和每个字母都必须一致，所以它不会被"
       "读取。请写成 {right}。"),
     M(KeyWrongSection, "key {key} belongs in [{right}], not in [{section}]: it is not read here.",
       "键 {key} 应该放在 [{right}] 里，而不是 [{section}]：放在这里不会被读取。"),
     M(KeyNotRead, "key {key} in [{section}] is not read by TypeFerry.",
-      "TypeFerry 不读取键 {key}（在 [{section}] 中）。"),
+      "键 {key} 写在 [{section}] 里，但 TypeFerry 不读取它。"),
     M(KeyRepeated,
       "{key} is given again in [{section}] (first at line {first}): only this later value "
       "counts.",
@@ -154,10 +154,10 @@ const Message kMessages[] = {
       "比较，没有哪个字体叫这个名字，永远匹配不上。"),
     M(FontFileMissing,
       "FONTFILENAME {file} does not exist in the game folder: the console will show \"Fail to "
-      "Load Font!\". The name is opened relative to the game's current folder (the launcher "
-      "makes that the game folder).",
-      "游戏目录里没有 FONTFILENAME 指定的 {file}：控制台会显示“Fail to Load Font!”。这个文件名是"
-      "相对于游戏的当前目录打开的（用启动器启动时就是游戏目录）。"),
+      "Load Font!\". The name is tried in the game's current folder first, then in the game "
+      "folder.",
+      "游戏目录里没有 FONTFILENAME 指定的 {file}：控制台会显示“Fail to Load Font!”。这个文件名先在"
+      "游戏的当前目录里找，找不到再到游戏目录里找。"),
     M(FontFileNotAscii,
       "FONTFILENAME is not ASCII: the system reads the name in the game's code page (Shift-JIS "
       "on a Japanese-locale system). An ASCII file name is safer.",
@@ -192,27 +192,28 @@ const Message kMessages[] = {
     M(TaggedTitleTooLongNarrow,
       "the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is {narrow} bytes in the "
       "narrow calls (code page 932): with {limit} or more, CreateWindowExA passes every window "
-      "name on unchanged (SetWindowText still tags the known title). Shorten WINDOWNAME or "
-      "MODELTYPE.",
+      "name on unchanged (SetWindowText still tags the known title). Shorten WINDOWNAME, "
+      "MODELTYPE or CREDIT.",
       "加上署名后的标题（WINDOWNAME、一个空格、MODELTYPE 和署名）在 A 版调用里（代码页 932）有 "
       "{narrow} 字节：达到 {limit} 或以上时，CreateWindowExA 会把所有窗口名原样放过"
-      "（SetWindowText 仍会给已知标题加署名）。请缩短 WINDOWNAME 或 MODELTYPE。"),
+      "（SetWindowText 仍会给已知标题加署名）。请缩短 WINDOWNAME、MODELTYPE 或 CREDIT。"),
     M(TaggedTitleTooLongBoth,
       "the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is {narrow} bytes in the "
       "narrow calls (code page 932) and {wide} characters in the wide ones: with {limit} or "
       "more, CreateWindowExA and CreateWindowExW pass every window name on unchanged "
-      "(SetWindowText still tags the known title). Shorten WINDOWNAME or MODELTYPE.",
+      "(SetWindowText still tags the known title). Shorten WINDOWNAME, MODELTYPE or CREDIT.",
       "加上署名后的标题（WINDOWNAME、一个空格、MODELTYPE 和署名）在 A 版调用里（代码页 932）有 "
       "{narrow} 字节，在 W 版调用里有 {wide} 个字符：达到 {limit} 或以上时，CreateWindowExA 和 "
       "CreateWindowExW 会把所有窗口名原样放过（SetWindowText 仍会给已知标题加署名）。请缩短 "
-      "WINDOWNAME 或 MODELTYPE。"),
+      "WINDOWNAME、MODELTYPE 或 CREDIT。"),
     M(RelaunchLosesLauncher,
       "LE=1: on a system whose code page is not 932 the game is started again through "
-      "LoaderDll.dll. The new process loads TYPEFERRY.dll only if the game itself imports it "
-      "(typeferry-patch game.exe adds that); typeferry-launch.exe refuses this case.",
-      "LE=1：在代码页不是 932 的系统上，游戏会通过 LoaderDll.dll 转区重启。新进程只有在游戏本身"
-      "导入了 TYPEFERRY.dll 时才会加载它（typeferry-patch game.exe 可以加上）；"
-      "typeferry-launch.exe 会拒绝这种情况。"),
+      "LoaderDll.dll. The new process loads TypeFerry again from a proxy in the game's folder "
+      "(typeferry-patch --proxy game.exe) or from the game's import table (typeferry-patch "
+      "game.exe); typeferry-launch.exe refuses this case.",
+      "LE=1：在代码页不是 932 的系统上，游戏会通过 LoaderDll.dll 转区重启。重启后的进程会再次加载"
+      "游戏目录里的代理 DLL（typeferry-patch --proxy game.exe）或导入表里的 TYPEFERRY.dll"
+      "（typeferry-patch game.exe）；typeferry-launch.exe 会拒绝这种情况。"),
 
     M(FontFileNotAFont,
       "{file} is not a font file the system can open (TrueType or OpenType: .ttf, .otf, .ttc): "
@@ -228,7 +229,7 @@ const Message kMessages[] = {
       "characters ({examples}): the game draws them as boxes or in another font. Use a font made "
       "for Simplified Chinese.",
       "{where}缺少 {count} 个 GB2312 一级汉字（常用汉字，共 {total} 个），例如 {examples}："
-      "游戏会把这些字画成方框，或者换成别的字体来画。请用为简体中文设计的字体。"),
+      "游戏会把这些字绘制成方框，或者换用别的字体绘制。请用为简体中文设计的字体。"),
     M(TunnelWithCharset,
       "CHANGECHARSET=1 with TUNNEL=1: the changed fonts get character set 134, so GDI reads the "
       "game's Shift-JIS bytes as GBK, and the tunnel codes and the Japanese text come out as "
@@ -241,7 +242,7 @@ const Message kMessages[] = {
       "console and passes every text call through unchanged, so the tunnel codes show as other "
       "characters. Write it with typeferry-text encode and put it beside the game.",
       "TUNNEL=1，但游戏目录里没有码表 {table}：TYPEFERRY.dll 会在控制台上说明，然后原样放过所有"
-      "文字调用，隧道码就会显示成别的字。请用 typeferry-text encode 生成码表，放到游戏旁边。"),
+      "文字调用，隧道码就会显示成别的字。请用 typeferry-text encode 生成码表，放到游戏目录。"),
     M(TunnelBadTable,
       "the table {table} cannot be used, {error}: the library says so on its console and passes "
       "every text call through unchanged.",
@@ -271,7 +272,7 @@ const Message kMessages[] = {
     M(OnTunnel,
       "TUNNEL=1: hooks the narrow text calls at start-up and draws the tunnel codes of the table "
       "{table}{codes} as their characters (read once, when the game starts).",
-      "TUNNEL=1：启动时拦截 A 版文字函数，按码表 {table}{codes}，把隧道码画成对应的字（只在游戏"
+      "TUNNEL=1：启动时拦截 A 版文字函数，按码表 {table}{codes}，把隧道码绘制成对应的字（只在游戏"
       "启动时读一次）。"),
     M(TunnelCodes, " ({count} codes)", "（{count} 个码）"),
     M(OnPrintInfo, "PRINTINFO=1: logs every font request.",
@@ -299,7 +300,7 @@ const Message kMessages[] = {
     M(OnParameterWeight, "CreateFont weight: always {weight}.",
       "CreateFont 粗细：固定为 {weight}。"),
     M(OnParameterEscapement, "CreateFont escapement: always {rotate} tenths of a degree.",
-      "CreateFont 倾斜角度：固定为 {rotate}（单位 0.1 度）。"),
+      "CreateFont 旋转角度：固定为 {rotate}（单位 0.1 度）。"),
     M(OnRecordSizes, "CreateFontIndirect sizes: height and width x {scale}/10.",
       "CreateFontIndirect 字号：高度和宽度 ×{scale}/10。"),
 
@@ -331,7 +332,7 @@ const Message kMessages[] = {
     M(ExplainValues,
       "height {height}, width {width}, weight {weight}, escapement {escapement}, charset "
       "{charset}",
-      "高度 {height}，宽度 {width}，粗细 {weight}，倾斜 {escapement}，字符集 {charset}"),
+      "高度 {height}，宽度 {width}，粗细 {weight}，旋转角度 {escapement}，字符集 {charset}"),
     M(ExplainFace, "face {face}", "字体名 {face}"),
     M(ExplainConsole, "console:", "控制台："),
 
@@ -348,7 +349,7 @@ const Message kMessages[] = {
       "用法：typeferry-check [路径]\n"
       "      typeferry-check [路径] --explain 高度 宽度 粗细 字体名\n"
       "  路径       要检查的 hook.ini（默认：当前目录下的 hook.ini）；\n"
-      "             FONTFILENAME 在它旁边（也就是游戏目录）查找。\n"
+      "             FONTFILENAME 在 hook.ini 所在的目录（也就是游戏目录）里查找。\n"
       "  --explain  对这个高度、宽度、粗细和字体名的请求，每个字体钩子会把什么交给\n"
       "             系统（按日文游戏算：字符集 128，A 版调用按代码页 932）\n"
       "  --lang     en 或 zh：输出的语言（默认跟随系统界面语言）\n"

@@ -26,10 +26,10 @@ const Message kMessages[] = {
       "[游戏参数...]\n"
       "  启动 game.exe，并在游戏自己的代码运行之前加载 TYPEFERRY.dll。\n"
       "  --survey    探测模式：什么也不改，也不读 hook.ini，只记下游戏请求的字体、窗口\n"
-      "              标题和窄字符文字；游戏退出后在它旁边写出 game.survey.txt 和一份建议的\n"
+      "              标题和 A 版文字调用；游戏退出后在游戏目录写出 game.survey.txt 和一份建议的\n"
       "              hook.ini（game.survey.ini），并输出摘要\n"
       "  --lang      en 或 zh：这些提示和建议 hook.ini 里注释的语言（默认跟随系统界面语言）\n"
-      "  --dll 路径  要加载的库（默认：游戏目录下的 TYPEFERRY.dll，没有的话用启动器旁边的）\n"
+      "  --dll 路径  要加载的库（默认：游戏目录下的 TYPEFERRY.dll，没有的话用启动器所在目录的）\n"
       "  --cwd 目录  游戏的工作目录（默认：游戏所在的目录）\n"
       "  游戏参数原样传给游戏；启动器会等游戏退出，并返回游戏的退出码。出错时的退出码：\n"
       "  2 用法不对，3 文件缺失或不合适，4 转区重启会丢掉 TYPEFERRY.dll，5 启动或注入失败，\n"
@@ -41,12 +41,14 @@ const Message kMessages[] = {
       "hook.ini asks for the Japanese-locale relaunch (GLOBAL/LE=1) and this system's code page "
       "is {codepage}, not 932: the game would restart through LoaderDll.dll without "
       "TYPEFERRY.dll. Nothing was started. Instead: give the launcher a Japanese locale (system "
-      "code page 932), or set LE=0, or add TYPEFERRY.dll to the game's import table with "
-      "\"typeferry-patch game.exe\" (beside this launcher), which survives the relaunch.",
+      "code page 932), or set LE=0, or load it with a proxy (\"typeferry-patch --proxy "
+      "game.exe\") or through the game's import table (\"typeferry-patch game.exe\"): both "
+      "survive the relaunch.",
       "hook.ini 要求转区重启（GLOBAL/LE=1），而本系统的代码页是 {codepage}，不是 932：游戏会通过 "
       "LoaderDll.dll 重启，重启后的进程里就没有 TYPEFERRY.dll 了。所以这次什么也没有启动。可以任选"
-      "一种办法：在日文区域（系统代码页 932）下运行启动器；或者设 LE=0；或者用启动器旁边的 "
-      "\"typeferry-patch game.exe\" 把 TYPEFERRY.dll 加进游戏的导入表，这样转区重启后也会加载。"),
+      "一种办法：在日文区域（系统代码页 932）下运行启动器；或者设 LE=0；或者改用代理 DLL"
+      "（\"typeferry-patch --proxy game.exe\"）或导入表修改（\"typeferry-patch game.exe\"），"
+      "这两种方式在转区重启后都会再次加载。"),
     M(GameNotFound, "game not found: {path}", "找不到游戏：{path}"),
     M(LibraryNotFound, "library not found: {path} (give it with --dll PATH)",
       "找不到库文件：{path}（可以用 --dll 路径 指定）"),
@@ -57,7 +59,7 @@ const Message kMessages[] = {
     M(ArchitecturesDiffer,
       "{game} is a {bits} program but {dll} is a {dllBits} library: use the {bits} "
       "TYPEFERRY.dll ({folder})",
-      "{game} 是 {bits} 程序，而 {dll} 是 {dllBits} 库：请改用 {bits} 的 TYPEFERRY.dll"
+      "{game} 是 {bits}程序，而 {dll} 是 {dllBits}库：请改用 {bits}的 TYPEFERRY.dll"
       "（{folder}）"),
     M(FileCutShort,
       "{path} is cut short: its sections run to byte {end}, past the end of the file (a copy "
@@ -71,11 +73,11 @@ const Message kMessages[] = {
       "位和 64 位的 x86 游戏"),
     M(WrongLauncher,
       "{game} is a {bits} program: start it with the {bits} typeferry-launch.exe ({folder})",
-      "{game} 是 {bits} 程序：请用 {bits} 的 typeferry-launch.exe 启动它（{folder}）"),
+      "{game} 是 {bits}程序：请用 {bits}的 typeferry-launch.exe 启动它（{folder}）"),
     M(Bits32, "32-bit", "32 位"),
     M(Bits64, "64-bit", "64 位"),
-    M(BitsOther, "non-x86", "非 x86"),
-    M(BitsNotWindows, "non-Windows", "非 Windows"),
+    M(BitsOther, "non-x86", "x86 以外的"),
+    M(BitsNotWindows, "non-Windows", "Windows 以外的"),
 
     M(CannotStartGame, "cannot start {game} ({error})", "无法启动 {game}（{error}）"),
     M(CannotReserveMemory, "cannot reserve memory in the game ({error})",
@@ -115,8 +117,8 @@ const Message kMessages[] = {
     M(FontRequestsMany, "{count} font requests", "字体请求 {count} 次"),
     M(TitleCallsOne, "{count} title call", "标题调用 {count} 次"),
     M(TitleCallsMany, "{count} title calls", "标题调用 {count} 次"),
-    M(TextCallsOne, "{count} narrow text call", "窄字符文字调用 {count} 次"),
-    M(TextCallsMany, "{count} narrow text calls", "窄字符文字调用 {count} 次"),
+    M(TextCallsOne, "{count} narrow text call", "A 版文字调用 {count} 次"),
+    M(TextCallsMany, "{count} narrow text calls", "A 版文字调用 {count} 次"),
     M(RequestsOne, "{count} request", "请求 {count} 次"),
     M(RequestsMany, "{count} requests", "请求 {count} 次"),
     M(FontFunctions, "Font functions: {functions}", "字体函数：{functions}"),
@@ -131,7 +133,7 @@ const Message kMessages[] = {
     M(SizeSeparator, ", ", "，"),
     M(NoFace, "(no face)", "（没有字体名）"),
     M(TitleFunctions, "Title functions: {functions}", "标题函数：{functions}"),
-    M(TextFunctions, "Narrow text functions: {functions}", "窄字符文字函数：{functions}"),
+    M(TextFunctions, "Narrow text functions: {functions}", "A 版文字函数：{functions}"),
     M(TextFunctionCount, "{function} ({count}{oneCharacter})", "{function}（{count} 次{oneCharacter}）"),
     M(OfOneCharacter, ", {count} of one character", "，其中 {count} 次只带一个字符"),
     M(ConversionsLine, "MultiByteToWideChar from Shift-JIS by the game's own modules: {calls}",
@@ -186,7 +188,7 @@ const Message kMessages[] = {
       "# The face the changed fonts get: one the player's system has (SimSun comes\n"
       "# with Chinese Windows), or one the patch brings in FONTFILENAME.",
       "# 替换后用的字体：可以是玩家系统里有的字体（中文 Windows 自带 SimSun，\n"
-      "# 即宋体），也可以是补丁用 FONTFILENAME 自带的字体文件。"),
+      "# 即宋体），也可以是汉化补丁用 FONTFILENAME 自带的字体文件。"),
     M(SizesOne, "{count} size", "{count} 种字号"),
     M(SizesMany, "{count} sizes", "{count} 种字号"),
     M(OneFaceSizes,
@@ -240,11 +242,11 @@ const Message kMessages[] = {
       "# show it. TUNNEL=1 draws the codes of a script encoded with\n"
       "# typeferry-text encode as the characters they stand for: the table that\n"
       "# encode writes must sit beside the game, named by TABLE.",
-      "# 游戏逐字绘制窄字符文字：{one} 次窄字符绘制调用（共 {drawing} 次）\n"
+      "# 游戏逐字绘制 A 版文字：{one} 次 A 版绘制调用（共 {drawing} 次）\n"
       "# 每次只带一个字符（{shares}）。\n"
       "# 它会在 GDI 看到之前把 GBK 脚本的字拆开，所以 CHANGECHARSET 显示不了。\n"
-      "# TUNNEL=1 会把用 typeferry-text encode 编码的脚本里的隧道码画成它们代表的字：\n"
-      "# encode 写出的码表必须放在游戏旁边，文件名由 TABLE 指定。"),
+      "# TUNNEL=1 会把用 typeferry-text encode 编码的脚本里的隧道码绘制成它们代表的字：\n"
+      "# encode 写出的码表必须放在游戏目录，文件名由 TABLE 指定。"),
     M(OneCharacterShare, "{function} {one} of {calls}", "{function}：{one} 次（共 {calls} 次）"),
     M(TunnelAlsoConversions,
       "# The game also turned Shift-JIS into UTF-16 {times} (MultiByteToWideChar),\n"
@@ -258,7 +260,7 @@ const Message kMessages[] = {
       "# (TABLE={table}), and CHANGECHARSET=0.",
       "# 游戏自己的模块把 Shift-JIS 转成 UTF-16 {times}（MultiByteToWideChar）。\n"
       "# 如果脚本是这样显示到屏幕上的，GBK 脚本就显示不出来：\n"
-      "# 请设 TUNNEL=1，把 typeferry-text encode 生成的码表放在游戏旁边\n"
+      "# 请设 TUNNEL=1，把 typeferry-text encode 生成的码表放在游戏目录\n"
       "# （TABLE={table}），并设 CHANGECHARSET=0。"),
     M(TimesOne, "{count} time", "{count} 次"),
     M(TimesMany, "{count} times", "{count} 次"),
@@ -270,7 +272,7 @@ const Message kMessages[] = {
     M(CharsetWholeStrings,
       "# The game hands GDI its narrow text in whole strings ({whole} of {drawing} drawing calls):\n"
       "# with CHANGECHARSET=1 GDI reads a script re-encoded in GBK as GBK.",
-      "# 游戏把窄字符文字整串交给 GDI（{whole} 次绘制调用，共 {drawing} 次）：\n"
+      "# 游戏把 A 版文字整串交给 GDI（{whole} 次绘制调用，共 {drawing} 次）：\n"
       "# 设 CHANGECHARSET=1 时，GDI 会把改用 GBK 编码的脚本按 GBK 读取。"),
 
     M(ProblemEmpty, "it is empty", "它是空的"),

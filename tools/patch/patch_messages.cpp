@@ -28,15 +28,15 @@ const Message kMessages[] = {
       "      typeferry-patch --proxy [名字] [--from 目录] GAME.exe\n"
       "      typeferry-patch --undo --proxy [名字] GAME.exe\n"
       "  把 TYPEFERRY.dll 加进 GAME.exe 的导入表，这样从这个文件启动的每个进程（包括转区\n"
-      "  重启的进程）都会在游戏自己的代码运行前加载它。原文件保存在旁边的\n"
+      "  重启的进程）都会在游戏自己的代码运行前加载它。原文件备份为同一目录下的\n"
       "  GAME.exe.typeferry-backup，只创建一次，永不覆盖，其大小和校验和记在\n"
       "  GAME.exe.typeferry-original；--undo 只在它仍是那份原文件时把它复制回来。\n"
       "  只读的 GAME.exe 不做处理；符号链接则修改它指向的文件。\n"
-      "  给已经打过补丁的游戏再打一次，不会有任何改动。\n"
-      "  --proxy 不改 GAME.exe，而是把 TypeFerry 的一个代理 DLL 复制到它旁边：按 winmm、\n"
+      "  导入表已经修改过的游戏再修改一次，不会有任何改动。\n"
+      "  --proxy 不改 GAME.exe，而是把 TypeFerry 的一个代理 DLL 复制到游戏目录：按 winmm、\n"
       "  version、dinput8、d3d9、ddraw、dsound、xinput1_3 的顺序取游戏导入的第一个（用“名字”\n"
-      "  可以指定），来自 typeferry-patch 旁边的 proxy 文件夹或“目录”。加 --undo 时，删除\n"
-      "  游戏旁边 TypeFerry 的代理。\n"
+      "  可以指定）。代理 DLL 取自 typeferry-patch 所在目录下的 proxy 目录，或 --from 指定的\n"
+      "  “目录”。加 --undo 时，删除游戏目录里 TypeFerry 的代理 DLL。\n"
       "  --lang en|zh  这些提示的语言（默认跟随系统界面语言）\n"
       "退出码：0 完成或无需操作，2 用法不对，3 拒绝处理（没有任何改动），\n"
       "        4 有文件读写失败（游戏没有改动）\n"),
@@ -67,29 +67,29 @@ const Message kMessages[] = {
       "of the game?): the backup is never overwritten; move it away, then patch again. Nothing "
       "was changed.",
       "{backup} 已经存在，但和 {game} 不一样，而后者并没有导入 {library}（游戏更新过了？）：备份"
-      "永远不会被覆盖；请先把它移走，再重新打补丁。没有做任何改动。"),
+      "永远不会被覆盖；请先把它移走，再重新修改导入表。没有做任何改动。"),
     M(Patched,
       "Patched {game}: it loads {library} before its own code. The original is {backup}.",
-      "已给 {game} 打上补丁：它会在自己的代码运行前加载 {library}。原文件备份为 {backup}。"),
+      "已修改 {game} 的导入表：它会在自己的代码运行前加载 {library}。原文件备份为 {backup}。"),
     M(WarningSignature,
       "warning: {game} carries an Authenticode signature, which no longer matches the patched "
       "file: Windows treats it as unsigned.",
-      "警告：{game} 带有 Authenticode 数字签名，打补丁后签名对不上了：Windows 会把它当作没有签名"
+      "警告：{game} 带有 Authenticode 数字签名，修改导入表后签名对不上了：Windows 会把它当作没有签名"
       "的程序。"),
     M(WarningNoLibrary,
       "warning: there is no {library} beside {game}: the game does not start until the {wanted} "
       "is put there.",
-      "警告：找不到 {library}（应放在 {game} 旁边）：在放入 {wanted}之前，游戏无法启动。"),
+      "警告：找不到 {library}，它应该和 {game} 放在同一目录：在放入 {wanted}之前，游戏无法启动。"),
     M(WarningWrongLibrary,
       "warning: the {library} beside {game} is {bits}: the game does not start until the "
       "{wanted} takes its place.",
-      "警告：{library}（{game} 旁边的那个）是 {bits} 的：在换成 {wanted}之前，游戏无法启动。"),
+      "警告：{library} 和 {game} 在同一目录，但它是 {bits}的：在换成 {wanted}之前，游戏无法启动。"),
     M(Wanted32, "32-bit one (dist/x86)", "32 位版本（dist/x86）"),
     M(Wanted64, "64-bit one (dist/x64)", "64 位版本（dist/x64）"),
     M(Bits32, "32-bit", "32 位"),
     M(Bits64, "64-bit", "64 位"),
     M(NoBackupToUndo, "there is no {backup} beside {game} to undo with. Nothing was changed.",
-      "找不到用来还原的 {backup}（应在 {game} 旁边）。没有做任何改动。"),
+      "找不到用来还原的 {backup}，它应该和 {game} 在同一目录。没有做任何改动。"),
     M(AlreadyBackup, "{game} is already the same as {backup}: nothing to do.",
       "{game} 已经和 {backup} 完全一样：无需操作。"),
     M(NotPatchedAndDiffers,
@@ -121,7 +121,7 @@ const Message kMessages[] = {
     M(OtherProcessor,
       "is a program for another processor (machine {machine}): only 32-bit and 64-bit x86 "
       "programs can be patched",
-      "是其他处理器的程序（machine {machine}）：只能给 32 位和 64 位的 x86 程序打补丁"),
+      "是其他处理器的程序（machine {machine}）：只能修改 32 位和 64 位 x86 程序的导入表"),
     M(CutInOptionalHeader, "is cut short: the file ends inside its optional header",
       "文件不完整：在可选头中间就结束了"),
     M(BadOptionalMagic, "has a damaged optional header (magic {magic} for machine {machine})",
@@ -164,7 +164,7 @@ const Message kMessages[] = {
       "are in use)",
       "的文件头里没有空间再加一个节（节表后面的 {size} 字节已被占用）"),
     M(IsDll, "is a DLL, not a program: patch the game's .exe, which loads before any DLL",
-      "是 DLL，不是程序：请给游戏的 .exe 打补丁，它比任何 DLL 都先加载"),
+      "是 DLL，不是程序：请修改游戏 .exe 的导入表，它比任何 DLL 都先加载"),
     M(IsDotNet,
       "is a .NET program: the .NET runtime, not its import table, decides what it loads, and "
       "TYPEFERRY.dll is made for native games",
@@ -173,7 +173,7 @@ const Message kMessages[] = {
     M(NoImportTable,
       "has no import table: a program that imports nothing is packed or hand-made, and is not "
       "patched",
-      "没有导入表：什么都不导入的程序要么加了壳，要么是手工做的，不给它打补丁"),
+      "没有导入表：什么都不导入的程序要么加了壳，要么是手工做的，不修改它"),
     M(TooLarge, "is too large for another section", "太大了，再加一个节就超出上限"),
 
     M(ProxyNameUnknown,
@@ -189,22 +189,22 @@ const Message kMessages[] = {
     M(ProxyCopied,
       "Copied the proxy {dll} beside {game}: the game loads TypeFerry from its own folder, its "
       "file unchanged.",
-      "已把代理 {dll} 复制到 {game} 旁边：游戏会从自己的目录加载 TypeFerry，游戏文件本身不变。"),
+      "已把代理 DLL {dll} 复制到 {game} 所在的目录：游戏会从自己的目录加载 TypeFerry，游戏文件本身不变。"),
     M(ProxyReplaced,
       "Replaced the proxy {dll} beside {game} with this build of it: the game loads TypeFerry "
       "from its own folder, its file unchanged.",
-      "已用这一版代理 {dll} 替换 {game} 旁边的旧版：游戏会从自己的目录加载 TypeFerry，游戏文件"
+      "已用这一版代理 DLL {dll} 替换 {game} 所在目录里的旧版：游戏会从自己的目录加载 TypeFerry，游戏文件"
       "本身不变。"),
     M(ProxyAlreadyThere, "{game} has this proxy {dll} beside it already: nothing to do.",
-      "{game} 旁边已经有这个代理 {dll}：无需操作。"),
+      "{game} 所在的目录里已经有这个代理 DLL {dll}：无需操作。"),
     M(ProxyNotImported,
       "warning: {game} does not import {dll}: the proxy takes effect only if the game loads "
       "{dll} itself as it runs.",
       "警告：{game} 没有导入 {dll}：只有游戏运行时自己加载 {dll}，代理才会起作用。"),
     M(ProxyRemoved, "Removed the proxy {dll} from beside {game}.",
-      "已删除代理 {dll}（在 {game} 旁边）。"),
+      "已删除代理 DLL {dll}，{game} 所在的目录里不再有它。"),
     M(ProxyNoneToRemove, "There is no TypeFerry proxy beside {game}: nothing to do.",
-      "{game} 旁边没有 TypeFerry 的代理：无需操作。"),
+      "{game} 所在的目录里没有 TypeFerry 的代理 DLL：无需操作。"),
     M(ProxyIsDll,
       "{game} is a DLL, not a program: name the game's .exe, whose imports decide the proxy.",
       "{game} 是 DLL，不是程序：请指定游戏的 .exe，用哪个代理由它的导入表决定。"),
@@ -216,23 +216,23 @@ const Message kMessages[] = {
     M(ProxyImportsNothing, "nothing", "空"),
     M(ProxyNoFile,
       "There is no {path}: name the folder of TypeFerry's proxies with --from DIR.",
-      "找不到 {path}：请用 --from 目录 指定 TypeFerry 代理所在的文件夹。"),
+      "找不到 {path}：请用 --from 目录 指定 TypeFerry 代理 DLL 所在的目录。"),
     M(ProxyNotOurs, "{path} is not one of TypeFerry's proxies.",
       "{path} 不是 TypeFerry 的代理。"),
     M(ProxyOtherArchitecture,
       "{game} is a {bits}-bit program and the proxies in {folder} are {other}-bit: take those of "
       "dist/{arch} (its typeferry-patch.exe, or --from with its proxy folder).",
       "{game} 是 {bits} 位程序，而 {folder} 里的代理是 {other} 位的：请用 dist/{arch} 里的"
-      "（用那里的 typeferry-patch.exe，或者用 --from 指定那里的 proxy 文件夹）。"),
+      "（用那里的 typeferry-patch.exe，或者用 --from 指定那里的 proxy 目录）。"),
     M(ProxyForeign,
       "There is a {dll} beside {game} that is not TypeFerry's (another mod's?): it is left as it "
       "is. Move it away{next}.",
-      "有一个 {dll} 在 {game} 旁边，但不是 TypeFerry 的（别的 mod 的？）：保持原样不动。请把它"
+      "已有一个 {dll} 和 {game} 在同一目录，但它不是 TypeFerry 的（别的 mod 的？）：保持原样不动。请把它"
       "移走{next}。"),
     M(ProxyForeignNext, ", or take the next name the game imports: --proxy {name}",
       "，或者改用游戏导入的下一个名字：--proxy {name}"),
     M(ProxyForeignLeft, "The {dll} beside {game} is not TypeFerry's: it is left as it is.",
-      "{dll}（在 {game} 旁边）不是 TypeFerry 的：保持原样不动。"),
+      "{dll} 和 {game} 在同一目录，但不是 TypeFerry 的：保持原样不动。"),
     M(ProxyLackingFrom, "from {dll}: {functions}", "{dll} 中的 {functions}"),
     M(ProxyLackingOrdinal, "ordinal {ordinal}", "序号 {ordinal}"),
     M(ProxiesLack,
@@ -244,7 +244,7 @@ const Message kMessages[] = {
     M(ProxyNothingChanged, "{line} Nothing was changed.", "{line}没有做任何改动。"),
     M(ProxyCannotWrite,
       "cannot write {path} (is the game running, or the folder read-only?). Nothing was changed.",
-      "无法写入 {path}（游戏是不是正在运行，或者文件夹是只读的？）。没有做任何改动。"),
+      "无法写入 {path}（游戏是不是正在运行，或者目录是只读的？）。没有做任何改动。"),
     M(ProxyCannotRemove, "cannot remove {path} (is the game running?).",
       "无法删除 {path}（游戏是不是正在运行？）。"),
 };

@@ -149,7 +149,7 @@ TEST(HookIniCheck, ChineseReportHasTheSameTrapsOnTheSameLines) {
   EXPECT_EQ(text.rfind("已检查 key_case.ini\n\n已打开：\n  （无）\n", 0), 0u) << text;
   const CheckReport r = CheckHookIni(Fixture("key_case.ini"), OnlyFontTtcExists, Language::Chinese);
   EXPECT_NE(FormatReport(r, "hook.ini", Language::Chinese)
-                .find("问题（1 处）：\n  第 2 行：键 Mode（在 [GLOBAL] 中）不是 MODE："),
+                .find("问题（1 处）：\n  第 2 行：键 Mode 写错了：[GLOBAL] 里应该是 MODE。"),
             std::string::npos)
       << FormatReport(r, "hook.ini", Language::Chinese);
 }
@@ -215,7 +215,7 @@ TEST(HookIniCheck, ValuesTheLibraryRefusesAreTraps) {
       {title + [] { std::string s; for (int i = 0; i < 84; ++i) s += "游"; return s; }() + "\n", 4,
        "200 bytes"},
       {"[GLOBAL]\n[STARTMESSAGE]\nMODELTYPE=" + std::string(180, 'm') + "\n", 3,
-       "Shorten WINDOWNAME or MODELTYPE"},
+       "Shorten WINDOWNAME, MODELTYPE or CREDIT"},
       // WINDOW/CREDIT takes the built-in credit's place: "a"x167, " FerryMT", " ", the credit.
       {title + std::string(167, 'a') + "\nCREDIT=\n", 0, ""},
       {title + std::string(167, 'a') + "\nCREDIT=" + std::string(23, 'c') + "\n", 0, ""},

@@ -133,7 +133,9 @@ TEST(RelaunchProblem, OnlyLeOneAwayFromCodePage932) {
   word.LoadFromText("[GLOBAL]\nLE=yes\n");
   const std::string message = RelaunchProblem(on, 1252);
   EXPECT_NE(message.find("code page is 1252, not 932"), std::string::npos) << message;
-  EXPECT_NE(message.find("import table with \"typeferry-patch game.exe\""), std::string::npos)
+  EXPECT_NE(message.find("a proxy (\"typeferry-patch --proxy game.exe\")"), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("import table (\"typeferry-patch game.exe\")"), std::string::npos)
       << message;
   EXPECT_EQ(message.find('\n'), std::string::npos);  // one line
   EXPECT_EQ(RelaunchProblem(on, 932), "");

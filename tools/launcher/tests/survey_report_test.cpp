@@ -602,7 +602,7 @@ TEST(SurveyReport, TheChineseSummaryAndFile) {
             "CHANGEWINDOW=1\n"
             "[FONT]\n"
             "# 替换后用的字体：可以是玩家系统里有的字体（中文 Windows 自带 SimSun，\n"
-            "# 即宋体），也可以是补丁用 FONTFILENAME 自带的字体文件。\n"
+            "# 即宋体），也可以是汉化补丁用 FONTFILENAME 自带的字体文件。\n"
             "CHANGEFONT=1\n"
             "FONTNAME=SimSun\n"
             "CHANGECHARSET=1\n"
@@ -621,7 +621,7 @@ TEST(SurveyReport, TheChineseSummaryAndFile) {
   SurveyPaths paths{"game.exe", "C:\\g\\game.survey.txt", "C:\\g\\game.survey.ini"};
   EXPECT_EQ(SurveySummary(record, paths, "[GLOBAL]\n", Language::Chinese),
             "game.exe 的探测结果（ANSI 代码页 932）：字体请求 5 次，标题调用 3 次，"
-            "窄字符文字调用 0 次。\n"
+            "A 版文字调用 0 次。\n"
             "字体函数：CreateFontA（1 次）、CreateFontW（3 次）、CreateFontIndirectW（1 次）\n"
             "字体名，以及各字号（高度，或 高度x宽度）和请求次数：\n"
             "  \"ＭＳ ゴシック\"：请求 3 次；24（2 次），-16x8（1 次）\n"
@@ -641,7 +641,7 @@ TEST(SurveyReport, TheChineseTunnelLines) {
   const SurveyRecord record = Typewriter();
   const std::string ini = SuggestHookIni(record, "game.exe", Language::Chinese);
   EXPECT_NE(ini.find("[TEXT]\n"
-                     "# 游戏逐字绘制窄字符文字：429 次窄字符绘制调用（共 430 次）\n"
+                     "# 游戏逐字绘制 A 版文字：429 次 A 版绘制调用（共 430 次）\n"
                      "# 每次只带一个字符（TextOutA：400 次（共 400 次）、"
                      "GetGlyphOutlineA：29 次（共 30 次））。\n"),
             std::string::npos)
@@ -653,7 +653,7 @@ TEST(SurveyReport, TheChineseTunnelLines) {
   const std::string summary = SurveySummary(
       record, {"game.exe", "C:\\g\\game.survey.txt", "C:\\g\\game.survey.ini"}, ini,
       Language::Chinese);
-  EXPECT_NE(summary.find("窄字符文字函数：TextOutA（400 次，其中 400 次只带一个字符）、"
+  EXPECT_NE(summary.find("A 版文字函数：TextOutA（400 次，其中 400 次只带一个字符）、"
                          "GetGlyphOutlineA（30 次，其中 29 次只带一个字符）\n"
                          "游戏自己的模块调用 MultiByteToWideChar 从 Shift-JIS 转换：2 次\n"),
             std::string::npos)

@@ -244,7 +244,7 @@ TEST(ProxyPlan, TheLinesInChinese) {
   disk.files["game/game.exe"] = Game(true, {"KERNEL32.dll", "WINMM.dll"}, {"ExitProcess", "timeGetTime"});
   EXPECT_EQ(disk.Run(), kPatchDone);
   EXPECT_EQ(disk.lines, (std::vector<std::string>{
-                            "已把代理 winmm.dll 复制到 game.exe 旁边：游戏会从自己的目录加载 "
+                            "已把代理 DLL winmm.dll 复制到 game.exe 所在的目录：游戏会从自己的目录加载 "
                             "TypeFerry，游戏文件本身不变。",
                             "在 Wine（Proton、Steam Deck）下请设 WINEDLLOVERRIDES=winmm=n,b，否则 "
                             "Wine 会改为加载它自己的 winmm.dll。"}));
@@ -264,7 +264,7 @@ TEST(ProxyPlan, TheLinesInChinese) {
   EXPECT_EQ(other.lines, std::vector<std::string>{
                              "game.exe 是 64 位程序，而 proxies 里的代理是 32 位的：请用 dist/x64 "
                              "里的（用那里的 typeferry-patch.exe，或者用 --from 指定那里的 proxy "
-                             "文件夹）。没有做任何改动。"});
+                             "目录）。没有做任何改动。"});
 }
 
 TEST(ProxyNames, EachHasTheExportListsItsBuildNeeds) {
