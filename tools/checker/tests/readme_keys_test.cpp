@@ -35,13 +35,13 @@ bool NamesWord(const std::string& text, const std::string& name) {
 }  // namespace
 
 TEST(ReadmeKeys, BothHookIniPagesNameEveryKeyOfTheChecker) {
-  for (const char* readme : {"../../docs/hook-ini.md", "../../docs/zh-CN/hook-ini.md"}) {
-    const std::string text = ReadFile(readme);
-    ASSERT_FALSE(text.empty()) << readme;
+  for (const char* page : {"../../docs/hook-ini.md", "../../docs/zh-CN/hook-ini.md"}) {
+    const std::string text = ReadFile(page);
+    ASSERT_FALSE(text.empty()) << page;
     for (const HookIniKey& k : KnownHookIniKeys()) {
-      EXPECT_TRUE(NamesWord(text, k.section)) << readme << " does not name [" << k.section << "]";
+      EXPECT_TRUE(NamesWord(text, k.section)) << page << " does not name [" << k.section << "]";
       EXPECT_TRUE(NamesWord(text, k.key))
-          << readme << " does not name " << k.key << " of [" << k.section << "]";
+          << page << " does not name " << k.key << " of [" << k.section << "]";
     }
   }
 }
