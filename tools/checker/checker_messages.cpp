@@ -38,8 +38,8 @@ const Message kMessages[] = {
     M(FontFileOutside,
       "FONTFILENAME {file} lies outside the game folder: a player's copy of the game has it only "
       "if the patch puts it there. A font file beside the game travels with the patch.",
-      "FONTFILENAME 指定的 {file} 不在游戏目录里：玩家的游戏里只有补丁放进去时才会有它。把字体"
-      "文件放在游戏旁边，它就会随补丁一起发布。"),
+      "FONTFILENAME 指定的 {file} 不在游戏目录里：玩家的游戏里只有汉化补丁放进去时才会有它。把字体"
+      "文件放在游戏目录，它就会随汉化补丁一起发布。"),
     M(FontFileUnchecked,
       "FONTFILENAME {file} is a path this checker cannot look at from here: make sure the file "
       "is there on the player's system.",

@@ -53,7 +53,7 @@ const Message kMessages[] = {
     M(GameReadOnly,
       "{game} is read-only: it is left as it is (clear its read-only attribute to patch it). "
       "Nothing was changed.",
-      "{game} 是只读文件：保持原样（要打补丁请先去掉它的只读属性）。没有做任何改动。"),
+      "{game} 是只读文件：保持原样（要修改导入表请先去掉它的只读属性）。没有做任何改动。"),
     M(WriteFolder, "it is a folder", "这是一个目录"),
     M(WriteReadOnly, "the file is read-only, and is left as it is", "这个文件是只读的，保持原样"),
     M(WriteNoFolder, "the folder it goes in does not exist", "它所在的目录不存在"),
@@ -101,12 +101,12 @@ const Message kMessages[] = {
     M(BackupNotOriginal,
       "{backup} is not the original of {game} that was kept when it was patched (its size or "
       "checksum differs from {record}): it is not put back. Nothing was changed.",
-      "{backup} 不是给 {game} 打补丁时保存的原文件（大小或校验和与 {record} 不符）：不做还原。"
+      "{backup} 不是修改 {game} 的导入表时保存的原文件（大小或校验和与 {record} 不符）：不做还原。"
       "没有做任何改动。"),
     M(BackupNotOriginalNoRecord,
       "{backup} is not the original of {game}: patching it would not give the present {game}. "
       "It is not put back. Nothing was changed.",
-      "{backup} 不是 {game} 的原文件：给它打补丁得不到现在的 {game}。不做还原。没有做任何改动。"),
+      "{backup} 不是 {game} 的原文件：修改它的导入表得不到现在的 {game}。不做还原。没有做任何改动。"),
 
     M(NotWindowsNoMz, "is not a Windows program (no MZ header)",
       "不是 Windows 程序（没有 MZ 头）"),
