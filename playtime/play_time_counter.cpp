@@ -2,7 +2,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -54,6 +53,23 @@ void SkipSeparator(const std::string& text, size_t& pos) {
   SkipBlanks(text, pos);
   if (pos >= text.size()) Reject();
   ++pos;
+}
+
+// The first line of the count, without its "\n"; false when the file cannot
+// be opened for update ("r+": it must exist and be writable, and nothing is
+// truncated) or holds no character. C stdio rather than the C++ streams,
+// which would bring their locale machinery into every DLL.
+bool ReadFirstLine(const char* path, std::string* line) {
+  FILE* file = std::fopen(path, "r+b");
+  if (!file) return false;
+  bool any = false;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+    any = true;
+    if (c == '\n') break;
+    line->push_back(static_cast<char>(c));
+  }
+  std::fclose(file);
+  return any;
 }
 
 }  // namespace
@@ -135,30 +151,24 @@ void PlayTimeCounter::Pause() const {
 void PlayTimeCounter::Tick() {
   std::lock_guard<std::mutex> lock(fileMutex);
   int64_t total = 0;
-  {
-    // For update: the file must exist and nothing is truncated.
-    std::fstream file(kFileName, std::ios::in | std::ios::out | std::ios::binary);
-    std::string line;
-    if (file.is_open() && std::getline(file, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      try {
-        total = ParsePlayTime(line);
-      } catch (const std::invalid_argument&) {
-        total = 0;  // an unreadable count starts again
-      }
+  std::string line;
+  if (ReadFirstLine(kFileName, &line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    try {
+      total = ParsePlayTime(line);
+    } catch (const std::invalid_argument&) {
+      total = 0;  // an unreadable count starts again
     }
   }
   total += interval;
-  {
-    // Binary, so the line end is CR LF on every platform and never doubled.
-    std::ofstream file(kNewFileName, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file.is_open()) return;
-    file << FormatPlayTime(total) << "\r\n";
-    file.close();
-    if (!file) {
-      std::remove(kNewFileName);
-      return;
-    }
+  // Binary, so the line end is CR LF on every platform and never doubled.
+  FILE* file = std::fopen(kNewFileName, "wb");
+  if (!file) return;
+  const std::string text = FormatPlayTime(total) + "\r\n";
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) {
+    std::remove(kNewFileName);
+    return;
   }
   if (!ReplaceFileWith(kNewFileName, kFileName)) std::remove(kNewFileName);
 }
