@@ -19,6 +19,7 @@
 #include "tools/font_coverage.h"
 #include "tools/language/user_language.h"
 #include "tools/tool_io.h"
+#include "tools/tool_version.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ bool IsAbsolute(const std::string& path) {
 int main(int argc, char** argv) {
   toolio::PrepareOutput();
   std::vector<std::string> args = toolio::CommandArguments(argc, argv);
+  if (AsksForVersion(args)) {
+    Write(VersionLine("typeferry-check"));
+    return 0;
+  }
   Language language = UserLanguage();
   std::string languageError;
   if (!TakeLanguageOption(&args, &language, &languageError)) {

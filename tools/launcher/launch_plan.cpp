@@ -87,6 +87,10 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language
       request.help = true;
       return request;
     }
+    if (token.text == u"--version") {
+      request.version = true;
+      return request;
+    }
     if (token.text == u"--survey") {
       request.survey = true;
       continue;

@@ -31,6 +31,7 @@ struct LaunchRequest {
   bool survey = false;       // --survey: record the game's calls, change nothing
   Language language = Language::English;  // --lang en|zh, else the user's
   bool help = false;
+  bool version = false;      // --version before the game
   std::string error;         // usage error, empty when the line is fine
 };
 

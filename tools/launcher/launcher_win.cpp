@@ -27,6 +27,7 @@
 #include "tools/launcher/launcher_messages.h"
 #include "tools/launcher/survey_report.h"
 #include "tools/tool_io.h"
+#include "tools/tool_version.h"
 #include "tools/tool_text_win.h"
 
 namespace {
@@ -256,6 +257,10 @@ int main() {
   const LaunchRequest request =
       ParseLaunchCommandLine(std::u16string(raw, raw + wcslen(raw)), UserLanguage());
   g_language = request.language;
+  if (request.version) {
+    toolio::WriteText(stdout, VersionLine("typeferry-launch"));
+    return 0;
+  }
   if (request.help) {
     toolio::WriteText(stdout, Text(LaunchText::Usage));
     return 0;

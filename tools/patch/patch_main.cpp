@@ -14,6 +14,7 @@
 #include "tools/patch/patch_plan.h"
 #include "tools/patch/proxy_plan.h"
 #include "tools/tool_io.h"
+#include "tools/tool_version.h"
 
 namespace {
 
@@ -125,6 +126,10 @@ int RunProxy(const Options& o, const std::string& gameBytes, Language language) 
 int main(int argc, char** argv) {
   toolio::PrepareOutput();
   std::vector<std::string> args = toolio::CommandArguments(argc, argv);
+  if (AsksForVersion(args)) {
+    toolio::WriteText(stdout, VersionLine("typeferry-patch"));
+    return 0;
+  }
   Language language = UserLanguage();
   std::string languageError;
   if (!TakeLanguageOption(&args, &language, &languageError)) {

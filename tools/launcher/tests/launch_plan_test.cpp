@@ -39,6 +39,11 @@ TEST(LaunchCommandLine, OptionsGameAndTheTailKeptByteForByte) {
     EXPECT_EQ(r.error, c.error) << Utf8(c.line);
   }
   EXPECT_TRUE(ParseLaunchCommandLine(u"l.exe --help game.exe").help);
+  // --version is the launcher's before the game, the game's after it.
+  EXPECT_TRUE(ParseLaunchCommandLine(u"l.exe --version").version);
+  const LaunchRequest gameVersion = ParseLaunchCommandLine(u"l.exe game.exe --version");
+  EXPECT_FALSE(gameVersion.version);
+  EXPECT_EQ(Utf8(gameVersion.gameTail), "--version");
   // --survey is the launcher's before the game, the game's after it.
   const LaunchRequest survey = ParseLaunchCommandLine(u"l.exe --survey --dll x.dll game.exe --survey");
   EXPECT_TRUE(survey.survey);
