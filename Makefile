@@ -7,10 +7,13 @@
 #            64-bit mode, then the tunnel table reader, each on one core for FUZZ_SECONDS
 #            (not part of make test); make fuzz-settings, fuzz-decoder and fuzz-text run one part
 # make bench benchmarks the settings reader (optimised build, no sanitizers)
+# make release  builds the shipped files of both architectures, writes
+#            release/typeferry-VERSION/ (with SHA256SUMS) and release/typeferry-VERSION.zip
+#            (VERSION: the VERSION file); the debug files stay in build/<config>/debug/
 JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build
 
-.PHONY: all deps dlls win32 win64 native vm-image-early test test-x86 demo fuzz fuzz-settings fuzz-decoder fuzz-text bench clean
+.PHONY: all deps dlls win32 win64 native vm-image-early test test-x86 demo fuzz fuzz-settings fuzz-decoder fuzz-text bench release clean
 
 all: dlls
 
@@ -77,8 +80,17 @@ bench: deps
 	$(CMAKE_BUILD) --preset bench -j $(JOBS) --target ini_settings_bench
 	build/bench/settings/ini_settings_bench
 
+# Only the shipped files (target `shipped`), from the same build folders and
+# steps as the ones the tests run.
+release: deps
+	for config in win32 win64; do \
+	  cmake --preset $$config >/dev/null && $(CMAKE_BUILD) --preset $$config -j $(JOBS) --target shipped || exit 1; \
+	done
+	python3 scripts/release/make_release.py . release
+	python3 scripts/release/check_release.py . release
+
 demo: dlls native
 	bash demo/run_demo.sh
 
 clean:
-	rm -rf build dist
+	rm -rf build dist release
