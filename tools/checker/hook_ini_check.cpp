@@ -388,6 +388,7 @@ class Checker {
       const auto seen = headerLines_.emplace(name, number);
       if (!seen.second) {
         Trap(number, CheckText::SectionRepeated, {{"section", shown}, {"first", seen.first->second}});
+        ForgetEntriesOf(name);
       }
       return;
     }
@@ -400,6 +401,18 @@ class Checker {
            {{"header", shown}, {"right", suggestion}});
     } else {
       Note(number, CheckText::SectionNotRead, {{"header", shown}});
+    }
+  }
+
+  // A repeated header drops the section's earlier entries in the reader, so a
+  // key given again after it is a first one again.
+  void ForgetEntriesOf(const std::string& section) {
+    const std::string prefix = section + "/";
+    for (auto* lines : {&firstKeyLines_, &keyLines_}) {
+      for (auto it = lines->lower_bound(prefix);
+           it != lines->end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
+        it = lines->erase(it);
+      }
     }
   }
 
