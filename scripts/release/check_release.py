@@ -12,7 +12,6 @@ from the tree ROOT (the same arguments), and fails on the first fault found:
   - THIRD-PARTY-NOTICES.txt has a part for each licence whose code the link
     maps show in a shipped file, and none for a licence no file contains."""
 
-import argparse
 import hashlib
 import os
 import sys
@@ -80,20 +79,8 @@ def check_notices(root, builds):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("root")
-    parser.add_argument("out")
-    parser.add_argument("--dist")
-    parser.add_argument("--build-x86")
-    parser.add_argument("--build-x64")
-    args = parser.parse_args()
-    root = os.path.abspath(args.root)
-    dist = args.dist or os.path.join(root, "dist")
-    builds = {"x86": args.build_x86 or os.path.join(root, "build", "win32"),
-              "x64": args.build_x64 or os.path.join(root, "build", "win64")}
+    root, dist, builds, top, folder = make_release.parse_arguments(__doc__.splitlines()[0])
     version = make_release.version_of(root)
-    top = f"typeferry-{version}"
-    folder = os.path.join(args.out, top)
 
     expected = sorted([rel for rel, _ in make_release.release_files(root, dist, builds)] + ["SHA256SUMS"])
     found = sorted(os.path.relpath(os.path.join(b, n), folder).replace(os.sep, "/")

@@ -90,8 +90,11 @@ def write_zip(folder, top, zip_path):
     os.replace(partial, zip_path)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def parse_arguments(description):
+    """ROOT OUT [--dist D] [--build-x86 B] [--build-x64 B]: shared by the
+    release and its check. Gives root, dist, the build folders, the top
+    folder's name and the release folder."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("root")
     parser.add_argument("out")
     parser.add_argument("--dist")
@@ -103,7 +106,11 @@ def main():
     builds = {"x86": args.build_x86 or os.path.join(root, "build", "win32"),
               "x64": args.build_x64 or os.path.join(root, "build", "win64")}
     top = f"typeferry-{version_of(root)}"
-    folder = os.path.join(args.out, top)
+    return root, dist, builds, top, os.path.join(args.out, top)
+
+
+def main():
+    root, dist, builds, top, folder = parse_arguments(__doc__.splitlines()[0])
     zip_path = folder + ".zip"
 
     files = release_files(root, dist, builds)
