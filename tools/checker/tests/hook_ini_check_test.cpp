@@ -29,6 +29,18 @@ std::string AllTraps(const CheckReport& r) {
   return all;
 }
 
+// Line 0: no trap at all; otherwise exactly one, on that line, holding words.
+void ExpectOneTrapOrNone(const CheckReport& r, const std::string& ini, int line,
+                         const std::string& words) {
+  if (line == 0) {
+    EXPECT_TRUE(r.traps.empty()) << ini << AllTraps(r);
+    return;
+  }
+  ASSERT_EQ(r.traps.size(), 1u) << ini << AllTraps(r);
+  EXPECT_EQ(r.traps[0].line, line) << ini;
+  EXPECT_NE(r.traps[0].text.find(words), std::string::npos) << r.traps[0].text;
+}
+
 }  // namespace
 
 TEST(HookIniCheck, CleanFileHasNoTrapsAndNamesWhatIsOn) {
@@ -224,14 +236,7 @@ TEST(HookIniCheck, ValuesTheLibraryRefusesAreTraps) {
       {"[GLOBAL]\n[WINDOW]\nCREDIT=" + std::string(200, 'c') + "\n", 3, "200 or more"},
   };
   for (const auto& c : cases) {
-    const CheckReport r = CheckHookIni(c.text, OnlyFontTtcExists);
-    if (c.line == 0) {
-      EXPECT_TRUE(r.traps.empty()) << c.text << AllTraps(r);
-      continue;
-    }
-    ASSERT_EQ(r.traps.size(), 1u) << c.text << AllTraps(r);
-    EXPECT_EQ(r.traps[0].line, c.line) << c.text;
-    EXPECT_NE(r.traps[0].text.find(c.words), std::string::npos) << r.traps[0].text;
+    ExpectOneTrapOrNone(CheckHookIni(c.text, OnlyFontTtcExists), c.text, c.line, c.words);
   }
   const CheckReport off = CheckHookIni(cases[0].text, OnlyFontTtcExists);
   ASSERT_EQ(off.switchesOn.size(), 1u);
@@ -332,14 +337,7 @@ TEST(HookIniCheck, TunnelNeedsItsTableAndNoGbkFonts) {
       {"[GLOBAL]\n[Text]\nTUNNEL=1\n", 2, "Write [TEXT]"},
   };
   for (const auto& c : cases) {
-    const CheckReport r = CheckHookIni(c.ini, game.Folder());
-    if (c.line == 0) {
-      EXPECT_TRUE(r.traps.empty()) << c.ini << AllTraps(r);
-      continue;
-    }
-    ASSERT_EQ(r.traps.size(), 1u) << c.ini << AllTraps(r);
-    EXPECT_EQ(r.traps[0].line, c.line) << c.ini;
-    EXPECT_NE(r.traps[0].text.find(c.words), std::string::npos) << r.traps[0].text;
+    ExpectOneTrapOrNone(CheckHookIni(c.ini, game.Folder()), c.ini, c.line, c.words);
   }
   const CheckReport on = CheckHookIni("[GLOBAL]\n[TEXT]\nTUNNEL=1\n", game.Folder());
   ASSERT_EQ(on.switchesOn.size(), 1u);
@@ -430,14 +428,7 @@ TEST(HookIniCheck, TitlePartsGbkLacksAreTraps) {
       {"[GLOBAL]\n[TEXT]\nTABLE=한.tbl\n", 0, ""},
   };
   for (const auto& c : cases) {
-    const CheckReport r = CheckHookIni(c.text, OnlyFontTtcExists);
-    if (c.line == 0) {
-      EXPECT_TRUE(r.traps.empty()) << c.text << AllTraps(r);
-      continue;
-    }
-    ASSERT_EQ(r.traps.size(), 1u) << c.text << AllTraps(r);
-    EXPECT_EQ(r.traps[0].line, c.line);
-    EXPECT_NE(r.traps[0].text.find(c.words), std::string::npos) << r.traps[0].text;
+    ExpectOneTrapOrNone(CheckHookIni(c.text, OnlyFontTtcExists), c.text, c.line, c.words);
   }
 }
 
