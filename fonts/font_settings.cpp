@@ -3,36 +3,37 @@
 #include <mutex>
 
 #include "settings/code_pages.h"
+#include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 
 namespace {
 
-const char kFont[] = "FONT";
-const char kConditions[] = "ConditCHANGEFONT";
+constexpr char kFont[] = "FONT";
+constexpr char kConditions[] = "ConditCHANGEFONT";
 
-std::optional<int32_t> OptionalInt(const IniSettings& table, const char* key) {
-  const auto section = table.Sections().find(kFont);
-  if (section == table.Sections().end()) return std::nullopt;
-  const auto value = section->second.find(key);
-  if (value == section->second.end()) return std::nullopt;
-  return ReadLeadingInt(value->second);
+int32_t Number(const IniSettings& t, const char* section, const char* key) {
+  return ReadNumber(t, HookIniRow(section, key));
+}
+
+std::string Text(const IniSettings& t, const char* section, const char* key) {
+  return ReadText(t, HookIniRow(section, key));
 }
 
 }  // namespace
 
 FontConditions ReadFontConditions(const IniSettings& t) {
   FontConditions c;
-  c.height = t.GetInt(kConditions, "CHEIGHT", -1);
-  c.height2 = t.GetInt(kConditions, "CHEIGHT2", -1);
-  c.height3 = t.GetInt(kConditions, "CHEIGHT3", -1);
-  c.weight = t.GetInt(kConditions, "CWEIGHT", -1);
-  c.width = t.GetInt(kConditions, "CWIDTH", -1);
-  c.notHeight = t.GetInt(kConditions, "NCHEIGHT", -1);
-  c.notWeight = t.GetInt(kConditions, "NCWEIGHT", -1);
-  c.notWidth = t.GetInt(kConditions, "NCWIDTH", -1);
-  c.wanted = GbkToCodePage(t.GetString(kConditions, "FONTNAME", "-1").c_str(), kCodePageShiftJis);
+  c.height = Number(t, kConditions, "CHEIGHT");
+  c.height2 = Number(t, kConditions, "CHEIGHT2");
+  c.height3 = Number(t, kConditions, "CHEIGHT3");
+  c.weight = Number(t, kConditions, "CWEIGHT");
+  c.width = Number(t, kConditions, "CWIDTH");
+  c.notHeight = Number(t, kConditions, "NCHEIGHT");
+  c.notWeight = Number(t, kConditions, "NCWEIGHT");
+  c.notWidth = Number(t, kConditions, "NCWIDTH");
+  c.wanted = GbkToCodePage(Text(t, kConditions, "FONTNAME").c_str(), kCodePageShiftJis);
   c.excluded =
-      GbkToCodePage(t.GetString(kConditions, "NFONTNAME", "-1").c_str(), kCodePageShiftJis);
+      GbkToCodePage(Text(t, kConditions, "NFONTNAME").c_str(), kCodePageShiftJis);
   c.wantedWide = ShiftJisToWide(c.wanted.data(), c.wanted.size());
   c.excludedWide = ShiftJisToWide(c.excluded.data(), c.excluded.size());
   c.wantedLogText = CodePageToUtf8(c.wanted, kCodePageShiftJis);
@@ -42,19 +43,19 @@ FontConditions ReadFontConditions(const IniSettings& t) {
 
 FontSettings ReadFontSettings(const IniSettings& t) {
   FontSettings s;
-  s.printInfo = SwitchOn(t, kFont, "PRINTINFO");
-  s.conditional = SwitchOn(t, kFont, "ConditCHANGEFONT");
-  s.changeFace = SwitchOn(t, kFont, "CHANGEFONT");
-  s.changeCharset = SwitchOn(t, kFont, "CHANGECHARSET");
-  s.faceName = t.GetString(kFont, "FONTNAME", "");
+  s.printInfo = ReadSwitch(t, HookIniRow(kFont, "PRINTINFO"));
+  s.conditional = ReadSwitch(t, HookIniRow(kFont, "ConditCHANGEFONT"));
+  s.changeFace = ReadSwitch(t, HookIniRow(kFont, "CHANGEFONT"));
+  s.changeCharset = ReadSwitch(t, HookIniRow(kFont, "CHANGECHARSET"));
+  s.faceName = Text(t, kFont, "FONTNAME");
   s.faceLogText = CodePageToUtf8(s.faceName, kCodePageGbk);
   s.faceWide = ShiftJisToWide(s.faceName.data(), s.faceName.size());
   s.faceWideLogText = WideToUtf8(s.faceWide);
-  s.heightScale = t.GetInt(kFont, "HeightScaleFactor", 100);
-  s.widthScale = t.GetInt(kFont, "WidthScaleFactor", 100);
-  s.scaleFactor = t.GetInt(kFont, "ScaleFactor", 10);
-  s.weight = OptionalInt(t, "cWeight");
-  s.escapement = OptionalInt(t, "rotate");
+  s.heightScale = Number(t, kFont, "HeightScaleFactor");
+  s.widthScale = Number(t, kFont, "WidthScaleFactor");
+  s.scaleFactor = Number(t, kFont, "ScaleFactor");
+  s.weight = ReadNumberIfSet(t, HookIniRow(kFont, "cWeight"));
+  s.escapement = ReadNumberIfSet(t, HookIniRow(kFont, "rotate"));
   return s;
 }
 

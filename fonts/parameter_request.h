@@ -15,6 +15,7 @@
 
 #include "fonts/font_conditions.h"
 #include "fonts/font_log.h"
+#include "settings/hook_ini_schema.h"
 
 class IniSettings;
 
@@ -41,7 +42,7 @@ using FontRequest = BasicFontRequest<char>;        // CreateFontA: narrow face
 using FontRequestW = BasicFontRequest<char16_t>;   // CreateFontW: UTF-16 face
 
 // A replaced face holds at most this many bytes (narrow) or units (wide).
-constexpr size_t kRequestFaceMax = 49;
+constexpr size_t kRequestFaceMax = kParameterFaceLimit;
 
 template <class Char>
 struct BasicFontDecision {

@@ -1,10 +1,11 @@
 #include "fonts/private_font.h"
 
 #include "settings/code_pages.h"
+#include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 
 std::string PrivateFontFileName(const IniSettings& settings) {
-  return settings.GetString("FONT", "FONTFILENAME", "");
+  return ReadText(settings, HookIniRow("FONT", "FONTFILENAME"));
 }
 
 bool TriesGameFolder(const std::string& fileName) {

@@ -9,9 +9,10 @@
 
 #include "fonts/font_conditions.h"
 #include "fonts/font_log.h"
+#include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 
-constexpr size_t kFaceFieldSize = 32;  // units, with the terminating zero
+constexpr size_t kFaceFieldSize = kRecordFaceLimit + 1;  // units, with the terminating zero
 
 template <class Char>
 struct BasicLogFont {

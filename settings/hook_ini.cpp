@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "settings/platform.h"
+#include "settings/watched_file.h"
 
 const char kHookIniFileName[] = "hook.ini";
 
@@ -12,63 +13,52 @@ namespace {
 thread_local bool t_reading = false;
 std::atomic<long> g_fileReads{0};
 
-// A file whose last write is this close to the moment it was read may have
-// been written again within the same timestamp tick after the read, which
-// no status query could then tell. The coarsest write time a game folder may
-// have is FAT's, 2 seconds; NTFS and ext4 are far finer. So a snapshot is
-// trusted only once its file's last write lies more than 2 seconds before
-// the read: until then every call reads the file again.
-constexpr int64_t kRacyMarginSeconds = 2;
-
 struct Cached {
   std::string path;
-  FileStamp stamp;
-  int64_t readAt = 0;  // file clock when the read began
+  FileVersion version;
   HookIniSnapshot settings;
 };
 
 std::mutex g_cacheLock;
 Cached g_cache;
 
-// The snapshot of `path` when the file still has the status it had when it
-// was read, and that read was safely after the file's last write.
-HookIniSnapshot Reusable(const std::string& path, const FileStamp& now) {
+// The snapshot of `path` while the file needs no new read.
+HookIniSnapshot Reusable(const std::string& path, const std::optional<FileStamp>& now) {
   std::lock_guard<std::mutex> hold(g_cacheLock);
   const Cached& c = g_cache;
-  if (!c.settings || c.path != path || !(c.stamp == now)) return nullptr;
-  if (now.lastWrite >= c.readAt - kRacyMarginSeconds * kFileClockTicksPerSecond) return nullptr;
+  if (!c.settings || c.path != path || NeedsRead(c.version, now)) return nullptr;
   return c.settings;
 }
 
-void Remember(const std::string& path, const FileStamp& stamp, int64_t readAt,
-              HookIniSnapshot settings) {
+void Remember(const std::string& path, const FileVersion& version, HookIniSnapshot settings) {
   std::lock_guard<std::mutex> hold(g_cacheLock);
-  g_cache = Cached{path, stamp, readAt, std::move(settings)};
+  g_cache = Cached{path, version, std::move(settings)};
 }
 
 }  // namespace
 
 HookIniSnapshot ReadSettingsFile(const std::string& fullPath) {
   if (t_reading) return nullptr;
-  const int64_t readAt = FileClockNow();
-  FileStamp stamp;
-  // The status comes before the read: a write between the two leaves a
-  // stamp older than the bytes, which the next call sees as a change.
-  const bool stamped = StampFile(fullPath, &stamp);
-  if (stamped) {
-    if (HookIniSnapshot reused = Reusable(fullPath, stamp)) return reused;
+  // A missing file is read (and its box shown) at every call.
+  const std::optional<FileStamp> now = StatusOf(fullPath);
+  if (now) {
+    if (HookIniSnapshot reused = Reusable(fullPath, now)) return reused;
   }
   struct Flag {
     Flag() { t_reading = true; }
     ~Flag() { t_reading = false; }
   } reading;
-  auto settings = std::make_shared<IniSettings>();
   ++g_fileReads;
-  if (!settings->LoadFromPath(fullPath)) {
-    Remember(std::string(), FileStamp(), 0, nullptr);
+  std::string bytes;
+  FileVersion version;
+  if (!ReadWatchedFile(fullPath, &bytes, &version)) {
+    ReportMissingFile(fullPath);
+    Remember(std::string(), FileVersion(), nullptr);
     return nullptr;
   }
-  if (stamped) Remember(fullPath, stamp, readAt, settings);
+  auto settings = std::make_shared<IniSettings>();
+  settings->LoadFromText(bytes);
+  if (version.stamp) Remember(fullPath, version, settings);
   return settings;
 }
 

@@ -137,7 +137,7 @@ void IniSettings::MergeFrom(const IniSettings& other) {
 bool IniSettings::LoadFromPath(const std::string& fullPath) {
   std::string bytes;
   if (!ReadWholeFile(fullPath, &bytes)) {
-    g_notifier.load()(fullPath + " not found!");
+    ReportMissingFile(fullPath);
     return false;
   }
   LoadFromText(bytes);
@@ -197,6 +197,8 @@ std::string SettingsPath(const std::string& executablePath, const std::string& f
       cut == std::string::npos ? std::string() : executablePath.substr(0, cut);
   return folder + separator + fileName;
 }
+
+void ReportMissingFile(const std::string& fullPath) { g_notifier.load()(fullPath + " not found!"); }
 
 MissingFileNotifier SetMissingFileNotifier(MissingFileNotifier notifier) {
   return g_notifier.exchange(notifier);

@@ -77,3 +77,5 @@ std::string SettingsPath(const std::string& executablePath, const std::string& f
 // replace it to observe the message.
 using MissingFileNotifier = void (*)(const std::string& gbkMessage);
 MissingFileNotifier SetMissingFileNotifier(MissingFileNotifier notifier);
+// Says "<path> not found!" through the notifier.
+void ReportMissingFile(const std::string& fullPath);

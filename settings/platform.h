@@ -16,6 +16,8 @@ std::string ExecutablePath();
 // Reads a whole file as bytes, without any sharing restriction. False when it
 // cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
+// The same by a UTF-16 path, which names any file whatever the code page.
+bool ReadWholeFile(const std::u16string& path, std::string* bytes);
 
 // What a file-status query tells of a file, without opening it. Times are
 // on the file clock (FileClockNow).
@@ -35,6 +37,7 @@ struct FileStamp {
 
 // False when the file cannot be queried (missing, for one).
 bool StampFile(const std::string& path, FileStamp* stamp);
+bool StampFile(const std::u16string& path, FileStamp* stamp);
 
 // The wall clock that file times are written in (Windows: FILETIME units).
 int64_t FileClockNow();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "settings/code_pages.h"
 #include "settings/platform.h"
 
 std::string ExecutablePath() {
@@ -48,6 +49,15 @@ int64_t FileClockNow() {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   return Nanoseconds(now);
+}
+
+// File names are UTF-8 bytes here.
+bool ReadWholeFile(const std::u16string& path, std::string* bytes) {
+  return ReadWholeFile(WideToUtf8(path), bytes);
+}
+
+bool StampFile(const std::u16string& path, FileStamp* stamp) {
+  return StampFile(WideToUtf8(path), stamp);
 }
 
 void ShowMissingFileMessage(const std::string& gbkMessage) {

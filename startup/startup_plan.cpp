@@ -5,14 +5,14 @@
 
 #include "fonts/font_modes.h"
 #include "settings/hook_ini.h"
+#include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 #include "text/tunnel_settings.h"
 
 namespace {
 
-const char kGlobal[] = "GLOBAL";
+constexpr char kGlobal[] = "GLOBAL";
 constexpr unsigned kJapaneseCodePage = 932;
-constexpr int32_t kDefaultTimeSplit = 10;
 
 HookId HookOf(FontFunction function) {
   switch (function) {
@@ -96,20 +96,21 @@ InstallOutcome InstallHooks(StartupPlatform& platform) {
   IniSettings settings;
   platform.LoadSettings(&settings);
 
-  if (SwitchOn(settings, kGlobal, "DEBUG") && platform.AllocConsole()) {
+  if (ReadSwitch(settings, HookIniRow(kGlobal, "DEBUG")) && platform.AllocConsole()) {
     platform.AttachStdoutToConsole();
   }
 
   // MODE 1, 2 or 3 hooks its font functions; any other value none.
-  const std::vector<FontFunction>& fonts = FontFunctionsOfMode(settings.GetInt(kGlobal, "MODE", 0));
+  const std::vector<FontFunction>& fonts =
+      FontFunctionsOfMode(ReadNumber(settings, HookIniRow(kGlobal, "MODE")));
   if (!fonts.empty()) AttachFontHooks(platform, fonts);
 
-  const bool titleHooksOn = SwitchOn(settings, kGlobal, "CHANGEWINDOW");
+  const bool titleHooksOn = ReadSwitch(settings, HookIniRow(kGlobal, "CHANGEWINDOW"));
   if (titleHooksOn) AttachWindowHooks(platform);
 
   if (text::TunnelRequested(settings)) AttachTextHooks(platform, settings, titleHooksOn);
 
-  if (SwitchOn(settings, kGlobal, "LE")) {
+  if (ReadSwitch(settings, HookIniRow(kGlobal, "LE"))) {
     platform.SetJapaneseLocaleProfile();
     // A relaunch that did not start a new process leaves this one to run on
     // with its hooks and counter: ending it would leave the player with no game.
@@ -132,10 +133,10 @@ void RunAttachStep(StartupPlatform& platform, IniSettings& startupSettings) {
   if (InstallHooks(platform) == InstallOutcome::ProcessEnded) return;
 
   platform.LoadSettings(&startupSettings);
-  if (SwitchOn(startupSettings, kGlobal, "TIMER")) {
+  if (ReadSwitch(startupSettings, HookIniRow(kGlobal, "TIMER"))) {
     IniSettings timer;
     platform.LoadSettings(&timer);
-    platform.StartCounter(timer.GetInt("TIMER", "TIMESPLIT", kDefaultTimeSplit));
+    platform.StartCounter(ReadNumber(timer, HookIniRow("TIMER", "TIMESPLIT")));
   }
 }
 
@@ -143,5 +144,5 @@ void RunDetachStep(StartupPlatform& platform, const IniSettings& startupSettings
                    bool processExit) {
   // Not loaded again: the value read at attach decides, so the counter is
   // stopped exactly when it was started.
-  if (SwitchOn(startupSettings, kGlobal, "TIMER")) platform.StopCounter(processExit);
+  if (ReadSwitch(startupSettings, HookIniRow(kGlobal, "TIMER"))) platform.StopCounter(processExit);
 }

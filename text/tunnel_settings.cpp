@@ -2,21 +2,23 @@
 
 #include <vector>
 
-#include "settings/hook_ini.h"
+#include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 
 namespace text {
 
 namespace {
-const char kText[] = "TEXT";
 const char kPassThrough[] = " The text calls pass through unchanged.";
 }  // namespace
 
-bool TunnelRequested(const IniSettings& settings) { return SwitchOn(settings, kText, "TUNNEL"); }
+bool TunnelRequested(const IniSettings& settings) {
+  return ReadSwitch(settings, HookIniRow("TEXT", "TUNNEL"));
+}
 
 std::string TableSetting(const IniSettings& settings) {
-  const std::string name = settings.GetString(kText, "TABLE", "");
-  return name.empty() ? kDefaultTableFileName : name;
+  constexpr const HookIniKey& table = HookIniRow("TEXT", "TABLE");
+  const std::string name = ReadText(settings, table);
+  return name.empty() ? table.text : name;
 }
 
 TablePath ResolveTablePath(const std::u16string& gameFolder, const std::u16string& setting) {
@@ -60,12 +62,6 @@ std::string TableBadLine(const std::string& path, const TableReadResult& result)
 std::string TableOutsideLine(const std::string& setting) {
   return "Tunnel table TEXT/TABLE=" + setting +
          ": not a file in the game's folder or a folder below it." + kPassThrough;
-}
-
-bool TableNeedsRead(const TableStamp& read, int64_t readAt, const TableStamp& now,
-                    int64_t ticksPerSecond) {
-  if (!(read == now)) return true;
-  return now.exists && now.lastWrite >= readAt - 2 * ticksPerSecond;
 }
 
 }  // namespace text

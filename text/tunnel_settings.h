@@ -2,7 +2,6 @@
 // Section TEXT of hook.ini, the table file it names, and the console lines
 // about that table (all of them here, UTF-8).
 
-#include <cstdint>
 #include <string>
 
 #include "text/tunnel_table.h"
@@ -31,20 +30,5 @@ std::string TableLoadedLine(const std::string& path, size_t codes, bool changed)
 std::string TableMissingLine(const std::string& path);
 std::string TableBadLine(const std::string& path, const TableReadResult& result);
 std::string TableOutsideLine(const std::string& setting);
-
-// When the watcher reads the table file again: its status (size, times)
-// differs from the status of the last read, or that read came too soon after
-// a write to trust (within 2 seconds: FAT keeps write times to 2 seconds).
-struct TableStamp {
-  bool exists = false;
-  uint64_t size = 0;
-  int64_t lastWrite = 0;
-  int64_t created = 0;
-  bool operator==(const TableStamp& o) const {
-    return exists == o.exists && size == o.size && lastWrite == o.lastWrite && created == o.created;
-  }
-};
-bool TableNeedsRead(const TableStamp& read, int64_t readAt, const TableStamp& now,
-                    int64_t ticksPerSecond);
 
 }  // namespace text

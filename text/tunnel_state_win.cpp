@@ -7,7 +7,7 @@
 
 #include "core/log.h"
 #include "settings/code_pages.h"
-#include "settings/platform.h"
+#include "settings/watched_file.h"
 #include "text/tunnel_settings.h"
 
 namespace text {
@@ -18,42 +18,12 @@ constexpr DWORD kWatchMilliseconds = 500;
 std::atomic<const TunnelDecoder*> g_decoder{nullptr};
 
 struct TableWatch {
-  std::wstring path;
+  std::u16string path;
   std::string shownPath;  // UTF-8, for the console
-  TableStamp stamp;       // at the last read
-  int64_t readAt = 0;
+  FileVersion version;    // of the last read
   std::string bytes;      // of the table in use, empty when there is none
   std::string lastLine;
 };
-
-int64_t Ticks(const FILETIME& t) {
-  return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
-}
-
-TableStamp Stamp(const std::wstring& path) {
-  TableStamp stamp;
-  WIN32_FILE_ATTRIBUTE_DATA info;
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info)) return stamp;
-  stamp.exists = true;
-  stamp.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  stamp.lastWrite = Ticks(info.ftLastWriteTime);
-  stamp.created = Ticks(info.ftCreationTime);
-  return stamp;
-}
-
-bool ReadAll(const std::wstring& path, std::string* bytes) {
-  // Shared for writing and deleting: a translator's editor may save meanwhile.
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bytes->clear();
-  char chunk[65536];
-  DWORD n = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &n, nullptr) && n > 0) bytes->append(chunk, n);
-  CloseHandle(file);
-  return true;
-}
 
 void Say(TableWatch& watch, const std::string& line) {
   if (line == watch.lastLine) return;
@@ -65,10 +35,8 @@ void Say(TableWatch& watch, const std::string& line) {
 // console line comes first, so a game that sees its calls change finds the
 // line already written.
 void Read(TableWatch& watch) {
-  watch.readAt = FileClockNow();
-  watch.stamp = Stamp(watch.path);  // before the read: a write meanwhile shows as a change
   std::string bytes;
-  if (!watch.stamp.exists || !ReadAll(watch.path, &bytes)) {
+  if (!ReadWatchedFile(watch.path, &bytes, &watch.version)) {
     Say(watch, TableMissingLine(watch.shownPath));
     g_decoder.store(nullptr);
     watch.bytes.clear();
@@ -94,9 +62,7 @@ DWORD WINAPI WatchTable(LPVOID parameter) {
   TableWatch& watch = *static_cast<TableWatch*>(parameter);
   for (;;) {
     Sleep(kWatchMilliseconds);
-    if (TableNeedsRead(watch.stamp, watch.readAt, Stamp(watch.path), kFileClockTicksPerSecond)) {
-      Read(watch);
-    }
+    if (NeedsRead(watch.version, StatusOf(watch.path))) Read(watch);
   }
 }
 
@@ -134,7 +100,7 @@ void StartTunnelTable(const IniSettings& settings) {
     return;
   }
   auto* watch = new TableWatch();  // the thread's, as long as the process lives
-  watch->path.assign(path.path.begin(), path.path.end());
+  watch->path = path.path;
   watch->shownPath = WideToUtf8(path.path);
   Read(*watch);
   HANDLE thread = CreateThread(nullptr, 0, WatchTable, watch, 0, nullptr);

@@ -18,13 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/hook_ini_schema.h"
+
 namespace text {
 
 constexpr int kTableFormatVersion = 1;
 // The first line of a table of this version; a newer version's first line
 // has the same words with a larger number.
 constexpr char kTableFirstLinePrefix[] = "# typeferry-text table ";
-constexpr char kDefaultTableFileName[] = "typeferry-text.tbl";
+inline constexpr const char* kDefaultTableFileName = HookIniRow("TEXT", "TABLE").text;
 
 // Shift-JIS lead bytes: 81-9F and E0-FC.
 bool IsShiftJisLeadByte(uint8_t byte);

@@ -3,9 +3,9 @@
 #include <initializer_list>
 
 #include "settings/code_pages.h"
+#include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 
-const char kBuiltInModelLabel[] = "FerryMT";
 const char kNarrowCreditSuffix[] = "\xBB\xFA\xB7\xAD by Orvan/tolmek5521";
 const char16_t kWideCreditMark[] = u"\u673A\u7FFB";
 
@@ -16,11 +16,11 @@ static_assert(sizeof kWideCreditMark / sizeof kWideCreditMark[0] - 1 == kWideCre
 namespace {
 
 std::string KnownTitle(const IniSettings& settings) {
-  return settings.GetString("WINDOW", "WINDOWNAME", "");
+  return ReadText(settings, HookIniRow("WINDOW", "WINDOWNAME"));
 }
 
 std::string ModelLabel(const IniSettings& settings) {
-  return settings.GetString("STARTMESSAGE", "MODELTYPE", kBuiltInModelLabel);
+  return ReadText(settings, HookIniRow("STARTMESSAGE", "MODELTYPE"));
 }
 
 std::u16string Wide(const std::string& gbk) { return GbkToWide(gbk.data(), gbk.size()); }
@@ -54,12 +54,7 @@ bool FitsCreationBuffer(size_t length) { return length < kCreationBufferChars; }
 }  // namespace
 
 std::optional<std::string> CreditOf(const IniSettings& settings) {
-  const auto& sections = settings.Sections();
-  const auto section = sections.find("WINDOW");
-  if (section == sections.end()) return std::nullopt;
-  const auto entry = section->second.find("CREDIT");
-  if (entry == section->second.end()) return std::nullopt;
-  return entry->second;
+  return ReadTextIfSet(settings, HookIniRow("WINDOW", "CREDIT"));
 }
 
 std::string ComposeTaggedTitle(const std::string& knownTitle, const std::string& modelLabel,

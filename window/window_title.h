@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "settings/hook_ini_schema.h"
+
 class IniSettings;
 
 // Default of STARTMESSAGE/MODELTYPE: the translation model named in the title.
-extern const char kBuiltInModelLabel[];
+inline constexpr const char* kBuiltInModelLabel = HookIniRow("STARTMESSAGE", "MODELTYPE").text;
 // "机翻" in GBK (BB FA B7 AD) and " by Orvan/tolmek5521": always 24 bytes.
 extern const char kNarrowCreditSuffix[];
 constexpr size_t kNarrowCreditSuffixSize = 24;

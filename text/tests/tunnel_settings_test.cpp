@@ -64,31 +64,5 @@ TEST(TunnelSettings, OneLinePerStateOfTheTable) {
             "it. The text calls pass through unchanged.");
 }
 
-TEST(TunnelSettings, TheTableIsReadAgainWhenItsStatusChangesOrWasTooFresh) {
-  const int64_t second = 10;
-  const TableStamp old{true, 100, 1000, 900};
-  const int64_t readAt = 2000;
-  const struct {
-    const char* name;
-    TableStamp now;
-    int64_t readAt;
-    bool read;
-  } cases[] = {
-      {"unchanged, written long before the read", old, readAt, false},
-      {"another size", {true, 101, 1000, 900}, readAt, true},
-      {"another write time", {true, 100, 1001, 900}, readAt, true},
-      {"created anew", {true, 100, 1000, 901}, readAt, true},
-      {"gone", {false, 0, 0, 0}, readAt, true},
-      {"unchanged, but written within 2 s of the read", old, 1000 + 2 * second, true},
-      {"unchanged, written just over 2 s before the read", old, 1000 + 2 * second + 1, false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(TableNeedsRead(old, c.readAt, c.now, second), c.read) << c.name;
-  }
-  const TableStamp missing;
-  EXPECT_FALSE(TableNeedsRead(missing, readAt, missing, second));
-  EXPECT_TRUE(TableNeedsRead(missing, readAt, old, second));
-}
-
 }  // namespace
 }  // namespace text

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/hook_ini_schema.h"
 #include "tools/font_coverage.h"
 #include "tools/language/tool_language.h"
 
@@ -59,10 +60,6 @@ std::string FormatReport(const CheckReport& report, const std::string& displayPa
                          Language language = Language::English);
 
 // Every section and key the library reads, as the checker knows them.
-struct HookIniKey {
-  const char* section;
-  const char* key;
-};
 std::vector<HookIniKey> KnownHookIniKeys();
 
 // GBK settings text as UTF-8, for showing it.
