@@ -43,7 +43,8 @@ TEST(WatchedFile, ReadAgainWhenTheStatusChangesOrTheReadWasTooFresh) {
 // A name no code page but Unicode holds, given as UTF-16.
 TEST(WatchedFile, ReadsTheWholeFileByEitherPathAndStampsItFirst) {
   const std::string prefix = testing::TempDir() + "tf-watched-" + std::to_string(getpid());
-  const std::u16string widePath = std::u16string(prefix.begin(), prefix.end()) + u"-\u673A\U0001F600";
+  const std::u16string widePath =
+      std::u16string(prefix.begin(), prefix.end()) + u"-\u673A\U0001F600";
   const std::string path = WideToUtf8(widePath);
   const std::string bytes("a\x1A\r\nb\0c", 7);
   FILE* f = std::fopen(path.c_str(), "wb");

@@ -11,6 +11,8 @@
 #include "settings/hook_ini_schema.h"
 #include "tools/checker/hook_ini_checker.h"
 
+namespace checker {
+
 ModeHooks HooksOfMode(int32_t mode) {
   ModeHooks h;
   h.parameterHooks = HookedUnderMode(mode, FontFunction::CreateFontA) ||
@@ -71,11 +73,13 @@ int Checker::LineOf(const std::string& slot) const {
   return found == keyLines_.end() ? 0 : found->second;
 }
 
+}  // namespace checker
+
 std::string GbkToUtf8(const std::string& gbk) { return CodePageToUtf8(gbk, kCodePageGbk); }
 
 CheckReport CheckHookIni(const std::string& fileBytes, const GameFolder& folder,
                          Language language) {
-  return Checker(fileBytes, folder, language).Run();
+  return checker::Checker(fileBytes, folder, language).Run();
 }
 
 CheckReport CheckHookIni(const std::string& fileBytes, const FontFileProbe& fontFileExists,

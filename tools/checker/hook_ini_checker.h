@@ -14,6 +14,8 @@
 #include "tools/checker/checker_messages.h"
 #include "tools/checker/hook_ini_check.h"
 
+namespace checker {
+
 // Which font hooks a MODE value attaches.
 struct ModeHooks {
   bool parameterHooks = false;  // CreateFontA, CreateFontW
@@ -87,3 +89,5 @@ class Checker {
   bool invalidUtf8Reported_ = false;
   int tableCodes_ = -1;  // the table's codes once read
 };
+
+}  // namespace checker

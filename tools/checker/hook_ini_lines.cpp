@@ -12,6 +12,8 @@
 #include "text/tunnel_settings.h"
 #include "tools/checker/hook_ini_checker.h"
 
+namespace checker {
+
 namespace {
 
 // Case and blanks do not count here, as a reader of the file would see it.
@@ -171,7 +173,7 @@ void Checker::WalkLines() {
 // The parts of the tagged title: a character GBK lacks is lost when the
 // file is read (UTF-8 to GBK), with no other sign.
 void Checker::CheckTitleText(int number, const std::string& raw, const std::string& section,
-                    const IniLine& line) {
+                             const IniLine& line) {
   const bool titlePart =
       (section == "WINDOW" && (line.key == "WINDOWNAME" || line.key == "CREDIT")) ||
       (section == "STARTMESSAGE" && line.key == "MODELTYPE");
@@ -211,7 +213,7 @@ void Checker::CheckByteOrderMark(const std::string& raw, const IniLine& line) {
 }
 
 void Checker::CheckHeader(int number, const std::string& raw, const std::string& gbk,
-                 const std::string& name) {
+                          const std::string& name) {
   const size_t open = gbk.find('[');
   const bool equalsFirst = gbk.substr(0, open).find('=') != std::string::npos;
   const bool bracketsFromText =
@@ -256,7 +258,7 @@ void Checker::ForgetEntriesOf(const std::string& section) {
 }
 
 void Checker::CheckEntry(int number, const std::string& section, bool inKnownSection,
-                const std::string& key, const std::string& value) {
+                         const std::string& key, const std::string& value) {
   const std::string shownKey = GbkToUtf8(key);
   if (section.empty()) {
     Trap(number, CheckText::EntryBeforeHeader, {{"key", shownKey}});
@@ -393,3 +395,5 @@ void Checker::CheckFontFile(int number, const std::string& gbk) {
     Note(number, CheckText::FontFileNotAscii);
   }
 }
+
+}  // namespace checker

@@ -16,7 +16,7 @@ std::string HookedFunctionsText(int32_t mode, Language language) {
   std::vector<std::string> names;
   for (FontFunction f : FontFunctionsOfMode(mode)) names.push_back(FontFunctionName(f));
   std::string text = JoinList(names, language);
-  const ModeHooks h = HooksOfMode(mode);
+  const checker::ModeHooks h = checker::HooksOfMode(mode);
   if (h.recordNarrow && !h.recordWide) text += Say(language, CheckText::NotIndirectW);
   return text;
 }
@@ -52,6 +52,8 @@ std::string WithLine(const CheckFinding& f, Language language) {
 }
 
 }  // namespace
+
+namespace checker {
 
 void Checker::DescribeSwitches() {
   auto on = [&](CheckText id, const MessageArgs& args = {}) {
@@ -156,6 +158,8 @@ std::string Checker::DescribeConditions() const {
   add(CheckText::ConditionFaceNot, {{"face", Quote(GbkToUtf8(notFace))}});
   return parts;
 }
+
+}  // namespace checker
 
 std::string FormatReport(const CheckReport& report, const std::string& displayPath,
                          Language language) {

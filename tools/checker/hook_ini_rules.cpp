@@ -13,6 +13,8 @@
 #include "tools/text/text_messages.h"
 #include "window/window_title.h"
 
+namespace checker {
+
 void Checker::CheckWholeFile() {
   const auto& sections = settings_.Sections();
   if (sections.find("GLOBAL") == sections.end()) {
@@ -144,3 +146,5 @@ bool Checker::TableInsideFolder() const {
   const std::string name = TableName();
   return text::ResolveTablePath(u"game", GbkToWide(name.data(), name.size())).ok;
 }
+
+}  // namespace checker

@@ -8,6 +8,7 @@
 
 #include "fonts/font_modes.h"
 #include "settings/code_pages.h"
+#include "settings/ini_settings.h"
 #include "text/tunnel_table.h"
 #include "tools/launcher/launcher_messages.h"
 #include "window/window_title.h"
@@ -142,23 +143,28 @@ std::string FaceLine(const FaceUse& use, Language language) {
 }
 
 // Why `utf8` cannot stand as the value of "KEY=value" in hook.ini and reach
-// the library as this same text; empty when it can.
+// the library as this same text; empty when it can. The line is read back
+// with the library's own reader.
 std::string IniValueProblem(const std::string& key, const std::string& utf8, Language language) {
   auto problem = [language](LaunchText id) { return Say(language, id); };
   if (utf8.empty()) return problem(LaunchText::ProblemEmpty);
+  // Not the reader's concern, but no one could see or type them in the file.
   if (std::any_of(utf8.begin(), utf8.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
     return problem(LaunchText::ProblemControl);
   }
-  if (utf8.front() == ' ' || utf8.back() == ' ') return problem(LaunchText::ProblemBlanks);
-  if (utf8.find('#') != std::string::npos) return problem(LaunchText::ProblemHash);
+  IniSettings read;
+  read.LoadFromText(key + "=" + utf8);
+  const auto section = read.Sections().find(std::string());
+  const bool entry = section != read.Sections().end() && section->second.count(key);
+  if (!entry) return problem(LaunchText::ProblemBrackets);  // read as a header
+  const std::string& value = section->second.at(key);
   const std::string gbk = Utf8ToGbk(utf8.c_str());
-  if (WideToUtf8(GbkToWide(gbk.data(), gbk.size())) != utf8) {
-    return problem(LaunchText::ProblemNotGbk);
+  if (value != gbk) {
+    return problem(value == TrimBlanks(gbk) ? LaunchText::ProblemBlanks : LaunchText::ProblemHash);
   }
-  const std::string line = key + "=" + gbk;
-  if (line.find('[') != std::string::npos && line.find(']') != std::string::npos) {
-    return problem(LaunchText::ProblemBrackets);
+  if (WideToUtf8(GbkToWide(value.data(), value.size())) != utf8) {
+    return problem(LaunchText::ProblemNotGbk);
   }
   return std::string();
 }
