@@ -11,6 +11,7 @@
 #include <string>
 
 #include "settings/hook_ini.h"
+#include "settings/hook_ini_schema.h"
 
 class IniSettings;
 
@@ -37,9 +38,11 @@ struct FontSettings {
   std::string faceLogText;     // the same as UTF-8, for the log
   std::u16string faceWide;     // the same bytes read as Shift-JIS (wide hooks)
   std::string faceWideLogText; // `faceWide` as UTF-8
-  int32_t heightScale = 100;   // HeightScaleFactor, per cent
-  int32_t widthScale = 100;    // WidthScaleFactor, per cent
-  int32_t scaleFactor = 10;    // ScaleFactor, tenths (record hooks)
+  // HeightScaleFactor and WidthScaleFactor, per cent; ScaleFactor, tenths
+  // (record hooks).
+  int32_t heightScale = HookIniRow("FONT", "HeightScaleFactor").number;
+  int32_t widthScale = HookIniRow("FONT", "WidthScaleFactor").number;
+  int32_t scaleFactor = HookIniRow("FONT", "ScaleFactor").number;
   std::optional<int32_t> weight;      // cWeight; absent keeps the caller's
   std::optional<int32_t> escapement;  // rotate; absent keeps the caller's
 };

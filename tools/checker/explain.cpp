@@ -10,6 +10,7 @@
 #include "fonts/parameter_request.h"
 #include "fonts/record_request.h"
 #include "settings/code_pages.h"
+#include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 #include "tools/checker/checker_messages.h"
 #include "tools/checker/hook_ini_check.h"
@@ -114,7 +115,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
   settings.LoadFromText(bytes);
   const HookIniSnapshot table = std::make_shared<IniSettings>(settings);
   const SettingsSource readConditions = [&table] { return table; };
-  const int32_t mode = settings.GetInt("GLOBAL", "MODE", 0);
+  const int32_t mode = ReadNumber(settings, HookIniRow("GLOBAL", "MODE"));
   const unsigned cp = r.gameCodePage;
   const std::u16string wideFace = FromUtf8(r.faceUtf8);
   const std::string narrowFace = WideToCodePage(wideFace, cp);

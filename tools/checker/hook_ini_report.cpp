@@ -118,7 +118,8 @@ void Checker::DescribeFontSwitches(const ModeHooks& hooks) {
   if (hooks.parameterHooks) {
     const int32_t h = Number("FONT", "HeightScaleFactor");
     const int32_t w = Number("FONT", "WidthScaleFactor");
-    if (h != 100 || w != 100) {
+    if (h != HookIniRow("FONT", "HeightScaleFactor").number ||
+        w != HookIniRow("FONT", "WidthScaleFactor").number) {
       on(CheckText::OnParameterSizes, {{"height", h}, {"width", w}});
     }
     const std::string weight = Text("FONT", "cWeight");
@@ -131,7 +132,7 @@ void Checker::DescribeFontSwitches(const ModeHooks& hooks) {
   }
   if (hooks.recordNarrow || hooks.recordWide) {
     const int32_t s = Number("FONT", "ScaleFactor");
-    if (s != 10) {
+    if (s != HookIniRow("FONT", "ScaleFactor").number) {
       on(CheckText::OnRecordSizes, {{"scale", s}});
     }
   }
@@ -148,12 +149,13 @@ std::string Checker::DescribeConditions() const {
     if (!parts.empty()) parts += Say(language_, CheckText::ConditionSeparator);
     parts += Say(language_, id, args);
   };
+  // At its default a condition is off.
   for (const auto& n : kNumbers) {
     const int32_t v = Number("ConditCHANGEFONT", n.first);
-    if (v != -1) add(n.second, {{"value", v}});
+    if (v != HookIniRow("ConditCHANGEFONT", n.first).number) add(n.second, {{"value", v}});
   }
   const std::string face = Text("ConditCHANGEFONT", "FONTNAME");
-  if (face != "-1") add(CheckText::ConditionFace, {{"face", Quote(GbkToUtf8(face))}});
+  if (face != HookIniRow("ConditCHANGEFONT", "FONTNAME").text) add(CheckText::ConditionFace, {{"face", Quote(GbkToUtf8(face))}});
   const std::string notFace = Text("ConditCHANGEFONT", "NFONTNAME");
   add(CheckText::ConditionFaceNot, {{"face", Quote(GbkToUtf8(notFace))}});
   return parts;

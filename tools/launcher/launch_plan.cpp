@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "settings/hook_ini.h"
+#include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 #include "tools/launcher/launcher_messages.h"
 
@@ -211,6 +212,6 @@ std::string MachineBits(PeMachine machine, Language language) {
 }
 
 std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage, Language language) {
-  if (!SwitchOn(settings, "GLOBAL", "LE") || ansiCodePage == 932) return std::string();
+  if (!ReadSwitch(settings, HookIniRow("GLOBAL", "LE")) || ansiCodePage == 932) return std::string();
   return Say(language, LaunchText::RelaunchLosesLibrary, {{"codepage", ansiCodePage}});
 }
