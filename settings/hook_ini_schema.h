@@ -65,6 +65,11 @@ constexpr HookIniKey Text(const char* section, const char* key, KeyKind kind, Ke
                           const char* text) {
   return {section, key, kind, read, true, 0, text, INT32_MIN, INT32_MAX};
 }
+// A number of a kind of its own, acted on only from `least` to `most`.
+constexpr HookIniKey Bounded(const char* section, const char* key, KeyKind kind, KeyRead read,
+                             int32_t number, int32_t least, int32_t most) {
+  return {section, key, kind, read, true, number, "", least, most};
+}
 constexpr HookIniKey WithoutDefault(HookIniKey k) {
   k.hasDefault = false;
   return k;
@@ -73,47 +78,51 @@ constexpr HookIniKey WithoutDefault(HookIniKey k) {
 constexpr KeyRead kStartUp = KeyRead::AtStartUp;
 constexpr KeyRead kLive = KeyRead::Live;
 
+// In the order the reference pages give them; a section's first row places it.
+inline constexpr HookIniKey kKeys[] = {
+    Switch("GLOBAL", "DEBUG", kStartUp),
+    Bounded("GLOBAL", "MODE", KeyKind::Mode, kStartUp, 0, 0, 3),
+    Switch("GLOBAL", "CHANGEWINDOW", kStartUp),
+    Switch("GLOBAL", "LE", kStartUp),
+    Switch("GLOBAL", "TIMER", kStartUp),
+    // Below 1 the counter is not started.
+    Bounded("TIMER", "TIMESPLIT", KeyKind::Interval, kStartUp, 10, 1, INT32_MAX),
+    Switch("FONT", "PRINTINFO", kLive),
+    Switch("FONT", "ConditCHANGEFONT", kLive),
+    Switch("FONT", "CHANGEFONT", kLive),
+    Text("FONT", "FONTNAME", KeyKind::FaceName, kLive, ""),
+    Switch("FONT", "CHANGECHARSET", kLive),
+    Number("FONT", "HeightScaleFactor", kLive, 100, 1),
+    Number("FONT", "WidthScaleFactor", kLive, 100, 1),
+    WithoutDefault(Number("FONT", "cWeight", kLive, 0)),
+    WithoutDefault(Number("FONT", "rotate", kLive, 0)),
+    Number("FONT", "ScaleFactor", kLive, 10, 1),
+    // The file is added once, as the font hooks are attached.
+    Text("FONT", "FONTFILENAME", KeyKind::FontFile, kStartUp, ""),
+    // At -1 (NFONTNAME aside) a condition is off.
+    Number("ConditCHANGEFONT", "CHEIGHT", kLive, -1),
+    Number("ConditCHANGEFONT", "CHEIGHT2", kLive, -1),
+    Number("ConditCHANGEFONT", "CHEIGHT3", kLive, -1),
+    Number("ConditCHANGEFONT", "CWEIGHT", kLive, -1),
+    Number("ConditCHANGEFONT", "CWIDTH", kLive, -1),
+    Text("ConditCHANGEFONT", "FONTNAME", KeyKind::Condition, kLive, "-1"),
+    Number("ConditCHANGEFONT", "NCHEIGHT", kLive, -1),
+    Number("ConditCHANGEFONT", "NCWEIGHT", kLive, -1),
+    Number("ConditCHANGEFONT", "NCWIDTH", kLive, -1),
+    Text("ConditCHANGEFONT", "NFONTNAME", KeyKind::Condition, kLive, "-1"),
+    Text("WINDOW", "WINDOWNAME", KeyKind::Text, kLive, ""),
+    // Absent: the built-in credit marks; set, even empty, the group's own.
+    WithoutDefault(Text("WINDOW", "CREDIT", KeyKind::Text, kLive, "")),
+    // The translation model named in the title.
+    Text("STARTMESSAGE", "MODELTYPE", KeyKind::Text, kLive, "FerryMT"),
+    Switch("TEXT", "TUNNEL", kStartUp),
+    // Empty gives the default name as well.
+    Text("TEXT", "TABLE", KeyKind::Text, kStartUp, "typeferry-text.tbl"),
+};
+
 }  // namespace hookini
 
-// In the order the reference pages give them; a section's first row places it.
-inline constexpr HookIniKey kHookIniKeys[] = {
-    hookini::Switch("GLOBAL", "DEBUG", hookini::kStartUp),
-    {"GLOBAL", "MODE", KeyKind::Mode, hookini::kStartUp, true, 0, "", 0, 3},
-    hookini::Switch("GLOBAL", "CHANGEWINDOW", hookini::kStartUp),
-    hookini::Switch("GLOBAL", "LE", hookini::kStartUp),
-    hookini::Switch("GLOBAL", "TIMER", hookini::kStartUp),
-    {"TIMER", "TIMESPLIT", KeyKind::Interval, hookini::kStartUp, true, 10, "", 1, INT32_MAX},
-    hookini::Switch("FONT", "PRINTINFO", hookini::kLive),
-    hookini::Switch("FONT", "ConditCHANGEFONT", hookini::kLive),
-    hookini::Switch("FONT", "CHANGEFONT", hookini::kLive),
-    hookini::Text("FONT", "FONTNAME", KeyKind::FaceName, hookini::kLive, ""),
-    hookini::Switch("FONT", "CHANGECHARSET", hookini::kLive),
-    hookini::Number("FONT", "HeightScaleFactor", hookini::kLive, 100, 1),
-    hookini::Number("FONT", "WidthScaleFactor", hookini::kLive, 100, 1),
-    hookini::WithoutDefault(hookini::Number("FONT", "cWeight", hookini::kLive, 0)),
-    hookini::WithoutDefault(hookini::Number("FONT", "rotate", hookini::kLive, 0)),
-    hookini::Number("FONT", "ScaleFactor", hookini::kLive, 10, 1),
-    hookini::Text("FONT", "FONTFILENAME", KeyKind::FontFile, hookini::kStartUp, ""),
-    hookini::Number("ConditCHANGEFONT", "CHEIGHT", hookini::kLive, -1),
-    hookini::Number("ConditCHANGEFONT", "CHEIGHT2", hookini::kLive, -1),
-    hookini::Number("ConditCHANGEFONT", "CHEIGHT3", hookini::kLive, -1),
-    hookini::Number("ConditCHANGEFONT", "CWEIGHT", hookini::kLive, -1),
-    hookini::Number("ConditCHANGEFONT", "CWIDTH", hookini::kLive, -1),
-    hookini::Text("ConditCHANGEFONT", "FONTNAME", KeyKind::Condition, hookini::kLive, "-1"),
-    hookini::Number("ConditCHANGEFONT", "NCHEIGHT", hookini::kLive, -1),
-    hookini::Number("ConditCHANGEFONT", "NCWEIGHT", hookini::kLive, -1),
-    hookini::Number("ConditCHANGEFONT", "NCWIDTH", hookini::kLive, -1),
-    hookini::Text("ConditCHANGEFONT", "NFONTNAME", KeyKind::Condition, hookini::kLive, "-1"),
-    hookini::Text("WINDOW", "WINDOWNAME", KeyKind::Text, hookini::kLive, ""),
-    // Absent: the built-in credit marks; set, even empty, the group's own.
-    hookini::WithoutDefault(
-        hookini::Text("WINDOW", "CREDIT", KeyKind::Text, hookini::kLive, "")),
-    // The translation model named in the title.
-    hookini::Text("STARTMESSAGE", "MODELTYPE", KeyKind::Text, hookini::kLive, "FerryMT"),
-    hookini::Switch("TEXT", "TUNNEL", hookini::kStartUp),
-    // Empty gives the default name as well.
-    hookini::Text("TEXT", "TABLE", KeyKind::Text, hookini::kStartUp, "typeferry-text.tbl"),
-};
+inline constexpr const auto& kHookIniKeys = hookini::kKeys;
 
 // Longest FONTNAME the font hooks can pass on: CreateFontA/W replace the face
 // in 50-unit buffers, the record hooks in the 32-unit lfFaceName.
