@@ -7,7 +7,6 @@
 
 #include "fonts/font_modes.h"
 #include "settings/code_pages.h"
-#include "settings/hook_ini.h"
 #include "settings/hook_ini_schema.h"
 #include "tools/checker/hook_ini_checker.h"
 
