@@ -3,7 +3,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "settings/platform.h"
+#include "encoding/platform.h"
 
 const char kHookIniFileName[] = "hook.ini";
 

@@ -26,9 +26,6 @@ constexpr int kTableFormatVersion = 1;
 constexpr char kTableFirstLinePrefix[] = "# typeferry-text table ";
 constexpr char kDefaultTableFileName[] = "typeferry-text.tbl";
 
-// Shift-JIS lead bytes: 81-9F and E0-FC.
-bool IsShiftJisLeadByte(uint8_t byte);
-
 // The two pools of tunnel codes, in the order the encoder takes them.
 //   User: the user-defined area F040-F9FC (trail 40-7E, 80-FC), 1,880 codes,
 //         valid Shift-JIS that every engine carries.
@@ -91,36 +88,5 @@ std::string FormatTableEntry(const TableEntry& entry);
 // with the line end the file already uses. Empty `existing`: a new table,
 // first line included.
 std::string GrowTable(std::string_view existing, const std::vector<TableEntry>& added);
-
-// The table as the library decodes with it: one slot per possible double-byte
-// code (lead 81-FC, any trail), 0 where the code is not in the table. 124 x 256
-// slots of 4 bytes: 124 KiB, a fixed size whatever the table holds.
-class DecodeTable {
- public:
-  DecodeTable();
-  explicit DecodeTable(const std::vector<TableEntry>& entries);
-  // The character of the code lead:trail, or 0.
-  char32_t Find(uint8_t lead, uint8_t trail) const {
-    if (lead < kFirstLead || lead > kLastLead) return 0;
-    return slots_[static_cast<size_t>(lead - kFirstLead) * 256 + trail];
-  }
-  size_t size() const { return entries_; }
-  // The bytes the table holds: the object and its slots as allocated.
-  size_t MemoryBytes() const { return sizeof *this + slots_.capacity() * sizeof(char32_t); }
-
- private:
-  static constexpr uint8_t kFirstLead = 0x81;
-  static constexpr uint8_t kLastLead = 0xFC;
-  static constexpr size_t kSlots = (kLastLead - kFirstLead + 1) * 256;
-  std::vector<char32_t> slots_;
-  size_t entries_ = 0;
-};
-
-// UTF-8 helpers the table and its users share.
-// Appends the UTF-8 bytes of a scalar value.
-void AppendUtf8(char32_t c, std::string* out);
-// Decodes one scalar value at `bytes[*pos]` and moves past it; false (pos
-// unchanged) for a malformed, overlong or surrogate sequence.
-bool NextUtf8(std::string_view bytes, size_t* pos, char32_t* c);
 
 }  // namespace text

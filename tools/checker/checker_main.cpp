@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 #include "tools/checker/checker_messages.h"
 #include "tools/checker/explain.h"
 #include "tools/checker/hook_ini_check.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "encoding/code_pages.h"
 #include "fonts/font_conditions.h"
 #include "fonts/font_fields.h"
 #include "fonts/font_log.h"
 #include "fonts/font_modes.h"
 #include "fonts/parameter_request.h"
 #include "fonts/record_request.h"
-#include "settings/code_pages.h"
 #include "settings/ini_settings.h"
 #include "tools/checker/checker_messages.h"
 #include "tools/checker/hook_ini_check.h"

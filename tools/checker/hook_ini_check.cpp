@@ -8,8 +8,9 @@
 #include <set>
 #include <vector>
 
+#include "encoding/code_pages.h"
+#include "encoding/unicode.h"
 #include "fonts/font_modes.h"
-#include "settings/code_pages.h"
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 #include "text/tunnel_settings.h"
@@ -152,38 +153,6 @@ bool IsPlainInteger(const std::string& text) {
     if (text[i] < '0' || text[i] > '9') return false;
   }
   return true;
-}
-
-// Length of the longest valid UTF-8 prefix; equals text.size() when valid.
-size_t ValidUtf8Prefix(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    size_t n = 0;
-    unsigned minimum = 0;
-    unsigned cp = 0;
-    if (b < 0x80) {
-      ++i;
-      continue;
-    } else if ((b & 0xE0) == 0xC0) {
-      n = 1, minimum = 0x80, cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      n = 2, minimum = 0x800, cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      n = 3, minimum = 0x10000, cp = b & 0x07;
-    } else {
-      return i;
-    }
-    if (i + n >= text.size()) return i;
-    for (size_t k = 1; k <= n; ++k) {
-      const auto c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) return i;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
-    i += n + 1;
-  }
-  return i;
 }
 
 std::string Quote(const std::string& utf8) { return "\"" + utf8 + "\""; }
@@ -335,7 +304,7 @@ class Checker {
     const bool titlePart =
         (section == "WINDOW" && (line.key == "WINDOWNAME" || line.key == "CREDIT")) ||
         (section == "STARTMESSAGE" && line.key == "MODELTYPE");
-    if (!titlePart || ValidUtf8Prefix(raw) != raw.size()) return;
+    if (!titlePart || encoding::ValidUtf8Prefix(raw) != raw.size()) return;
     const std::string text = raw.compare(0, 3, "\xEF\xBB\xBF") == 0 ? raw.substr(3) : raw;
     if (GbkToUtf8(Utf8ToGbk(text.c_str())) == text) return;
     Trap(number, CheckText::TitleTextNotGbk,
@@ -354,7 +323,7 @@ class Checker {
   }
 
   void CheckEncoding(int number, const std::string& raw) {
-    const size_t valid = ValidUtf8Prefix(raw);
+    const size_t valid = encoding::ValidUtf8Prefix(raw);
     if (valid == raw.size()) return;
     if (!invalidUtf8Reported_) {
       Trap(number, CheckText::NotUtf8, {{"byte", valid + 1}});
@@ -640,7 +609,7 @@ class Checker {
       }
       std::string examples;
       for (size_t i = 0; i < f.lacking.size() && i < 8; ++i) {
-        text::AppendUtf8(f.lacking[i], &examples);
+        encoding::AppendUtf8(f.lacking[i], &examples);
       }
       if (f.lacking.size() > 8) examples += "...";
       Trap(line, CheckText::FontLacksLevelOne, {{"where", where},

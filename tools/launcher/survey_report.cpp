@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "encoding/code_pages.h"
 #include "fonts/font_modes.h"
-#include "settings/code_pages.h"
 #include "text/tunnel_table.h"
 #include "tools/launcher/launcher_messages.h"
 #include "window/window_title.h"

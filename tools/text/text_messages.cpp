@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "encoding/unicode.h"
+
 namespace texttool {
 
 namespace {
@@ -215,7 +217,7 @@ std::string CodePoint(char32_t c) {
 std::string Shown(char32_t c) {
   if (!text::IsTunnelCharacter(c)) return CodePoint(c);
   std::string out;
-  text::AppendUtf8(c, &out);
+  encoding::AppendUtf8(c, &out);
   return out + " (" + CodePoint(c) + ")";
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "settings/platform.h"
+#include "encoding/platform.h"
 
 std::string ExecutablePath() {
   char buffer[4096];
