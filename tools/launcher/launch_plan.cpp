@@ -77,7 +77,7 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language
   request.language = language;
   CommandLineToken token;
   if (!NextCommandLineToken(commandLine, 0, true, &token)) {
-    request.error = Say(request.language, LaunchText::NoGameGiven);
+    request.error = Say(request.language, "no game given");
     return request;
   }
   size_t pos = token.end;
@@ -98,14 +98,14 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language
     if (token.text == u"--dll" || token.text == u"--cwd" || token.text == u"--lang") {
       const std::u16string option = token.text;
       if (!NextCommandLineToken(commandLine, pos, false, &token) || token.text.empty()) {
-        request.error = Say(request.language, LaunchText::NeedsValue, {{"option", Narrow(option)}});
+        request.error = Say(request.language, "{option} needs a value", {{"option", Narrow(option)}});
         return request;
       }
       pos = token.end;
       if (option == u"--lang") {
         if (!LanguageNamed(Narrow(token.text), &request.language)) {
           request.error =
-              SayCommon(request.language, CommonText::LangUnknown, {{"value", Narrow(token.text)}});
+              SayCommon(request.language, "--lang {value}: the languages are en and zh", {{"value", Narrow(token.text)}});
           return request;
         }
         continue;
@@ -115,7 +115,7 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language
     }
     if (token.text.size() > 2 && token.text.compare(0, 2, u"--") == 0) {
       request.error =
-          Say(request.language, LaunchText::UnknownOption, {{"option", Narrow(token.text)}});
+          Say(request.language, "unknown option {option}", {{"option", Narrow(token.text)}});
       return request;
     }
     request.game = token.text;
@@ -123,7 +123,7 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language
     request.gameTail = commandLine.substr(pos);
     return request;
   }
-  request.error = Say(request.language, LaunchText::NoGameGiven);
+  request.error = Say(request.language, "no game given");
   return request;
 }
 
@@ -165,25 +165,28 @@ std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName
                                 const PeImage& dll, const std::string& dllName,
                                 PeMachine launcher, Language language) {
   if (game.machine == PeMachine::NotWindows || game.isDll) {
-    return Say(language, LaunchText::NotWindowsProgram, {{"path", gameName}});
+    return Say(language, "{path} is not a Windows program", {{"path", gameName}});
   }
   if (dll.machine == PeMachine::NotWindows || !dll.isDll) {
-    return Say(language, LaunchText::NotWindowsLibrary, {{"path", dllName}});
+    return Say(language, "{path} is not a Windows library (DLL)", {{"path", dllName}});
   }
   for (const auto* file : {&game, &dll}) {
     if (file->cutShort) {
-      return Say(language, LaunchText::FileCutShort,
+      return Say(language, "{path} is cut short: its sections run to byte {end}, past the end of the file (a copy "
+            "broken off?); copy it again",
                  {{"path", file == &game ? gameName : dllName}, {"end", file->sectionsEnd}});
     }
   }
   if (game.machine == PeMachine::Other) {
     char code[8];
     std::snprintf(code, sizeof code, "%04X", game.machineCode);
-    return Say(language, LaunchText::OtherProcessor, {{"game", gameName}, {"machine", code}});
+    return Say(language, "{game} is a program for another processor (machine {machine}), not for x86: TypeFerry "
+          "runs only in 32-bit and 64-bit x86 games", {{"game", gameName}, {"machine", code}});
   }
   const char* folder = game.machine == PeMachine::X64 ? "dist/x64" : "dist/x86";
   if (game.machine != dll.machine) {
-    return Say(language, LaunchText::ArchitecturesDiffer,
+    return Say(language, "{game} is a {bits} program but {dll} is a {dllBits} library: use the {bits} "
+          "TYPEFERRY.dll ({folder})",
                {{"game", gameName},
                 {"bits", MachineBits(game.machine, language)},
                 {"dll", dllName},
@@ -191,7 +194,7 @@ std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName
                 {"folder", folder}});
   }
   if (game.machine != launcher) {
-    return Say(language, LaunchText::WrongLauncher,
+    return Say(language, "{game} is a {bits} program: start it with the {bits} typeferry-launch.exe ({folder})",
                {{"game", gameName}, {"bits", MachineBits(game.machine, language)}, {"folder", folder}});
   }
   return std::string();
@@ -200,17 +203,22 @@ std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName
 std::string MachineBits(PeMachine machine, Language language) {
   switch (machine) {
     case PeMachine::X86:
-      return Say(language, LaunchText::Bits32);
+      return Say(language, "32-bit");
     case PeMachine::X64:
-      return Say(language, LaunchText::Bits64);
+      return Say(language, "64-bit");
     case PeMachine::Other:
-      return Say(language, LaunchText::BitsOther);
+      return Say(language, "non-x86");
     case PeMachine::NotWindows: break;
   }
-  return Say(language, LaunchText::BitsNotWindows);
+  return Say(language, "non-Windows");
 }
 
 std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage, Language language) {
   if (!SwitchOn(settings, "GLOBAL", "LE") || ansiCodePage == 932) return std::string();
-  return Say(language, LaunchText::RelaunchLosesLibrary, {{"codepage", ansiCodePage}});
+  return Say(language, "hook.ini asks for the Japanese-locale relaunch (GLOBAL/LE=1) and this system's code page "
+        "is {codepage}, not 932: the game would restart through LoaderDll.dll without "
+        "TYPEFERRY.dll. Nothing was started. Instead: give the launcher a Japanese locale (system "
+        "code page 932), or set LE=0, or load it with a proxy (\"typeferry-patch --proxy "
+        "game.exe\") or through the game's import table (\"typeferry-patch game.exe\"): both "
+        "survive the relaunch.", {{"codepage", ansiCodePage}});
 }

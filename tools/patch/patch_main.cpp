@@ -51,7 +51,8 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
       o->proxy = true;
       if (i + 2 < args.size() && args[i + 1][0] != '-') {
         if (!IsProxyName(args[i + 1], &o->proxyName)) {
-          *problem = Say(language, PatchText::ProxyNameUnknown, {{"name", args[i + 1]}});
+          *problem = Say(language, "--proxy NAME takes one of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3, not "
+                "{name}.", {{"name", args[i + 1]}});
           return false;
         }
         ++i;
@@ -70,13 +71,13 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
 // Why a file could not be written, in the user's language.
 std::string Reason(const toolio::WriteResult& why, Language language) {
   switch (why.failure) {
-    case toolio::WriteFailure::Folder: return Say(language, PatchText::WriteFolder, {});
-    case toolio::WriteFailure::ReadOnly: return Say(language, PatchText::WriteReadOnly, {});
-    case toolio::WriteFailure::NoFolder: return Say(language, PatchText::WriteNoFolder, {});
+    case toolio::WriteFailure::Folder: return Say(language, "it is a folder", {});
+    case toolio::WriteFailure::ReadOnly: return Say(language, "the file is read-only, and is left as it is", {});
+    case toolio::WriteFailure::NoFolder: return Say(language, "the folder it goes in does not exist", {});
     case toolio::WriteFailure::None:
     case toolio::WriteFailure::System: break;
   }
-  return Say(language, PatchText::WriteSystem, {{"error", why.systemText}});
+  return Say(language, "the system says: {error}", {{"error", why.systemText}});
 }
 
 int RunProxy(const Options& o, const std::string& gameBytes, Language language) {
@@ -94,7 +95,7 @@ int RunProxy(const Options& o, const std::string& gameBytes, Language language) 
     return result == toolio::FileRead::Ok ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
   });
   if (!unreadable.empty()) {
-    return Fail(kPatchIoFailed, Say(language, PatchText::CannotReadFile, {{"path", unreadable}}));
+    return Fail(kPatchIoFailed, Say(language, "cannot read {path}. Nothing was changed.", {{"path", unreadable}}));
   }
   if (!plan.copyTo.empty()) {
     const bool written = plan.replaces
@@ -102,12 +103,12 @@ int RunProxy(const Options& o, const std::string& gameBytes, Language language) 
                              : toolio::CreateNewFile(plan.copyTo, plan.copyBytes).ok();
     if (!written) {
       return Fail(kPatchIoFailed,
-                  Say(language, PatchText::ProxyCannotWrite, {{"path", plan.copyTo}}));
+                  Say(language, "cannot write {path} (is the game running, or the folder read-only?). Nothing was changed.", {{"path", plan.copyTo}}));
     }
   }
   for (const std::string& path : plan.remove) {
     if (!toolio::RemoveFile(path)) {
-      return Fail(kPatchIoFailed, Say(language, PatchText::ProxyCannotRemove, {{"path", path}}));
+      return Fail(kPatchIoFailed, Say(language, "cannot remove {path} (is the game running?).", {{"path", path}}));
     }
   }
   for (const std::string& warning : plan.warnings) Line(stderr, "typeferry-patch: " + warning);
@@ -142,11 +143,43 @@ int main(int argc, char** argv) {
   std::string problem;
   if (!ParseOptions(args, language, &o, &problem)) {
     if (!problem.empty()) Fail(kPatchUsage, problem);
-    toolio::WriteText(stderr, say(PatchText::Usage, {}));
+    toolio::WriteText(stderr, say("usage: typeferry-patch GAME.exe\n"
+          "       typeferry-patch --undo GAME.exe\n"
+          "       typeferry-patch --proxy [NAME] [--from DIR] GAME.exe\n"
+          "       typeferry-patch --undo --proxy [NAME] GAME.exe\n"
+          "  Adds TYPEFERRY.dll to the import table of GAME.exe, so the game loads it before its\n"
+          "  own code in every process started from that file (the locale relaunch too). The\n"
+          "  original stays beside it as GAME.exe.typeferry-backup, created once and never\n"
+          "  overwritten, its size and checksum in GAME.exe.typeferry-original; --undo copies it\n"
+          "  back, only if it is still that original. Patching a patched game changes nothing.\n"
+          "  A read-only GAME.exe is refused; a link is patched through to its target.\n"
+          "  --proxy leaves GAME.exe as it is and copies one of TypeFerry's proxies beside it\n"
+          "  instead: the first of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3 that\n"
+          "  the game imports (NAME chooses one), from the proxy folder beside typeferry-patch\n"
+          "  or from DIR. With --undo, the proxies of TypeFerry beside the game are removed.\n"
+          "  --lang en|zh  the language of these lines (default: the user's)\n"
+          "exit code: 0 done or nothing to do, 2 wrong usage, 3 refused (nothing changed),\n"
+          "           4 a file could not be read or written (the game is unchanged)\n", {}));
     return kPatchUsage;
   }
   if (o.help) {
-    toolio::WriteText(stdout, say(PatchText::Usage, {}));
+    toolio::WriteText(stdout, say("usage: typeferry-patch GAME.exe\n"
+          "       typeferry-patch --undo GAME.exe\n"
+          "       typeferry-patch --proxy [NAME] [--from DIR] GAME.exe\n"
+          "       typeferry-patch --undo --proxy [NAME] GAME.exe\n"
+          "  Adds TYPEFERRY.dll to the import table of GAME.exe, so the game loads it before its\n"
+          "  own code in every process started from that file (the locale relaunch too). The\n"
+          "  original stays beside it as GAME.exe.typeferry-backup, created once and never\n"
+          "  overwritten, its size and checksum in GAME.exe.typeferry-original; --undo copies it\n"
+          "  back, only if it is still that original. Patching a patched game changes nothing.\n"
+          "  A read-only GAME.exe is refused; a link is patched through to its target.\n"
+          "  --proxy leaves GAME.exe as it is and copies one of TypeFerry's proxies beside it\n"
+          "  instead: the first of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3 that\n"
+          "  the game imports (NAME chooses one), from the proxy folder beside typeferry-patch\n"
+          "  or from DIR. With --undo, the proxies of TypeFerry beside the game are removed.\n"
+          "  --lang en|zh  the language of these lines (default: the user's)\n"
+          "exit code: 0 done or nothing to do, 2 wrong usage, 3 refused (nothing changed),\n"
+          "           4 a file could not be read or written (the game is unchanged)\n", {}));
     return kPatchDone;
   }
   const std::string& game = o.game;
@@ -156,15 +189,16 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Ok:
       break;
     case toolio::FileRead::Missing:
-      return Fail(kPatchRefused, say(PatchText::NoSuchGame, {{"game", game}}));
+      return Fail(kPatchRefused, say("there is no {game}. Nothing was changed.", {{"game", game}}));
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, say(PatchText::CannotReadFile, {{"path", game}}));
+      return Fail(kPatchIoFailed, say("cannot read {path}. Nothing was changed.", {{"path", game}}));
   }
   if (o.proxy) return RunProxy(o, gameBytes, language);
 
   // A read-only game is refused, not replaced.
   if (toolio::CheckReplaceable(game).failure == toolio::WriteFailure::ReadOnly) {
-    return Fail(kPatchRefused, say(PatchText::GameReadOnly, {{"game", game}}));
+    return Fail(kPatchRefused, say("{game} is read-only: it is left as it is (clear its read-only attribute to patch it). "
+          "Nothing was changed.", {{"game", game}}));
   }
   const std::string backupPath = BackupPathFor(game);
   const std::string recordPath = RecordPathFor(game);
@@ -177,7 +211,7 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Missing:
       break;
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, say(PatchText::CannotReadFile, {{"path", recordPath}}));
+      return Fail(kPatchIoFailed, say("cannot read {path}. Nothing was changed.", {{"path", recordPath}}));
   }
   std::optional<std::string> backup;
   std::string backupBytes;
@@ -188,7 +222,7 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Missing:
       break;
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, say(PatchText::CannotReadFile, {{"path", backupPath}}));
+      return Fail(kPatchIoFailed, say("cannot read {path}. Nothing was changed.", {{"path", backupPath}}));
   }
 
   std::optional<std::string> library;
@@ -205,7 +239,7 @@ int main(int argc, char** argv) {
   if (plan.writeBackup) {
     const toolio::WriteResult written = toolio::CreateNewFile(backupPath, gameBytes);
     if (!written) {
-      return Fail(kPatchIoFailed, say(PatchText::CannotWriteBackup,
+      return Fail(kPatchIoFailed, say("cannot write the backup {path}: {reason}. Nothing was changed.",
                                       {{"path", backupPath}, {"reason", Reason(written, language)}}));
     }
   }
@@ -213,7 +247,7 @@ int main(int argc, char** argv) {
     const toolio::WriteResult written = toolio::ReplaceFileBytes(recordPath, plan.recordBytes);
     if (!written) {
       if (plan.writeBackup) toolio::RemoveFile(backupPath);
-      return Fail(kPatchIoFailed, say(PatchText::CannotWriteRecord,
+      return Fail(kPatchIoFailed, say("cannot write {path}: {reason}. Nothing was changed.",
                                       {{"path", recordPath}, {"reason", Reason(written, language)}}));
     }
   }
@@ -221,7 +255,7 @@ int main(int argc, char** argv) {
     const toolio::WriteResult written = toolio::ReplaceFileBytes(game, plan.gameBytes);
     if (!written) {
       if (plan.writeBackup) toolio::RemoveFile(backupPath);
-      return Fail(kPatchIoFailed, say(PatchText::CannotWriteGame,
+      return Fail(kPatchIoFailed, say("cannot write {game}: {reason}. Nothing was changed.",
                                       {{"game", game}, {"reason", Reason(written, language)}}));
     }
   }
