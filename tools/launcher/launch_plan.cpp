@@ -4,7 +4,6 @@
 
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
-#include "tools/launcher/launcher_messages.h"
 
 namespace {
 
@@ -104,8 +103,7 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language
       pos = token.end;
       if (option == u"--lang") {
         if (!LanguageNamed(Narrow(token.text), &request.language)) {
-          request.error =
-              SayCommon(request.language, "--lang {value}: the languages are en and zh", {{"value", Narrow(token.text)}});
+          request.error = LanguageUnknown(request.language, Narrow(token.text));
           return request;
         }
         continue;
@@ -221,4 +219,24 @@ std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage, 
         "code page 932), or set LE=0, or load it with a proxy (\"typeferry-patch --proxy "
         "game.exe\") or through the game's import table (\"typeferry-patch game.exe\"): both "
         "survive the relaunch.", {{"codepage", ansiCodePage}});
+}
+
+std::string LaunchUsage(Language language) {
+  return Say(language,
+             "usage: typeferry-launch.exe [--survey] [--lang en|zh|zh-TW] [--dll PATH] [--cwd DIR]\n"
+             "       game.exe [game arguments...]\n"
+             "  Starts game.exe with TYPEFERRY.dll loaded before the game's own code runs.\n"
+             "  --survey    changes nothing and reads no hook.ini: records the fonts, window\n"
+             "              titles and narrow text the game asks for, and when it ends writes\n"
+             "              game.survey.txt and a suggested hook.ini, game.survey.ini, beside it\n"
+             "              and prints a summary\n"
+             "  --lang      en, zh (zh-CN) or zh-TW: the language of these lines and of the\n"
+             "              suggested hook.ini's comments (default: the user's)\n"
+             "  --dll PATH  the library (default: TYPEFERRY.dll in the game's folder, else beside\n"
+             "              this launcher)\n"
+             "  --cwd DIR   the game's working folder (default: the game's folder)\n"
+             "  The game's arguments are passed on unchanged; the launcher waits for the game\n"
+             "  and exits with its exit code. Errors: 2 usage, 3 missing or unsuitable file,\n"
+             "  4 locale relaunch would lose the library, 5 start or injection failed,\n"
+             "  6 survey not recorded or not written.\n");
 }

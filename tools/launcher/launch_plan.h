@@ -66,6 +66,9 @@ PeImage ReadPeImage(const std::string& leadingBytes, uint64_t fileSize = UINT64_
 std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName,
                                 const PeImage& dll, const std::string& dllName,
                                 PeMachine launcher, Language language);
+// The usage lines, for --help and after a wrong command line.
+std::string LaunchUsage(Language language);
+
 std::string MachineBits(PeMachine machine, Language language);  // "32-bit", "64-bit", ...
 
 // The case where the library would be lost: hook.ini asks for the locale

@@ -9,7 +9,6 @@
 #include "fonts/font_modes.h"
 #include "settings/code_pages.h"
 #include "text/tunnel_table.h"
-#include "tools/launcher/launcher_messages.h"
 #include "window/window_title.h"
 
 namespace {
@@ -117,7 +116,7 @@ std::string SizesText(const FaceUse& use, Language language) {
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   std::string text;
   for (const auto& s : sizes) {
-    if (!text.empty()) text += Say(language, ", ");
+    if (!text.empty()) text += SayIn(language, "clauses", ", ");
     text +=
         Say(language, "{size} ({count})", {{"size", SizeText(s.first)}, {"count", s.second}});
   }
@@ -128,23 +127,19 @@ std::string FaceText(const FaceUse& use, Language language) {
   return use.named ? QuoteSurveyText(use.face) : Say(language, "(no face)");
 }
 
-std::string Plural(Language language, uint32_t n, LaunchText one, LaunchText many) {
-  return Say(language, n == 1 ? one : many, {{"count", n}});
-}
-
 // "  "Arial": 2 requests; 12 (1), 20 (1)" in the summary, after "#" in hook.ini.
 std::string FaceLine(const FaceUse& use, Language language) {
   return Say(language, "{face}: {requests}; {sizes}",
              {{"face", FaceText(use, language)},
               {"requests",
-               Plural(language, use.requests, "{count} request", "{count} requests")},
+               SayPlural(language, "{count} request", "{count} requests", use.requests, {{"count", use.requests}})},
               {"sizes", SizesText(use, language)}});
 }
 
 // Why `utf8` cannot stand as the value of "KEY=value" in hook.ini and reach
 // the library as this same text; empty when it can.
 std::string IniValueProblem(const std::string& key, const std::string& utf8, Language language) {
-  auto problem = [language](LaunchText id) { return Say(language, id); };
+  auto problem = [language](const char* english) { return Say(language, english); };
   if (utf8.empty()) return problem("it is empty");
   if (std::any_of(utf8.begin(), utf8.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
@@ -221,7 +216,7 @@ std::string JoinFunctions(const SurveyFunction* functions, size_t count, Languag
   for (size_t i = 0; i < count; ++i) {
     const std::string part = describe(functions[i]);
     if (part.empty()) continue;
-    if (!text.empty()) text += Say(language, ", ");
+    if (!text.empty()) text += ListSeparator(language);
     text += part;
   }
   return text;
@@ -277,7 +272,7 @@ std::string OneCharacterShares(const SurveyRecord& record, const SurveyFunction*
 std::string TextSection(const SurveyRecord& record, const TextChoice& choice, Language language) {
   const uint32_t conversions = record.shiftJisConversions;
   const std::string times =
-      Plural(language, conversions, "{count} time", "{count} times");
+      SayPlural(language, "{count} time", "{count} times", conversions, {{"count", conversions}});
   if (choice.tunnel) {
     std::string lines =
         "[TEXT]\n" +
@@ -354,13 +349,18 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Lang
                             {"covered", choice.covered},
                             {"total", choice.total},
                             {"left", JoinList(left, language)}};
-  const LaunchText covers = choice.covered == choice.total ? "# MODE={mode} hooks {functions}: every request."
-                            : left.empty()                 ? "# MODE={mode} hooks {functions}: {covered} of {total} requests."
-                            : left.size() == 1             ? "# MODE={mode} hooks {functions}: {covered} of {total} requests. No MODE hooks them all; "
-                                  "{left} stays as the game asks."
-                                                           : "# MODE={mode} hooks {functions}: {covered} of {total} requests. No MODE hooks them all; "
-                                                                 "{left} stay as the game asks.";
-  lines += Say(language, covers, args) + "\n" + through;
+  const std::string covers =
+      choice.covered == choice.total
+          ? Say(language, "# MODE={mode} hooks {functions}: every request.", args)
+      : left.empty()
+          ? Say(language, "# MODE={mode} hooks {functions}: {covered} of {total} requests.", args)
+          : SayPlural(language,
+                      "# MODE={mode} hooks {functions}: {covered} of {total} requests. No MODE "
+                      "hooks them all; {left} stays as the game asks.",
+                      "# MODE={mode} hooks {functions}: {covered} of {total} requests. No MODE "
+                      "hooks them all; {left} stay as the game asks.",
+                      left.size(), args);
+  lines += covers + "\n" + through;
   return lines + "MODE=" + std::to_string(choice.mode) + "\n";
 }
 
@@ -378,7 +378,7 @@ std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
       const uint32_t sizes = static_cast<uint32_t>(faces[0].sizes.size());
       lines += Say(language, "# One face in {sizes}: {list}. To change only some of them,\n"
             "# set ConditCHANGEFONT=1 and CHEIGHT, CHEIGHT2, CHEIGHT3 in [ConditCHANGEFONT].",
-                   {{"sizes", Plural(language, sizes, "{count} size", "{count} sizes")},
+                   {{"sizes", SayPlural(language, "{count} size", "{count} sizes", sizes, {{"count", sizes}})},
                     {"list", SizesText(faces[0], language)}}) +
                "\n";
     }
@@ -393,14 +393,20 @@ std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
   const std::string problem = ConditionFaceProblem(main, record.codePage, language);
   const MessageArgs count = {{"count", faces.size()}, {"problem", problem}};
   if (faces[1].requests == main.requests || !problem.empty()) {
-    const LaunchText every =
-        problem.empty() ? "# The game asks for {count} faces, none more often than the others,\n"
-              "# so every font is changed. To change only one, set ConditCHANGEFONT=1 and\n"
-              "# name it as FONTNAME in [ConditCHANGEFONT]. The faces:" : "# The game asks for {count} faces, and the one asked for most cannot be a condition: "
-              "{problem},\n"
-              "# so every font is changed. To change only one, set ConditCHANGEFONT=1 and\n"
-              "# name it as FONTNAME in [ConditCHANGEFONT]. The faces:";
-    return lines + Say(language, every, count) + "\n" + list;
+    const std::string every =
+        problem.empty()
+            ? Say(language,
+                  "# The game asks for {count} faces, none more often than the others,\n"
+                  "# so every font is changed. To change only one, set ConditCHANGEFONT=1 and\n"
+                  "# name it as FONTNAME in [ConditCHANGEFONT]. The faces:",
+                  count)
+            : Say(language,
+                  "# The game asks for {count} faces, and the one asked for most cannot be a "
+                  "condition: {problem},\n"
+                  "# so every font is changed. To change only one, set ConditCHANGEFONT=1 and\n"
+                  "# name it as FONTNAME in [ConditCHANGEFONT]. The faces:",
+                  count);
+    return lines + every + "\n" + list;
   }
   return lines + Say(language, "# The game asks for {count} faces: only the one it asks for most is changed (the\n"
         "# first below). To change another, name it in FONTNAME below; to change\n"
@@ -423,11 +429,15 @@ std::string WindowLines(const MainWindow& main, Language language, std::string* 
   // created with any other name; one created with exactly WINDOWNAME keeps it.
   *section =
       "[WINDOW]\n" +
-      Say(language, main.setByText ? "# The main window's title as the game sets it (SetWindowText):\n"
-            "# CHANGEWINDOW=1 puts it there with the model label and the credit." : "# The name the game gives its main window when it creates it. A window\n"
-            "# created with exactly WINDOWNAME keeps it; one created with another\n"
-            "# name gets WINDOWNAME with the model label and the credit: write the\n"
-            "# translated title here to see the window tagged.") +
+      (main.setByText
+           ? Say(language,
+                 "# The main window's title as the game sets it (SetWindowText):\n"
+                 "# CHANGEWINDOW=1 puts it there with the model label and the credit.")
+           : Say(language,
+                 "# The name the game gives its main window when it creates it. A window\n"
+                 "# created with exactly WINDOWNAME keeps it; one created with another\n"
+                 "# name gets WINDOWNAME with the model label and the credit: write the\n"
+                 "# translated title here to see the window tagged.")) +
       "\nWINDOWNAME=" + main.title + "\n";
   return "CHANGEWINDOW=1\n";
 }
@@ -535,8 +545,8 @@ std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameNa
 
 std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
                           const std::string& suggestedIni, Language language) {
-  auto say = [language](LaunchText id, const MessageArgs& args = {}) {
-    return Say(language, id, args);
+  auto say = [language](const char* english, const MessageArgs& args = {}) {
+    return Say(language, english, args);
   };
   const uint32_t fonts = SumOfCalls(record, kFontFunctions, 4);
   const uint32_t titles = SumOfCalls(record, kTitleFunctions, 4);
@@ -546,11 +556,11 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
           {{"game", paths.gameName},
            {"codepage", record.codePage},
            {"fonts",
-            Plural(language, fonts, "{count} font request", "{count} font requests")},
+            SayPlural(language, "{count} font request", "{count} font requests", fonts, {{"count", fonts}})},
            {"titles",
-            Plural(language, titles, "{count} title call", "{count} title calls")},
+            SayPlural(language, "{count} title call", "{count} title calls", titles, {{"count", titles}})},
            {"texts",
-            Plural(language, texts, "{count} narrow text call", "{count} narrow text calls")}}) +
+            SayPlural(language, "{count} narrow text call", "{count} narrow text calls", texts, {{"count", texts}})}}) +
       "\n";
   if (fonts) {
     out += say("Font functions: {functions}",
@@ -570,8 +580,7 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
            "\n";
   }
   out += say("MultiByteToWideChar from Shift-JIS by the game's own modules: {calls}",
-             {{"calls", Plural(language, record.shiftJisConversions, "{count} call",
-                               "{count} calls")}}) +
+             {{"calls", SayPlural(language, "{count} call", "{count} calls", record.shiftJisConversions, {{"count", record.shiftJisConversions}})}}) +
          "\n";
   const MainWindow main = FindMainWindow(record);
   out += say("Main window title: {title}",

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "tools/patch/patch_messages.h"
+#include "tools/language/tool_language.h"
 #include "tools/patch/pe_headers.h"
 
 const char kPatchLibrary[] = "TYPEFERRY.dll";

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "tools/language/user_language.h"
-#include "tools/patch/patch_messages.h"
 #include "tools/patch/patch_plan.h"
 #include "tools/patch/proxy_plan.h"
 #include "tools/tool_io.h"
@@ -72,7 +71,7 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
 std::string Reason(const toolio::WriteResult& why, Language language) {
   switch (why.failure) {
     case toolio::WriteFailure::Folder: return Say(language, "it is a folder", {});
-    case toolio::WriteFailure::ReadOnly: return Say(language, "the file is read-only, and is left as it is", {});
+    case toolio::WriteFailure::ReadOnly: return SayIn(language, "game", "the file is read-only, and is left as it is");
     case toolio::WriteFailure::NoFolder: return Say(language, "the folder it goes in does not exist", {});
     case toolio::WriteFailure::None:
     case toolio::WriteFailure::System: break;
@@ -136,50 +135,18 @@ int main(int argc, char** argv) {
   if (!TakeLanguageOption(&args, &language, &languageError)) {
     return Fail(kPatchUsage, languageError);
   }
-  auto say = [language](PatchText id, const MessageArgs& values) {
-    return Say(language, id, values);
+  auto say = [language](const char* english, const MessageArgs& values) {
+    return Say(language, english, values);
   };
   Options o;
   std::string problem;
   if (!ParseOptions(args, language, &o, &problem)) {
     if (!problem.empty()) Fail(kPatchUsage, problem);
-    toolio::WriteText(stderr, say("usage: typeferry-patch GAME.exe\n"
-          "       typeferry-patch --undo GAME.exe\n"
-          "       typeferry-patch --proxy [NAME] [--from DIR] GAME.exe\n"
-          "       typeferry-patch --undo --proxy [NAME] GAME.exe\n"
-          "  Adds TYPEFERRY.dll to the import table of GAME.exe, so the game loads it before its\n"
-          "  own code in every process started from that file (the locale relaunch too). The\n"
-          "  original stays beside it as GAME.exe.typeferry-backup, created once and never\n"
-          "  overwritten, its size and checksum in GAME.exe.typeferry-original; --undo copies it\n"
-          "  back, only if it is still that original. Patching a patched game changes nothing.\n"
-          "  A read-only GAME.exe is refused; a link is patched through to its target.\n"
-          "  --proxy leaves GAME.exe as it is and copies one of TypeFerry's proxies beside it\n"
-          "  instead: the first of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3 that\n"
-          "  the game imports (NAME chooses one), from the proxy folder beside typeferry-patch\n"
-          "  or from DIR. With --undo, the proxies of TypeFerry beside the game are removed.\n"
-          "  --lang en|zh  the language of these lines (default: the user's)\n"
-          "exit code: 0 done or nothing to do, 2 wrong usage, 3 refused (nothing changed),\n"
-          "           4 a file could not be read or written (the game is unchanged)\n", {}));
+    toolio::WriteText(stderr, PatchUsage(language));
     return kPatchUsage;
   }
   if (o.help) {
-    toolio::WriteText(stdout, say("usage: typeferry-patch GAME.exe\n"
-          "       typeferry-patch --undo GAME.exe\n"
-          "       typeferry-patch --proxy [NAME] [--from DIR] GAME.exe\n"
-          "       typeferry-patch --undo --proxy [NAME] GAME.exe\n"
-          "  Adds TYPEFERRY.dll to the import table of GAME.exe, so the game loads it before its\n"
-          "  own code in every process started from that file (the locale relaunch too). The\n"
-          "  original stays beside it as GAME.exe.typeferry-backup, created once and never\n"
-          "  overwritten, its size and checksum in GAME.exe.typeferry-original; --undo copies it\n"
-          "  back, only if it is still that original. Patching a patched game changes nothing.\n"
-          "  A read-only GAME.exe is refused; a link is patched through to its target.\n"
-          "  --proxy leaves GAME.exe as it is and copies one of TypeFerry's proxies beside it\n"
-          "  instead: the first of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3 that\n"
-          "  the game imports (NAME chooses one), from the proxy folder beside typeferry-patch\n"
-          "  or from DIR. With --undo, the proxies of TypeFerry beside the game are removed.\n"
-          "  --lang en|zh  the language of these lines (default: the user's)\n"
-          "exit code: 0 done or nothing to do, 2 wrong usage, 3 refused (nothing changed),\n"
-          "           4 a file could not be read or written (the game is unchanged)\n", {}));
+    toolio::WriteText(stdout, PatchUsage(language));
     return kPatchDone;
   }
   const std::string& game = o.game;

@@ -4,7 +4,7 @@
 
 #include "tools/patch/file_exports.h"
 #include "tools/patch/import_patch.h"
-#include "tools/patch/patch_messages.h"
+#include "tools/language/tool_language.h"
 #include "tools/patch/patch_plan.h"
 #include "tools/patch/pe_headers.h"
 
@@ -38,9 +38,9 @@ std::string AllNames() {
   return List(dlls, ", ");
 }
 
-std::string Line(Language language, PatchText id, const std::string& name,
-                 const std::string& game) {
-  return Say(language, id, {{"dll", Dll(name)}, {"game", game}});
+// The values of a line about the proxy `name` beside `game`.
+MessageArgs DllBeside(const std::string& name, const std::string& game) {
+  return {{"dll", Dll(name)}, {"game", game}};
 }
 
 std::string WineOverride(Language language, const std::string& name) {
@@ -168,12 +168,12 @@ ProxyPlan PlanUndo(const ProxyRequest& request, const FileBytes& read) {
     if (!bytes) continue;
     if (!IsOurs(*bytes)) {
       if (!request.forcedName.empty()) {
-        return Refusal(language, text::Line(language, "The {dll} beside {game} is not TypeFerry's: it is left as it is.", name, game));
+        return Refusal(language, Say(language, "The {dll} beside {game} is not TypeFerry's: it is left as it is.", text::DllBeside(name, game)));
       }
       continue;
     }
     plan.remove.push_back(path);
-    plan.lines.push_back(text::Line(language, "Removed the proxy {dll} from beside {game}.", name, game));
+    plan.lines.push_back(Say(language, "Removed the proxy {dll} from beside {game}.", text::DllBeside(name, game)));
   }
   if (plan.remove.empty()) {
     plan.lines = {Say(language, "There is no TypeFerry proxy beside {game}: nothing to do.", {{"game", game}})};
@@ -256,15 +256,20 @@ ProxyPlan PlanProxy(const ProxyRequest& request, const std::string& gameBytes,
                                              i + 1 < candidates.size() ? candidates[i + 1] : ""));
     }
     if (there && *there == *proxyBytes) {
-      plan.lines.push_back(text::Line(language, "{game} has this proxy {dll} beside it already: nothing to do.", name, game));
+      plan.lines.push_back(Say(language, "{game} has this proxy {dll} beside it already: nothing to do.", text::DllBeside(name, game)));
     } else {
       plan.copyTo = beside;
       plan.copyBytes = *proxyBytes;
       plan.replaces = there.has_value();
-      plan.lines.push_back(text::Line(
-          language, there ? "Replaced the proxy {dll} beside {game} with this build of it: the game loads TypeFerry "
-                "from its own folder, its file unchanged." : "Copied the proxy {dll} beside {game}: the game loads TypeFerry from its own folder, its "
-                "file unchanged.", name, game));
+      plan.lines.push_back(
+          there ? Say(language,
+                      "Replaced the proxy {dll} beside {game} with this build of it: the game loads "
+                      "TypeFerry from its own folder, its file unchanged.",
+                      text::DllBeside(name, game))
+                : Say(language,
+                      "Copied the proxy {dll} beside {game}: the game loads TypeFerry from its own "
+                      "folder, its file unchanged.",
+                      text::DllBeside(name, game)));
     }
     plan.lines.push_back(text::WineOverride(language, name));
     if (!Imports(imports.libraries, name)) {
