@@ -21,8 +21,10 @@ import sys
 import tempfile
 
 # The calls that take an English message id, as xgettext's keywords: the
-# functions of tools/language/tool_language.h and the `say` shorthands.
-KEYWORDS = ["Say:2", "SayIn:2c,3", "SayPlural:2,3", "Saying:1", "MessageId:1", "say:1"]
+# functions of tools/language/tool_language.h, the `say` shorthands and the
+# checker's Trap and Note. A message kept in a variable is marked MessageId.
+KEYWORDS = ["Say:2", "SayIn:2c,3", "SayPlural:2,3", "Saying:1", "MessageId:1", "say:1", "Trap:2",
+            "Note:2"]
 
 
 def sources(root):
@@ -273,21 +275,26 @@ def check(root, po_paths):
 
 
 def update(root):
-    pot_path = os.path.join(root, "po", "tools.pot")
-    extract(root, pot_path)
-    for po in sorted(glob.glob(os.path.join(root, "po", "*.po"))):
-        subprocess.run(["msgmerge", "--quiet", "--update", "--backup=none", "--no-wrap", po,
-                        pot_path], check=True)
+    with tempfile.TemporaryDirectory() as folder:
+        pot_path = os.path.join(folder, "tools.pot")
+        extract(root, pot_path)
+        for po in sorted(glob.glob(os.path.join(root, "po", "*.po"))):
+            subprocess.run(["msgmerge", "--quiet", "--update", "--backup=none", "--no-wrap", po,
+                            pot_path], check=True)
 
 
 def check_against(pot_path, po_paths):
     wanted = [e for e in read_po(pot_path) if e.msgid != ""]
+    wanted_keys = {w.key() for w in wanted}
     problems = []
     for path in sorted(po_paths):
         entries = read_po(path)
         plural_forms(entries, path)
         have = {e.key(): e for e in entries if e.msgid != ""}
         for e in have.values():
+            if e.key() not in wanted_keys:
+                problems.append(f"{path}:{e.line}: {e.msgid!r} is in no source (an English edit, "
+                                f"or a call that is not one of {', '.join(KEYWORDS)})")
             if e.fuzzy:
                 problems.append(f"{path}:{e.line}: fuzzy (check the translation, then drop the "
                                 f"fuzzy flag): {e.msgid!r}")

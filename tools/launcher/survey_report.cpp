@@ -139,21 +139,20 @@ std::string FaceLine(const FaceUse& use, Language language) {
 // Why `utf8` cannot stand as the value of "KEY=value" in hook.ini and reach
 // the library as this same text; empty when it can.
 std::string IniValueProblem(const std::string& key, const std::string& utf8, Language language) {
-  auto problem = [language](const char* english) { return Say(language, english); };
-  if (utf8.empty()) return problem("it is empty");
+  if (utf8.empty()) return Say(language, "it is empty");
   if (std::any_of(utf8.begin(), utf8.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-    return problem("it holds control characters");
+    return Say(language, "it holds control characters");
   }
-  if (utf8.front() == ' ' || utf8.back() == ' ') return problem("the reader trims its blanks");
-  if (utf8.find('#') != std::string::npos) return problem("\"#\" starts a comment there");
+  if (utf8.front() == ' ' || utf8.back() == ' ') return Say(language, "the reader trims its blanks");
+  if (utf8.find('#') != std::string::npos) return Say(language, "\"#\" starts a comment there");
   const std::string gbk = Utf8ToGbk(utf8.c_str());
   if (WideToUtf8(GbkToWide(gbk.data(), gbk.size())) != utf8) {
-    return problem("GBK, in which the library holds its settings, lacks some of its characters");
+    return Say(language, "GBK, in which the library holds its settings, lacks some of its characters");
   }
   const std::string line = key + "=" + gbk;
   if (line.find('[') != std::string::npos && line.find(']') != std::string::npos) {
-    return problem("a line holding \"[\" and \"]\" is read as a section header");
+    return Say(language, "a line holding \"[\" and \"]\" is read as a section header");
   }
   return std::string();
 }
