@@ -196,22 +196,28 @@ constexpr const char* MessageId(const char* english) { return english; }
 
 const char* TableErrorText(TableError error) {
   switch (error) {
-    case TableError::None: return "";
+    case TableError::None:
+      return "";
     case TableError::NotATable:
-      return MessageId("line {line}: not a typeferry-text table (its first line must be \"{first}\")");
+      return MessageId(
+          "line {line}: not a typeferry-text table (its first line must be \"{first}\")");
     case TableError::NewerFormat:
-      return MessageId("line {line}: a table of version {version}, newer than this program knows "
-                       "({known}): use a newer TypeFerry");
-    case TableError::NotUtf8: return MessageId("line {line}: not UTF-8 text");
+      return MessageId(
+          "line {line}: a table of version {version}, newer than this program knows "
+          "({known}): use a newer TypeFerry");
+    case TableError::NotUtf8:
+      return MessageId("line {line}: not UTF-8 text");
     case TableError::BadLine:
       return MessageId("line {line}: not a code in four hex digits, '=' and one character");
     case TableError::NotATunnelCode:
-      return MessageId("line {line}: the code is not a tunnel code (F040-F9FC, or a lead byte "
-                       "with a trail byte 01-3F)");
+      return MessageId(
+          "line {line}: the code is not a tunnel code (F040-F9FC, or a lead byte "
+          "with a trail byte 01-3F)");
     case TableError::BadCharacter:
       return MessageId("line {line}: a control character cannot be tunnelled");
     case TableError::CodeTwice:
-      return MessageId("line {line}: this code already stands for another character on line {other}");
+      return MessageId(
+          "line {line}: this code already stands for another character on line {other}");
     case TableError::CharacterTwice:
       return MessageId("line {line}: this character already has a code on line {other}");
     case TableError::LineTwice:

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "settings/code_pages.h"
-#include "tools/language/tool_language.h"
 #include "tools/checker/explain.h"
 #include "tools/checker/hook_ini_check.h"
 #include "tools/font_coverage.h"
+#include "tools/language/tool_language.h"
 #include "tools/language/user_language.h"
 #include "tools/tool_io.h"
 #include "tools/tool_version.h"

@@ -11,8 +11,8 @@
 #include "fonts/record_request.h"
 #include "settings/code_pages.h"
 #include "settings/ini_settings.h"
-#include "tools/language/tool_language.h"
 #include "tools/checker/hook_ini_check.h"
+#include "tools/language/tool_language.h"
 
 namespace {
 
@@ -38,8 +38,10 @@ std::string Change(const std::string& before, const std::string& after) {
 
 const char* Verdict(ConditionVerdict v) {
   switch (v) {
-    case ConditionVerdict::Matched: return MessageId("the request matches [ConditCHANGEFONT]");
-    case ConditionVerdict::NotMatched: return MessageId("the request does not match [ConditCHANGEFONT]: passed on unchanged");
+    case ConditionVerdict::Matched:
+      return MessageId("the request matches [ConditCHANGEFONT]");
+    case ConditionVerdict::NotMatched:
+      return MessageId("the request does not match [ConditCHANGEFONT]: passed on unchanged");
     case ConditionVerdict::NotAsked: break;
   }
   return MessageId("no condition test (FONT/ConditCHANGEFONT is not 1)");
@@ -84,15 +86,18 @@ std::string Describe(FontFunction function, int32_t mode, const Passed& asked,
   std::string out =
       say("{function} (MODE {modes})",
           {{"function", FontFunctionName(function)}, {"modes", ModesHooking(function, language)}}) +
-      (HookedUnderMode(mode, function) ? "" : say(": not hooked under this file's MODE; if it were:")) + "\n";
+      (HookedUnderMode(mode, function) ? ""
+                                       : say(": not hooked under this file's MODE; if it were:")) +
+      "\n";
   out += "    " + say(Verdict(verdict)) + "\n";
   out += "    " +
          say("height {height}, width {width}, weight {weight}, escapement {escapement}, charset "
-               "{charset}", {{"height", Change(asked.height, passed.height)},
-                                        {"width", Change(asked.width, passed.width)},
-                                        {"weight", Change(asked.weight, passed.weight)},
-                                        {"escapement", Change(asked.escapement, passed.escapement)},
-                                        {"charset", Change(asked.charSet, passed.charSet)}}) +
+             "{charset}",
+             {{"height", Change(asked.height, passed.height)},
+              {"width", Change(asked.width, passed.width)},
+              {"weight", Change(asked.weight, passed.weight)},
+              {"escapement", Change(asked.escapement, passed.escapement)},
+              {"charset", Change(asked.charSet, passed.charSet)}}) +
          "\n";
   out += "    " + say("face {face}", {{"face", Change(asked.face, passed.face)}}) + "\n";
   // The library's own lines, as the console shows them.
@@ -121,8 +126,10 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
   const std::string narrowFace = WideToCodePage(wideFace, cp);
   const Passed asked{r.height, r.width, 0, r.weight, r.charSet, Shown(narrowFace, cp)};
 
-  std::string out = Say(language, "Request: height {height}, width {width}, weight {weight}, face {face}, charset {charset}; "
-        "narrow calls in code page {codepage}.",
+  std::string out = Say(language,
+                        "Request: height {height}, width {width}, weight {weight}, face {face}, "
+                        "charset {charset}; "
+                        "narrow calls in code page {codepage}.",
                         {{"height", r.height},
                          {"width", r.width},
                          {"weight", r.weight},

@@ -28,9 +28,10 @@ const char* Lookup(Language language, const std::string& key, unsigned long long
   const Catalog* catalog = CatalogOf(language);
   if (!catalog) return nullptr;
   const CatalogEntry* end = catalog->entries + catalog->count;
-  const CatalogEntry* found = std::lower_bound(
-      catalog->entries, end, key,
-      [](const CatalogEntry& e, const std::string& k) { return std::strcmp(e.key, k.c_str()) < 0; });
+  const CatalogEntry* found =
+      std::lower_bound(catalog->entries, end, key, [](const CatalogEntry& e, const std::string& k) {
+        return std::strcmp(e.key, k.c_str()) < 0;
+      });
   if (found == end || key != found->key) return nullptr;
   return found->texts[std::min<size_t>(catalog->pluralForm(n), found->count - 1)];
 }

@@ -163,7 +163,8 @@ std::string LoadInto(const PROCESS_INFORMATION& pi, const std::wstring& dllPath)
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
     HANDLE thread = CreateRemoteThread(pi.hProcess, nullptr, 0, loadLibrary, remote, 0, nullptr);
     if (!thread) {
-      error = say("cannot start the loading thread in the game ({error})", {{"error", LastError()}});
+      error =
+          say("cannot start the loading thread in the game ({error})", {{"error", LastError()}});
     } else {
       DWORD module = 0;
       if (WaitForSingleObject(thread, 60000) != WAIT_OBJECT_0) {
@@ -172,7 +173,9 @@ std::string LoadInto(const PROCESS_INFORMATION& pi, const std::wstring& dllPath)
         error = say("cannot learn whether the library loaded ({error})", {{"error", LastError()}});
       } else if (module == 0 && !ModuleLoaded(pi.dwProcessId, dllPath)) {
         // 0 is also the low half of a 64-bit handle at a 4 GB boundary: hence the check.
-        error = say("the game could not load {dll} (its entry refused, or a library it needs is missing)", {{"dll", Utf8(dllPath)}});
+        error = say(
+            "the game could not load {dll} (its entry refused, or a library it needs is missing)",
+            {{"dll", Utf8(dllPath)}});
       }
       CloseHandle(thread);
     }
@@ -194,7 +197,8 @@ std::string CreateSurveyBlock(DWORD processId, SurveyBlock* block) {
   block->mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
                                       static_cast<DWORD>(static_cast<uint64_t>(block->size) >> 32),
                                       static_cast<DWORD>(block->size), name.c_str());
-  if (!block->mapping) return say("cannot make the survey's shared memory ({error})", {{"error", LastError()}});
+  if (!block->mapping)
+    return say("cannot make the survey's shared memory ({error})", {{"error", LastError()}});
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     // Someone else made it: what the game records there would not be ours to read.
     CloseHandle(block->mapping);
@@ -202,7 +206,8 @@ std::string CreateSurveyBlock(DWORD processId, SurveyBlock* block) {
     return say("the survey's shared memory {name} exists already", {{"name", Utf8(name)}});
   }
   block->view = MapViewOfFile(block->mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, block->size);
-  if (!block->view) return say("cannot map the survey's shared memory ({error})", {{"error", LastError()}});
+  if (!block->view)
+    return say("cannot map the survey's shared memory ({error})", {{"error", LastError()}});
   InitSurveyBlock(block->view, kSurveyDefaultCapacity, processId);
   return std::string();
 }
@@ -226,8 +231,10 @@ int FinishSurvey(const SurveyBlock& block, const std::wstring& game, const std::
                  DWORD exitCode) {
   const SurveyRecord record = ReadSurveyBlock(block.view, block.size);
   if (!record.started) {
-    return Fail(kSurveyFailed, say("the game ran, but {dll} recorded nothing: it did not take up the survey (is it older than "
-          "this launcher?)", {{"dll", Utf8(dll)}}));
+    return Fail(kSurveyFailed, say("the game ran, but {dll} recorded nothing: it did not take up "
+                                   "the survey (is it older than "
+                                   "this launcher?)",
+                                   {{"dll", Utf8(dll)}}));
   }
   const std::wstring folder = FolderOf(game);
   const std::string gameName = Utf8(game.substr(folder.size() + 1));
@@ -286,7 +293,8 @@ int main() {
     if (!IsFile(dll) && n > 0) dll = FolderOf(std::wstring(self, n)) + L"\\TYPEFERRY.dll";
   }
   if (!IsFile(dll)) {
-    return Fail(kBadFile, say("library not found: {path} (give it with --dll PATH)", {{"path", Utf8(dll)}}));
+    return Fail(kBadFile,
+                say("library not found: {path} (give it with --dll PATH)", {{"path", Utf8(dll)}}));
   }
   const std::string mismatch = CheckPair(game, dll);
   if (!mismatch.empty()) return Fail(kBadFile, mismatch);
@@ -313,8 +321,8 @@ int main() {
   PROCESS_INFORMATION pi = {};
   if (!CreateProcessW(game.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                       nullptr, cwd.c_str(), &si, &pi)) {
-    return Fail(kStartFailed,
-                say("cannot start {game} ({error})", {{"game", Utf8(game)}, {"error", LastError()}}));
+    return Fail(kStartFailed, say("cannot start {game} ({error})",
+                                  {{"game", Utf8(game)}, {"error", LastError()}}));
   }
 
   SurveyBlock survey;

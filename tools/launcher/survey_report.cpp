@@ -117,8 +117,7 @@ std::string SizesText(const FaceUse& use, Language language) {
   std::string text;
   for (const auto& s : sizes) {
     if (!text.empty()) text += SayIn(language, "clauses", ", ");
-    text +=
-        Say(language, "{size} ({count})", {{"size", SizeText(s.first)}, {"count", s.second}});
+    text += Say(language, "{size} ({count})", {{"size", SizeText(s.first)}, {"count", s.second}});
   }
   return text;
 }
@@ -131,8 +130,8 @@ std::string FaceText(const FaceUse& use, Language language) {
 std::string FaceLine(const FaceUse& use, Language language) {
   return Say(language, "{face}: {requests}; {sizes}",
              {{"face", FaceText(use, language)},
-              {"requests",
-               SayPlural(language, "{count} request", "{count} requests", use.requests, {{"count", use.requests}})},
+              {"requests", SayPlural(language, "{count} request", "{count} requests", use.requests,
+                                     {{"count", use.requests}})},
               {"sizes", SizesText(use, language)}});
 }
 
@@ -144,11 +143,13 @@ std::string IniValueProblem(const std::string& key, const std::string& utf8, Lan
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
     return Say(language, "it holds control characters");
   }
-  if (utf8.front() == ' ' || utf8.back() == ' ') return Say(language, "the reader trims its blanks");
+  if (utf8.front() == ' ' || utf8.back() == ' ')
+    return Say(language, "the reader trims its blanks");
   if (utf8.find('#') != std::string::npos) return Say(language, "\"#\" starts a comment there");
   const std::string gbk = Utf8ToGbk(utf8.c_str());
   if (WideToUtf8(GbkToWide(gbk.data(), gbk.size())) != utf8) {
-    return Say(language, "GBK, in which the library holds its settings, lacks some of its characters");
+    return Say(language,
+               "GBK, in which the library holds its settings, lacks some of its characters");
   }
   const std::string line = key + "=" + gbk;
   if (line.find('[') != std::string::npos && line.find(']') != std::string::npos) {
@@ -166,11 +167,15 @@ std::string ConditionFaceProblem(const FaceUse& use, uint32_t codePage, Language
   const std::string shiftJis =
       GbkToCodePage(Utf8ToGbk(use.face.c_str()).c_str(), kCodePageShiftJis);
   if (WideToUtf8(ShiftJisToWide(shiftJis.data(), shiftJis.size())) != use.face) {
-    return Say(language, "Shift-JIS, in which the hooks compare faces, lacks some of its characters");
+    return Say(language,
+               "Shift-JIS, in which the hooks compare faces, lacks some of its characters");
   }
   if (use.narrow && !IsAscii(use.face) && codePage != kCodePageShiftJis) {
-    return Say(language, "the game asks for it in code page {codepage}, and the hooks compare narrow faces in "
-          "Shift-JIS", {{"codepage", codePage}});
+    return Say(
+        language,
+        "the game asks for it in code page {codepage}, and the hooks compare narrow faces in "
+        "Shift-JIS",
+        {{"codepage", codePage}});
   }
   return std::string();
 }
@@ -198,10 +203,10 @@ std::string GoingOnText(const SurveyRecord& record, SurveyFunction function, Lan
     uint32_t kept = 0;
     const uint32_t n = KeptGoingOnTo(record, function, inner, &kept);
     if (!n) continue;
-    text += n == kept
-                ? Say(language, ", each going on to {inner}", {{"inner", SurveyFunctionName(inner)}})
-                : Say(language, ", {count} going on to {inner}",
-                      {{"count", n}, {"inner", SurveyFunctionName(inner)}});
+    text += n == kept ? Say(language, ", each going on to {inner}",
+                            {{"inner", SurveyFunctionName(inner)}})
+                      : Say(language, ", {count} going on to {inner}",
+                            {{"count", n}, {"inner", SurveyFunctionName(inner)}});
   }
   return text;
 }
@@ -262,7 +267,9 @@ std::string OneCharacterShares(const SurveyRecord& record, const SurveyFunction*
     const uint32_t one = record.OneCharacterCalls(f);
     return !one ? std::string()
                 : Say(language, "{function} {one} of {calls}",
-                      {{"function", SurveyFunctionName(f)}, {"one", one}, {"calls", record.Calls(f)}});
+                      {{"function", SurveyFunctionName(f)},
+                       {"one", one},
+                       {"calls", record.Calls(f)}});
   });
 }
 
@@ -275,28 +282,34 @@ std::string TextSection(const SurveyRecord& record, const TextChoice& choice, La
   if (choice.tunnel) {
     std::string lines =
         "[TEXT]\n" +
-        Say(language, "# The game draws narrow text one character at a time: {one} of its {drawing} narrow\n"
-              "# drawing calls carried one character ({shares}).\n"
-              "# It cuts a GBK script apart before GDI sees it, so CHANGECHARSET cannot\n"
-              "# show it. TUNNEL=1 draws the codes of a script encoded with\n"
-              "# typeferry-text encode as the characters they stand for: the table that\n"
-              "# encode writes must sit beside the game, named by TABLE.",
+        Say(language,
+            "# The game draws narrow text one character at a time: {one} of its {drawing} narrow\n"
+            "# drawing calls carried one character ({shares}).\n"
+            "# It cuts a GBK script apart before GDI sees it, so CHANGECHARSET cannot\n"
+            "# show it. TUNNEL=1 draws the codes of a script encoded with\n"
+            "# typeferry-text encode as the characters they stand for: the table that\n"
+            "# encode writes must sit beside the game, named by TABLE.",
             {{"one", choice.oneCharacterDrawingCalls},
              {"drawing", choice.drawingCalls},
              {"shares", OneCharacterShares(record, kDrawingTextFunctions, 6, language)}}) +
         "\n";
     if (conversions) {
-      lines += Say(language, "# The game also turned Shift-JIS into UTF-16 {times} (MultiByteToWideChar),\n"
-            "# which the tunnel decodes too.", {{"times", times}}) + "\n";
+      lines += Say(language,
+                   "# The game also turned Shift-JIS into UTF-16 {times} (MultiByteToWideChar),\n"
+                   "# which the tunnel decodes too.",
+                   {{"times", times}}) +
+               "\n";
     }
     return lines + "TUNNEL=1\nTABLE=" + text::kDefaultTableFileName + "\n";
   }
   if (!conversions) return std::string();
   return "[TEXT]\n" +
-         Say(language, "# The game's own modules turned Shift-JIS into UTF-16 {times} (MultiByteToWideChar).\n"
-               "# If its script reaches the screen that way, a GBK script cannot show:\n"
-               "# set TUNNEL=1, with a table from typeferry-text encode beside the game\n"
-               "# (TABLE={table}), and CHANGECHARSET=0.",
+         Say(language,
+             "# The game's own modules turned Shift-JIS into UTF-16 {times} "
+             "(MultiByteToWideChar).\n"
+             "# If its script reaches the screen that way, a GBK script cannot show:\n"
+             "# set TUNNEL=1, with a table from typeferry-text encode beside the game\n"
+             "# (TABLE={table}), and CHANGECHARSET=0.",
              {{"times", times}, {"table", text::kDefaultTableFileName}}) +
          "\nTUNNEL=0\n";
 }
@@ -304,18 +317,25 @@ std::string TextSection(const SurveyRecord& record, const TextChoice& choice, La
 // What [FONT] says about the character set. The tunnel keeps the script in
 // Shift-JIS, and the checker refuses CHANGECHARSET=1 beside it.
 std::string CharsetLines(const TextChoice& choice, Language language) {
-  if (choice.tunnel) return Say(language, "# The tunnel keeps the script in Shift-JIS: CHANGECHARSET=1 would make GDI\n"
-        "# read its codes as GBK.") + "\nCHANGECHARSET=0\n";
+  if (choice.tunnel)
+    return Say(language,
+               "# The tunnel keeps the script in Shift-JIS: CHANGECHARSET=1 would make GDI\n"
+               "# read its codes as GBK.") +
+           "\nCHANGECHARSET=0\n";
   if (!choice.drawingCalls) return "CHANGECHARSET=1\n";
-  return Say(language, "# The game hands GDI its narrow text in whole strings ({whole} of {drawing} drawing calls):\n"
-        "# with CHANGECHARSET=1 GDI reads a script re-encoded in GBK as GBK.",
+  return Say(language,
+             "# The game hands GDI its narrow text in whole strings ({whole} of {drawing} drawing "
+             "calls):\n"
+             "# with CHANGECHARSET=1 GDI reads a script re-encoded in GBK as GBK.",
              {{"whole", choice.drawingCalls - choice.oneCharacterDrawingCalls},
               {"drawing", choice.drawingCalls}}) +
          "\nCHANGECHARSET=1\n";
 }
 
 std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Language language) {
-  if (choice.mode == 0) return Say(language, "# The game asked for no font while it was surveyed: no font hook.") + "\nMODE=0\n";
+  if (choice.mode == 0)
+    return Say(language, "# The game asked for no font while it was surveyed: no font hook.") +
+           "\nMODE=0\n";
   std::string lines = Say(language, "# The game asked for fonts through {functions}.",
                           {{"functions", FunctionCounts(record, kFontFunctions, 4, language)}}) +
                       "\n";
@@ -328,8 +348,10 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Lang
       uint32_t kept = 0;
       if (HookedUnderMode(choice.mode, AsFontFunction(inner)) &&
           KeptGoingOnTo(record, f, inner, &kept) == kept && kept) {
-        through += Say(language, "# On this system {function} goes on to {inner}, so MODE={mode} changes its requests too "
-              "(on another it may not).",
+        through += Say(language,
+                       "# On this system {function} goes on to {inner}, so MODE={mode} changes its "
+                       "requests too "
+                       "(on another it may not).",
                        {{"function", SurveyFunctionName(f)},
                         {"inner", SurveyFunctionName(inner)},
                         {"mode", choice.mode}}) +
@@ -365,21 +387,27 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Lang
 
 std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
                         const TextChoice& text, Language language) {
-  std::string lines = "[FONT]\n" + Say(language, "# The face the changed fonts get: one the player's system has (SimSun comes\n"
-        "# with Chinese Windows), or one the patch brings in FONTFILENAME.") +
-                      "\n"
-                      "CHANGEFONT=1\n"
-                      "FONTNAME=" +
-                      std::string(kSuggestedFace) + "\n" + CharsetLines(text, language);
+  std::string lines =
+      "[FONT]\n" +
+      Say(language,
+          "# The face the changed fonts get: one the player's system has (SimSun comes\n"
+          "# with Chinese Windows), or one the patch brings in FONTFILENAME.") +
+      "\n"
+      "CHANGEFONT=1\n"
+      "FONTNAME=" +
+      std::string(kSuggestedFace) + "\n" + CharsetLines(text, language);
   const std::vector<FaceUse> faces = FacesOf(record, choice.mode);
   if (faces.size() < 2) {
     if (!faces.empty() && faces[0].sizes.size() > 1) {
       const uint32_t sizes = static_cast<uint32_t>(faces[0].sizes.size());
-      lines += Say(language, "# One face in {sizes}: {list}. To change only some of them,\n"
-            "# set ConditCHANGEFONT=1 and CHEIGHT, CHEIGHT2, CHEIGHT3 in [ConditCHANGEFONT].",
-                   {{"sizes", SayPlural(language, "{count} size", "{count} sizes", sizes, {{"count", sizes}})},
-                    {"list", SizesText(faces[0], language)}}) +
-               "\n";
+      lines +=
+          Say(language,
+              "# One face in {sizes}: {list}. To change only some of them,\n"
+              "# set ConditCHANGEFONT=1 and CHEIGHT, CHEIGHT2, CHEIGHT3 in [ConditCHANGEFONT].",
+              {{"sizes",
+                SayPlural(language, "{count} size", "{count} sizes", sizes, {{"count", sizes}})},
+               {"list", SizesText(faces[0], language)}}) +
+          "\n";
     }
     return lines;
   }
@@ -407,9 +435,13 @@ std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
                   count);
     return lines + every + "\n" + list;
   }
-  return lines + Say(language, "# The game asks for {count} faces: only the one it asks for most is changed (the\n"
-        "# first below). To change another, name it in FONTNAME below; to change\n"
-        "# every font, set ConditCHANGEFONT=0. The faces:", count) + "\n" + list +
+  return lines +
+         Say(language,
+             "# The game asks for {count} faces: only the one it asks for most is changed (the\n"
+             "# first below). To change another, name it in FONTNAME below; to change\n"
+             "# every font, set ConditCHANGEFONT=0. The faces:",
+             count) +
+         "\n" + list +
          "ConditCHANGEFONT=1\n"
          "[ConditCHANGEFONT]\n"
          "FONTNAME=" +
@@ -417,7 +449,9 @@ std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
 }
 
 std::string WindowLines(const MainWindow& main, Language language, std::string* section) {
-  if (!main.found) return Say(language, "# No main window with a title was seen: no title hook.") + "\nCHANGEWINDOW=0\n";
+  if (!main.found)
+    return Say(language, "# No main window with a title was seen: no title hook.") +
+           "\nCHANGEWINDOW=0\n";
   const std::string problem = WindowNameProblem(main.title, language);
   if (!problem.empty()) {
     return Say(language, "# The main window's title {title} cannot be WINDOWNAME: {problem}.",
@@ -426,18 +460,17 @@ std::string WindowLines(const MainWindow& main, Language language, std::string* 
   }
   // The title hooks tag a SetWindowText of exactly WINDOWNAME, and a window
   // created with any other name; one created with exactly WINDOWNAME keeps it.
-  *section =
-      "[WINDOW]\n" +
-      (main.setByText
-           ? Say(language,
-                 "# The main window's title as the game sets it (SetWindowText):\n"
-                 "# CHANGEWINDOW=1 puts it there with the model label and the credit.")
-           : Say(language,
-                 "# The name the game gives its main window when it creates it. A window\n"
-                 "# created with exactly WINDOWNAME keeps it; one created with another\n"
-                 "# name gets WINDOWNAME with the model label and the credit: write the\n"
-                 "# translated title here to see the window tagged.")) +
-      "\nWINDOWNAME=" + main.title + "\n";
+  *section = "[WINDOW]\n" +
+             (main.setByText
+                  ? Say(language,
+                        "# The main window's title as the game sets it (SetWindowText):\n"
+                        "# CHANGEWINDOW=1 puts it there with the model label and the credit.")
+                  : Say(language,
+                        "# The name the game gives its main window when it creates it. A window\n"
+                        "# created with exactly WINDOWNAME keeps it; one created with another\n"
+                        "# name gets WINDOWNAME with the model label and the credit: write the\n"
+                        "# translated title here to see the window tagged.")) +
+             "\nWINDOWNAME=" + main.title + "\n";
   return "CHANGEWINDOW=1\n";
 }
 
@@ -534,7 +567,9 @@ std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameNa
   const ModeChoice choice = SuggestMode(record);
   const TextChoice text = SuggestText(record);
   std::string window;
-  std::string ini = Say(language, "# A starting hook.ini from typeferry-launch --survey {game}", {{"game", gameName}}) + "\n";
+  std::string ini = Say(language, "# A starting hook.ini from typeferry-launch --survey {game}",
+                        {{"game", gameName}}) +
+                    "\n";
   ini += "[GLOBAL]\n" + ModeLines(record, choice, language);
   ini += WindowLines(FindMainWindow(record), language, &window);
   ini += TextSection(record, text, language);
@@ -554,12 +589,12 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
       say("Survey of {game} (ANSI code page {codepage}): {fonts}, {titles}, {texts}.",
           {{"game", paths.gameName},
            {"codepage", record.codePage},
-           {"fonts",
-            SayPlural(language, "{count} font request", "{count} font requests", fonts, {{"count", fonts}})},
-           {"titles",
-            SayPlural(language, "{count} title call", "{count} title calls", titles, {{"count", titles}})},
-           {"texts",
-            SayPlural(language, "{count} narrow text call", "{count} narrow text calls", texts, {{"count", texts}})}}) +
+           {"fonts", SayPlural(language, "{count} font request", "{count} font requests", fonts,
+                               {{"count", fonts}})},
+           {"titles", SayPlural(language, "{count} title call", "{count} title calls", titles,
+                                {{"count", titles}})},
+           {"texts", SayPlural(language, "{count} narrow text call", "{count} narrow text calls",
+                               texts, {{"count", texts}})}}) +
       "\n";
   if (fonts) {
     out += say("Font functions: {functions}",
@@ -579,19 +614,30 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
            "\n";
   }
   out += say("MultiByteToWideChar from Shift-JIS by the game's own modules: {calls}",
-             {{"calls", SayPlural(language, "{count} call", "{count} calls", record.shiftJisConversions, {{"count", record.shiftJisConversions}})}}) +
+             {{"calls",
+               SayPlural(language, "{count} call", "{count} calls", record.shiftJisConversions,
+                         {{"count", record.shiftJisConversions}})}}) +
          "\n";
   const MainWindow main = FindMainWindow(record);
   out += say("Main window title: {title}",
              {{"title", main.found ? QuoteSurveyText(main.title) : say("none seen")}}) +
          "\n";
-  if (!fonts && !titles && !texts) out += say("Nothing was seen. A game that starts another program makes its calls there: survey that "
-        "program.") + "\n";
-  if (record.notKept) out += say("The record was full: {count} later calls are counted above but not listed, and their "
-        "faces are not shown.", {{"count", record.notKept}}) + "\n";
+  if (!fonts && !titles && !texts)
+    out += say("Nothing was seen. A game that starts another program makes its calls there: survey "
+               "that "
+               "program.") +
+           "\n";
+  if (record.notKept)
+    out +=
+        say("The record was full: {count} later calls are counted above but not listed, and their "
+            "faces are not shown.",
+            {{"count", record.notKept}}) +
+        "\n";
   out += say("Record: {path}", {{"path", paths.recordPath}}) + "\n";
   out += say("Suggested hook.ini, also in {path} (check it with typeferry-check, then save it as "
-        "hook.ini beside the game):", {{"path", paths.iniPath}}) + "\n";
+             "hook.ini beside the game):",
+             {{"path", paths.iniPath}}) +
+         "\n";
   return out + suggestedIni;
 }
 

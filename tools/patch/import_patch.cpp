@@ -54,7 +54,8 @@ Descriptors ReadDescriptors(const std::string& b, const pe::Headers& h) {
     uint32_t nameAt = 0;
     const uint32_t nameRva = Read32(raw, 12);
     if (!pe::RvaToOffset(h, nameRva, 1, &nameAt)) {
-      d.error = Saying("has a damaged import table (a library name lies outside the file's sections)");
+      d.error =
+          Saying("has a damaged import table (a library name lies outside the file's sections)");
       return d;
     }
     const size_t end = b.find('\0', nameAt);
@@ -131,13 +132,17 @@ uint32_t SectionHeaderSlot(const std::string& b, const pe::Headers& h, Said* why
   }
   const uint64_t end = uint64_t{slot} + pe::kSectionHeaderSize;
   if (end > limit || end > b.size()) {
-    *why = Saying("has no room in its headers for another section (the section table ends at byte {end}, "
-          "the first section's bytes start at {start})", {{"end", slot}, {"start", limit}});
+    *why = Saying(
+        "has no room in its headers for another section (the section table ends at byte {end}, "
+        "the first section's bytes start at {start})",
+        {{"end", slot}, {"start", limit}});
     return 0;
   }
   if (b.compare(slot, pe::kSectionHeaderSize, std::string(pe::kSectionHeaderSize, '\0')) != 0) {
-    *why = Saying("has no room in its headers for another section (the {size} bytes after its section table "
-          "are in use)", {{"size", pe::kSectionHeaderSize}});
+    *why = Saying(
+        "has no room in its headers for another section (the {size} bytes after its section table "
+        "are in use)",
+        {{"size", pe::kSectionHeaderSize}});
     return 0;
   }
   return slot;
@@ -173,7 +178,10 @@ ImportedFunctions ReadImportedFunctions(const std::string& b, const std::string&
     for (uint32_t n = 0;; ++n, rva += thunk) {
       uint32_t at = 0;
       if (n > kMostImportsPerLibrary || !pe::RvaToOffset(h, rva, thunk, &at)) {
-        found.error = Saying("has a damaged import table (the functions of {library} run outside the file's sections)", {{"library", library}});
+        found.error = Saying(
+            "has a damaged import table (the functions of {library} run outside the file's "
+            "sections)",
+            {{"library", library}});
         break;
       }
       const uint64_t value =
@@ -188,7 +196,10 @@ ImportedFunctions ReadImportedFunctions(const std::string& b, const std::string&
                              ? b.find('\0', nameAt)
                              : std::string::npos;
       if (end == std::string::npos || end - nameAt > kLongestFunctionName) {
-        found.error = Saying("has a damaged import table (a function name of {library} lies outside the file's sections)", {{"library", library}});
+        found.error = Saying(
+            "has a damaged import table (a function name of {library} lies outside the file's "
+            "sections)",
+            {{"library", library}});
         break;
       }
       found.names.push_back(b.substr(nameAt, end - nameAt));
@@ -229,15 +240,18 @@ ImportPatch AddLibraryImport(const std::string& original) {
   const pe::Headers& h = reading.headers;
   patch.is64Bit = h.pe32Plus;
   if (h.characteristics & pe::kFileIsDll) {
-    return refuse(Saying("is a DLL, not a program: patch the game's .exe, which loads before any DLL"));
+    return refuse(
+        Saying("is a DLL, not a program: patch the game's .exe, which loads before any DLL"));
   }
   if (!h.Directory(pe::kComDescriptorDirectory).empty()) {
-    return refuse(Saying("is a .NET program: the .NET runtime, not its import table, decides what it loads, and "
-          "TYPEFERRY.dll is made for native games"));
+    return refuse(Saying(
+        "is a .NET program: the .NET runtime, not its import table, decides what it loads, and "
+        "TYPEFERRY.dll is made for native games"));
   }
   if (h.Directory(pe::kImportDirectory).empty()) {
-    return refuse(Saying("has no import table: a program that imports nothing is packed or hand-made, and is not "
-          "patched"));
+    return refuse(Saying(
+        "has no import table: a program that imports nothing is packed or hand-made, and is not "
+        "patched"));
   }
   const Descriptors own = ReadDescriptors(original, h);
   if (!own.error.empty()) return refuse(own.error);

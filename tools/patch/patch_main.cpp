@@ -50,8 +50,11 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
       o->proxy = true;
       if (i + 2 < args.size() && args[i + 1][0] != '-') {
         if (!IsProxyName(args[i + 1], &o->proxyName)) {
-          *problem = Say(language, "--proxy NAME takes one of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3, not "
-                "{name}.", {{"name", args[i + 1]}});
+          *problem = Say(language,
+                         "--proxy NAME takes one of winmm, version, dinput8, d3d9, ddraw, dsound, "
+                         "xinput1_3, not "
+                         "{name}.",
+                         {{"name", args[i + 1]}});
           return false;
         }
         ++i;
@@ -70,9 +73,12 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
 // Why a file could not be written, in the user's language.
 std::string Reason(const toolio::WriteResult& why, Language language) {
   switch (why.failure) {
-    case toolio::WriteFailure::Folder: return Say(language, "it is a folder", {});
-    case toolio::WriteFailure::ReadOnly: return SayIn(language, "game", "the file is read-only, and is left as it is");
-    case toolio::WriteFailure::NoFolder: return Say(language, "the folder it goes in does not exist", {});
+    case toolio::WriteFailure::Folder:
+      return Say(language, "it is a folder", {});
+    case toolio::WriteFailure::ReadOnly:
+      return SayIn(language, "game", "the file is read-only, and is left as it is");
+    case toolio::WriteFailure::NoFolder:
+      return Say(language, "the folder it goes in does not exist", {});
     case toolio::WriteFailure::None:
     case toolio::WriteFailure::System: break;
   }
@@ -94,20 +100,24 @@ int RunProxy(const Options& o, const std::string& gameBytes, Language language) 
     return result == toolio::FileRead::Ok ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
   });
   if (!unreadable.empty()) {
-    return Fail(kPatchIoFailed, Say(language, "cannot read {path}. Nothing was changed.", {{"path", unreadable}}));
+    return Fail(kPatchIoFailed,
+                Say(language, "cannot read {path}. Nothing was changed.", {{"path", unreadable}}));
   }
   if (!plan.copyTo.empty()) {
     const bool written = plan.replaces
                              ? toolio::ReplaceFileBytes(plan.copyTo, plan.copyBytes).ok()
                              : toolio::CreateNewFile(plan.copyTo, plan.copyBytes).ok();
     if (!written) {
-      return Fail(kPatchIoFailed,
-                  Say(language, "cannot write {path} (is the game running, or the folder read-only?). Nothing was changed.", {{"path", plan.copyTo}}));
+      return Fail(kPatchIoFailed, Say(language,
+                                      "cannot write {path} (is the game running, or the folder "
+                                      "read-only?). Nothing was changed.",
+                                      {{"path", plan.copyTo}}));
     }
   }
   for (const std::string& path : plan.remove) {
     if (!toolio::RemoveFile(path)) {
-      return Fail(kPatchIoFailed, Say(language, "cannot remove {path} (is the game running?).", {{"path", path}}));
+      return Fail(kPatchIoFailed,
+                  Say(language, "cannot remove {path} (is the game running?).", {{"path", path}}));
     }
   }
   for (const std::string& warning : plan.warnings) Line(stderr, "typeferry-patch: " + warning);
@@ -158,14 +168,18 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Missing:
       return Fail(kPatchRefused, say("there is no {game}. Nothing was changed.", {{"game", game}}));
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, say("cannot read {path}. Nothing was changed.", {{"path", game}}));
+      return Fail(kPatchIoFailed,
+                  say("cannot read {path}. Nothing was changed.", {{"path", game}}));
   }
   if (o.proxy) return RunProxy(o, gameBytes, language);
 
   // A read-only game is refused, not replaced.
   if (toolio::CheckReplaceable(game).failure == toolio::WriteFailure::ReadOnly) {
-    return Fail(kPatchRefused, say("{game} is read-only: it is left as it is (clear its read-only attribute to patch it). "
-          "Nothing was changed.", {{"game", game}}));
+    return Fail(
+        kPatchRefused,
+        say("{game} is read-only: it is left as it is (clear its read-only attribute to patch it). "
+            "Nothing was changed.",
+            {{"game", game}}));
   }
   const std::string backupPath = BackupPathFor(game);
   const std::string recordPath = RecordPathFor(game);
@@ -178,7 +192,8 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Missing:
       break;
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, say("cannot read {path}. Nothing was changed.", {{"path", recordPath}}));
+      return Fail(kPatchIoFailed,
+                  say("cannot read {path}. Nothing was changed.", {{"path", recordPath}}));
   }
   std::optional<std::string> backup;
   std::string backupBytes;
@@ -189,7 +204,8 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Missing:
       break;
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, say("cannot read {path}. Nothing was changed.", {{"path", backupPath}}));
+      return Fail(kPatchIoFailed,
+                  say("cannot read {path}. Nothing was changed.", {{"path", backupPath}}));
   }
 
   std::optional<std::string> library;
@@ -206,16 +222,18 @@ int main(int argc, char** argv) {
   if (plan.writeBackup) {
     const toolio::WriteResult written = toolio::CreateNewFile(backupPath, gameBytes);
     if (!written) {
-      return Fail(kPatchIoFailed, say("cannot write the backup {path}: {reason}. Nothing was changed.",
-                                      {{"path", backupPath}, {"reason", Reason(written, language)}}));
+      return Fail(kPatchIoFailed,
+                  say("cannot write the backup {path}: {reason}. Nothing was changed.",
+                      {{"path", backupPath}, {"reason", Reason(written, language)}}));
     }
   }
   if (plan.writeRecord) {
     const toolio::WriteResult written = toolio::ReplaceFileBytes(recordPath, plan.recordBytes);
     if (!written) {
       if (plan.writeBackup) toolio::RemoveFile(backupPath);
-      return Fail(kPatchIoFailed, say("cannot write {path}: {reason}. Nothing was changed.",
-                                      {{"path", recordPath}, {"reason", Reason(written, language)}}));
+      return Fail(kPatchIoFailed,
+                  say("cannot write {path}: {reason}. Nothing was changed.",
+                      {{"path", recordPath}, {"reason", Reason(written, language)}}));
     }
   }
   if (plan.writeGame) {

@@ -62,7 +62,8 @@ std::string UsageText(Language language) {
 std::string DescribeTableError(const text::TableReadResult& read, Language language) {
   if (read.ok()) return "";
   MessageArgs args;
-  for (const auto& value : text::TableErrorValues(read)) args.emplace_back(value.first, value.second);
+  for (const auto& value : text::TableErrorValues(read))
+    args.emplace_back(value.first, value.second);
   return Say(language, text::TableErrorText(read.error), args);
 }
 
@@ -89,9 +90,12 @@ std::string Characters(size_t count, Language language) {
 
 std::string Reason(const toolio::WriteResult& why, Language language) {
   switch (why.failure) {
-    case toolio::WriteFailure::Folder: return Say(language, "it is a folder");
-    case toolio::WriteFailure::ReadOnly: return Say(language, "the file is read-only, and is left as it is");
-    case toolio::WriteFailure::NoFolder: return Say(language, "the folder it goes in does not exist");
+    case toolio::WriteFailure::Folder:
+      return Say(language, "it is a folder");
+    case toolio::WriteFailure::ReadOnly:
+      return Say(language, "the file is read-only, and is left as it is");
+    case toolio::WriteFailure::NoFolder:
+      return Say(language, "the folder it goes in does not exist");
     case toolio::WriteFailure::None:
     case toolio::WriteFailure::System: break;
   }
@@ -105,12 +109,14 @@ std::string Files(size_t files, Language language) {
 }  // namespace
 
 std::string UnknownCommand(const std::string& command, Language language) {
-  return Say(language, "unknown command {command}: encode, decode or check.", {{"command", Quote(command)}});
+  return Say(language, "unknown command {command}: encode, decode or check.",
+             {{"command", Quote(command)}});
 }
 
 std::string UnknownOption(const std::string& option, const std::string& command,
                           Language language) {
-  return Say(language, "{command} does not take {option}.", {{"command", command}, {"option", option}});
+  return Say(language, "{command} does not take {option}.",
+             {{"command", command}, {"option", option}});
 }
 
 std::string OptionNeedsValue(const std::string& option, Language language) {
@@ -122,7 +128,8 @@ std::string BadPools(const std::string& value, Language language) {
 }
 
 std::string WrongFiles(const std::string& command, Language language) {
-  if (command == "check") return Say(language, "check needs --font FILE and one or more encoded files.");
+  if (command == "check")
+    return Say(language, "check needs --font FILE and one or more encoded files.");
   return Say(language, "{command} takes two files, IN and OUT.", {{"command", command}});
 }
 
@@ -135,8 +142,12 @@ std::string CannotRead(const std::string& path, Language language) {
 }
 
 std::string NoTable(const std::string& table, Language language) {
-  return Say(language, "there is no table {table}: decode and check read the table encode wrote (give it with "
-        "--table T).", {{"table", table}}) + Unchanged(language);
+  return Say(language,
+             "there is no table {table}: decode and check read the table encode wrote (give it "
+             "with "
+             "--table T).",
+             {{"table", table}}) +
+         Unchanged(language);
 }
 
 std::string BadTable(const std::string& table, const text::TableReadResult& read,
@@ -148,16 +159,23 @@ std::string BadTable(const std::string& table, const text::TableReadResult& read
 
 std::string NotUtf8(const std::string& path, const EncodeResult& result, Language language) {
   const std::string what =
-      result.error == EncodeError::NulByte ? Say(language, "a NUL byte (00), which no text holds: save the file as UTF-8 text.")
-      : result.error == EncodeError::Utf16 ? Say(language, "this looks like UTF-16 text (a NUL in every second byte): save the file as UTF-8.")
-                                           : Say(language, "not UTF-8 text (bytes {bytes}): save the file as UTF-8.", {{"bytes", Hex(result.bytes)}});
+      result.error == EncodeError::NulByte
+          ? Say(language, "a NUL byte (00), which no text holds: save the file as UTF-8 text.")
+      : result.error == EncodeError::Utf16
+          ? Say(language,
+                "this looks like UTF-16 text (a NUL in every second byte): save the file as UTF-8.")
+          : Say(language, "not UTF-8 text (bytes {bytes}): save the file as UTF-8.",
+                {{"bytes", Hex(result.bytes)}});
   return At(path, result.place, language) + what + Unchanged(language);
 }
 
 std::string CannotTunnel(const std::string& path, const EncodeResult& result, Language language) {
   return At(path, result.place, language) +
-         Say(language, "the control character {character} is not in Shift-JIS, and no tunnel code can stand for "
-               "it.", {{"character", CodePoint(result.character)}}) +
+         Say(language,
+             "the control character {character} is not in Shift-JIS, and no tunnel code can stand "
+             "for "
+             "it.",
+             {{"character", CodePoint(result.character)}}) +
          Unchanged(language);
 }
 
@@ -169,29 +187,33 @@ std::string OutOfCodes(const std::string& path, const EncodeResult& result, bool
                             {"most", text::kUserPoolSize + text::kLowPoolSize}};
   const size_t n = result.withoutCode;
   const std::string what =
-      lowPool ? SayPlural(language,
-                          "no tunnel code is left for {character}: {count} character has no code, "
-                          "after the {free} free codes of both pools were given out (a table holds "
-                          "at most {most} characters that Shift-JIS lacks).",
-                          "no tunnel code is left for {character}: {count} characters have no code, "
-                          "after the {free} free codes of both pools were given out (a table holds "
-                          "at most {most} characters that Shift-JIS lacks).",
-                          n, args)
-              : SayPlural(language,
-                          "no tunnel code is left for {character}: {count} character has no code, "
-                          "after the {free} free codes of the user area F040-F9FC were given out: "
-                          "allow the low pool too with --pools user,low.",
-                          "no tunnel code is left for {character}: {count} characters have no code, "
-                          "after the {free} free codes of the user area F040-F9FC were given out: "
-                          "allow the low pool too with --pools user,low.",
-                          n, args);
+      lowPool
+          ? SayPlural(language,
+                      "no tunnel code is left for {character}: {count} character has no code, "
+                      "after the {free} free codes of both pools were given out (a table holds "
+                      "at most {most} characters that Shift-JIS lacks).",
+                      "no tunnel code is left for {character}: {count} characters have no code, "
+                      "after the {free} free codes of both pools were given out (a table holds "
+                      "at most {most} characters that Shift-JIS lacks).",
+                      n, args)
+          : SayPlural(language,
+                      "no tunnel code is left for {character}: {count} character has no code, "
+                      "after the {free} free codes of the user area F040-F9FC were given out: "
+                      "allow the low pool too with --pools user,low.",
+                      "no tunnel code is left for {character}: {count} characters have no code, "
+                      "after the {free} free codes of the user area F040-F9FC were given out: "
+                      "allow the low pool too with --pools user,low.",
+                      n, args);
   return At(path, result.place, language) + what + Unchanged(language);
 }
 std::string NotShiftJis(const std::string& path, const DecodeResult& result,
                         const std::string& table, Language language) {
   const std::string what =
       result.error == DecodeError::NotInTable
-          ? Say(language, "the tunnel code {bytes} is not in the table {table} (encoded with another table?).", {{"bytes", Hex(result.bytes)}, {"table", table}})
+          ? Say(language,
+                "the tunnel code {bytes} is not in the table {table} (encoded with another "
+                "table?).",
+                {{"bytes", Hex(result.bytes)}, {"table", table}})
           : Say(language, "bytes {bytes} are not Shift-JIS text.", {{"bytes", Hex(result.bytes)}});
   return At(path, result.place, language) + what + Unchanged(language);
 }
@@ -208,23 +230,35 @@ std::string CannotWriteOutput(const std::string& out, const toolio::WriteResult&
   const std::string text = Say(language, "cannot write {out}: {reason}.",
                                {{"out", out}, {"reason", Reason(why, language)}});
   if (!tableGrew) return text + Unchanged(language);
-  return text + Say(language, " It is unchanged; the table {table} already holds the new codes, which the next run uses.", {{"table", table}});
+  return text + Say(language,
+                    " It is unchanged; the table {table} already holds the new codes, which the "
+                    "next run uses.",
+                    {{"table", table}});
 }
 
 std::string SameAsInput(const std::string& out, const std::string& in, Language language) {
-  return Say(language, "the output {out} is the same file as the input {in}: writing it would replace the input. "
-        "Give another OUT.", {{"out", out}, {"in", in}}) + Unchanged(language);
+  return Say(language,
+             "the output {out} is the same file as the input {in}: writing it would replace the "
+             "input. "
+             "Give another OUT.",
+             {{"out", out}, {"in", in}}) +
+         Unchanged(language);
 }
 
 std::string SameAsTable(const std::string& out, const std::string& table, Language language) {
-  return Say(language, "the output {out} is the same file as the table {table}: writing it would replace the "
-        "table. Give another OUT.", {{"out", out}, {"table", table}}) +
+  return Say(language,
+             "the output {out} is the same file as the table {table}: writing it would replace the "
+             "table. Give another OUT.",
+             {{"out", out}, {"table", table}}) +
          Unchanged(language);
 }
 
 std::string TableBusy(const std::string& table, int seconds, Language language) {
-  return Say(language, "the table {table} stayed in use by another encode for the whole wait (--wait {seconds}): "
-        "run again when that one is done, or wait longer with a larger --wait.", {{"table", table}, {"seconds", seconds}}) +
+  return Say(language,
+             "the table {table} stayed in use by another encode for the whole wait (--wait "
+             "{seconds}): "
+             "run again when that one is done, or wait longer with a larger --wait.",
+             {{"table", table}, {"seconds", seconds}}) +
          Unchanged(language);
 }
 
@@ -236,15 +270,17 @@ std::string CannotLock(const std::string& table, const std::string& lock,
 }
 
 std::string BadWait(const std::string& value, Language language) {
-  return Say(language, "--wait is a number of seconds from 0 to 86400, not {value}.", {{"value", Quote(value)}});
+  return Say(language, "--wait is a number of seconds from 0 to 86400, not {value}.",
+             {{"value", Quote(value)}});
 }
 
 std::string Encoded(const std::string& in, const std::string& out, size_t tunnelled,
                     size_t added, const std::string& table, size_t tableCodes,
                     size_t freeUser, size_t freeLow, Language language) {
-  return Say(language, "Encoded {in} into {out}: {tunnelled} Shift-JIS lacks went through tunnel codes, "
-        "{added} of them new.\n"
-        "Table {table}: {codes}; free: {user} in the user area, {low} in the low pool.\n",
+  return Say(language,
+             "Encoded {in} into {out}: {tunnelled} Shift-JIS lacks went through tunnel codes, "
+             "{added} of them new.\n"
+             "Table {table}: {codes}; free: {user} in the user area, {low} in the low pool.\n",
              {{"in", in},
               {"out", out},
               {"tunnelled", Characters(tunnelled, language)},
@@ -259,8 +295,8 @@ std::string Encoded(const std::string& in, const std::string& out, size_t tunnel
 std::string Decoded(const std::string& in, const std::string& out, int lines,
                     Language language) {
   return SayPlural(language, "Decoded {in} into {out} ({lines} line, UTF-8).\n",
-                   "Decoded {in} into {out} ({lines} lines, UTF-8).\n", static_cast<unsigned>(lines),
-                   {{"in", in}, {"out", out}, {"lines", lines}});
+                   "Decoded {in} into {out} ({lines} lines, UTF-8).\n",
+                   static_cast<unsigned>(lines), {{"in", in}, {"out", out}, {"lines", lines}});
 }
 
 std::string FontUnreadable(const std::string& font, Language language) {
@@ -272,7 +308,10 @@ std::string FontIsFolder(const std::string& font, Language language) {
 }
 
 std::string NotAFont(const std::string& font, Language language) {
-  return Say(language, "{font} is not a font file the system can open (TrueType or OpenType: .ttf, .otf, .ttc).", {{"font", font}});
+  return Say(
+      language,
+      "{font} is not a font file the system can open (TrueType or OpenType: .ttf, .otf, .ttc).",
+      {{"font", font}});
 }
 
 std::string NoSuchFace(const std::string& font, const std::string& face,
@@ -295,7 +334,8 @@ std::string FaceChecked(const std::string& font, const fontfile::FontFace& face,
                             {"count", Characters(characters, language)},
                             {"files", Files(files, language)}};
   if (missing.empty()) return Say(language, "{font}, {face}: has all {count} of {files}.\n", args);
-  std::string text = Say(language, "{font}, {face}: lacks {missing} of the {count} of {files}:\n", args);
+  std::string text =
+      Say(language, "{font}, {face}: lacks {missing} of the {count} of {files}:\n", args);
   for (const MissingCharacter& m : missing) {
     text += SayPlural(language, "  {character}: {count} time, first in {file} line {line}\n",
                       "  {character}: {count} times, first in {file} line {line}\n", m.count,

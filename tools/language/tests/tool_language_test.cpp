@@ -1,13 +1,13 @@
 // The tools' language: which catalog a user gets, and how a message is put
 // into words from it.
 
+#include "tools/language/tool_language.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "tools/language/tool_language.h"
 
 void PrintTo(const Language& language, std::ostream* out) {
   *out << (language.catalog ? language.catalog : "en");
@@ -47,7 +47,8 @@ TEST(ToolLanguage, EachLanguageSaysAMessageFromItsOwnCatalog) {
 TEST(ToolLanguage, PluralsAndContextsComeFromTheCatalog) {
   for (unsigned n : {1u, 2u, 0u}) {
     const MessageArgs args = {{"count", n}};
-    const std::string english = SayPlural(Language::English, "{count} file", "{count} files", n, args);
+    const std::string english =
+        SayPlural(Language::English, "{count} file", "{count} files", n, args);
     EXPECT_EQ(english, std::to_string(n) + (n == 1 ? " file" : " files"));
     // Chinese has one form for every number.
     EXPECT_EQ(SayPlural(Language::Chinese, "{count} file", "{count} files", n, args),
@@ -96,9 +97,12 @@ TEST(ToolLanguage, TheLocaleChoosesTheCatalog) {
   struct Named {
     const char* name;
     Language expected;
-  } windows[] = {{"zh-CN", Language::Chinese},          {"zh-SG", Language::Chinese},
-                 {"zh-TW", Language::TraditionalChinese}, {"zh-HK", Language::TraditionalChinese},
-                 {"zh-MO", Language::TraditionalChinese}, {"ja-JP", Language::English},
+  } windows[] = {{"zh-CN", Language::Chinese},
+                 {"zh-SG", Language::Chinese},
+                 {"zh-TW", Language::TraditionalChinese},
+                 {"zh-HK", Language::TraditionalChinese},
+                 {"zh-MO", Language::TraditionalChinese},
+                 {"ja-JP", Language::English},
                  {"en-US", Language::English}};
   for (const Named& w : windows) EXPECT_EQ(LanguageFromLocaleName(w.name), w.expected) << w.name;
 }
