@@ -203,16 +203,16 @@ const char* TableErrorText(TableError error) {
           "line {line}: not a typeferry-text table (its first line must be \"{first}\")");
     case TableError::NewerFormat:
       return MessageId(
-          "line {line}: a table of version {version}, newer than this program knows "
-          "({known}): use a newer TypeFerry");
+          "line {line}: a table of version {version}, newer than this program knows ({known}): use "
+          "a newer TypeFerry");
     case TableError::NotUtf8:
       return MessageId("line {line}: not UTF-8 text");
     case TableError::BadLine:
       return MessageId("line {line}: not a code in four hex digits, '=' and one character");
     case TableError::NotATunnelCode:
       return MessageId(
-          "line {line}: the code is not a tunnel code (F040-F9FC, or a lead byte "
-          "with a trail byte 01-3F)");
+          "line {line}: the code is not a tunnel code (F040-F9FC, or a lead byte with a trail byte "
+          "01-3F)");
     case TableError::BadCharacter:
       return MessageId("line {line}: a control character cannot be tunnelled");
     case TableError::CodeTwice:

@@ -128,8 +128,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
 
   std::string out = Say(language,
                         "Request: height {height}, width {width}, weight {weight}, face {face}, "
-                        "charset {charset}; "
-                        "narrow calls in code page {codepage}.",
+                        "charset {charset}; narrow calls in code page {codepage}.",
                         {{"height", r.height},
                          {"width", r.width},
                          {"weight", r.weight},

@@ -266,11 +266,10 @@ class Checker {
     const std::string utf16 = Utf16Sign(bytes_);
     if (!utf16.empty()) {
       // Nothing else in it is read: one trap says all there is.
-      Trap(
-          1,
-          "the file is saved as UTF-16 ({what}): the library reads UTF-8 or GBK bytes and finds no "
-          "setting in it. Save the file as UTF-8.",
-          {{"what", utf16}});
+      Trap(1,
+           "the file is saved as UTF-16 ({what}): the library reads UTF-8 or GBK bytes and finds "
+           "no setting in it. Save the file as UTF-8.",
+           {{"what", utf16}});
       return std::move(report_);
     }
     WalkLines();
@@ -368,8 +367,7 @@ class Checker {
     if (!invalidUtf8Reported_) {
       Trap(number,
            "the file is not valid UTF-8 from byte {byte} of this line on (saved as GBK or ANSI?): "
-           "the "
-           "reader turns such bytes into \"?\". Save the file as UTF-8.",
+           "the reader turns such bytes into \"?\". Save the file as UTF-8.",
            {{"byte", valid + 1}});
     }
     invalidUtf8Reported_ = true;
@@ -381,8 +379,7 @@ class Checker {
     if (without.kind != line.kind || without.name != line.name || without.key != line.key) {
       Trap(1,
            "the file starts with a byte-order mark, which the reader keeps as part of the first "
-           "line "
-           "and so reads that line differently. Save as UTF-8 without BOM.");
+           "line and so reads that line differently. Save as UTF-8 without BOM.");
     }
   }
 
@@ -394,16 +391,14 @@ class Checker {
         raw.find('[') == std::string::npos || raw.find(']') == std::string::npos;
     if (equalsFirst || bracketsFromText) {
       Trap(number,
-           bracketsFromText ? MessageId("this line is read as the section header [{section}], not "
-                                        "as an entry: it has a character "
-                                        "whose GBK bytes hold \"[\" or \"]\", and every line "
-                                        "holding both brackets is a header. The "
-                                        "entries after it land in that section.")
-                            : MessageId("this line is read as the section header [{section}], not "
-                                        "as an entry: it has \"[\" and "
-                                        "\"]\" in it, and every line holding both brackets is a "
-                                        "header. The entries after it land "
-                                        "in that section."),
+           bracketsFromText
+               ? MessageId(
+                     "this line is read as the section header [{section}], not as an entry: it has "
+                     "a character whose GBK bytes hold \"[\" or \"]\", and every line holding both "
+                     "brackets is a header. The entries after it land in that section.")
+               : MessageId("this line is read as the section header [{section}], not as an entry: "
+                           "it has \"[\" and \"]\" in it, and every line holding both brackets is "
+                           "a header. The entries after it land in that section."),
            {{"section", GbkToUtf8(name)}});
       return;
     }
@@ -413,8 +408,7 @@ class Checker {
       if (!seen.second) {
         Trap(number,
              "section {section} is given again (first at line {first}): the reader drops the "
-             "entries "
-             "given before this header.",
+             "entries given before this header.",
              {{"section", shown}, {"first", seen.first->second}});
         ForgetEntriesOf(name);
       }
@@ -427,13 +421,11 @@ class Checker {
       const bool onlyCaseOrBlanks = Loose(name) == Loose(suggestion);
       Trap(number,
            onlyCaseOrBlanks
-               ? MessageId(
-                     "header {header} differs from [{right}] only by case or blanks: section names "
-                     "count every "
-                     "letter, case and blank, so nothing reads the keys below it. Write [{right}].")
+               ? MessageId("header {header} differs from [{right}] only by case or blanks: section "
+                           "names count every letter, case and blank, so nothing reads the keys "
+                           "below it. Write [{right}].")
                : MessageId("header {header} is not [{right}]: section names count every letter, "
-                           "case and blank, so "
-                           "nothing reads the keys below it. Write [{right}]."),
+                           "case and blank, so nothing reads the keys below it. Write [{right}]."),
            {{"header", shown}, {"right", suggestion}});
     } else {
       Note(number, "section {header} is not read by TypeFerry.", {{"header", shown}});
@@ -467,8 +459,7 @@ class Checker {
       if (!suggestion.empty()) {
         Trap(number,
              "key {key} in [{section}] is not {right}: keys count case and every letter, so it is "
-             "not "
-             "read. Write {right}.",
+             "not read. Write {right}.",
              {{"key", shownKey}, {"section", section}, {"right", suggestion}});
         return;
       }
@@ -514,10 +505,8 @@ class Checker {
     if (scale && IsPlainInteger(value) && read < 1) {
       Trap(number,
            "{entry}: the library multiplies every size by this factor, and {read} gives sizes of 0 "
-           "or "
-           "turns their sign, which GDI reads as another kind of height. 100 keeps the sizes as "
-           "they "
-           "are (10 for ScaleFactor).",
+           "or turns their sign, which GDI reads as another kind of height. 100 keeps the sizes as "
+           "they are (10 for ScaleFactor).",
            {{"entry", shown}, {"read", read}});
       return;
     }
@@ -527,27 +516,25 @@ class Checker {
           Trap(number,
                read == 1
                    ? MessageId("{entry} leaves the switch on only by chance: a switch is on only "
-                               "when its value is "
-                               "exactly 1 (this value reads as {read}). Write {key}=1 or {key}=0.")
-                   : MessageId("{entry} leaves the switch off: a switch is on only when its value "
-                               "is exactly 1 (this value "
-                               "reads as {read}). Write {key}=1 or {key}=0."),
+                               "when its value is exactly 1 (this value reads as {read}). Write "
+                               "{key}=1 or {key}=0.")
+                   : MessageId(
+                         "{entry} leaves the switch off: a switch is on only when its value is "
+                         "exactly 1 (this value reads as {read}). Write {key}=1 or {key}=0."),
                {{"entry", shown}, {"read", read}, {"key", name}});
         }
         break;
       case KeyKind::Mode:
         if (!IsPlainInteger(value) || read < 0 || read > 3) {
-          Trap(
-              number,
-              HooksOfMode(read).any()
-                  ? MessageId("{entry} reads as {read}: MODE is exactly 1 (CreateFont), 2 "
-                              "(CreateFontIndirect), 3 (both, "
-                              "but not CreateFontIndirectW) or 0 (none).")
-                  : MessageId(
-                        "{entry} reads as {read}, which hooks no font function: MODE is exactly 1 "
-                        "(CreateFont), 2 "
-                        "(CreateFontIndirect), 3 (both, but not CreateFontIndirectW) or 0 (none)."),
-              {{"entry", shown}, {"read", read}});
+          Trap(number,
+               HooksOfMode(read).any()
+                   ? MessageId(
+                         "{entry} reads as {read}: MODE is exactly 1 (CreateFont), 2 "
+                         "(CreateFontIndirect), 3 (both, but not CreateFontIndirectW) or 0 (none).")
+                   : MessageId("{entry} reads as {read}, which hooks no font function: MODE is "
+                               "exactly 1 (CreateFont), 2 (CreateFontIndirect), 3 (both, but not "
+                               "CreateFontIndirectW) or 0 (none)."),
+               {{"entry", shown}, {"read", read}});
         }
         break;
       case KeyKind::Interval:
@@ -555,8 +542,7 @@ class Checker {
           Trap(number,
                "{entry} reads as {read}: the library does not start the play-time counter with an "
                "interval below 1 (the console says \" Play time counter not started: TIMESPLIT is "
-               "{read}, "
-               "it must be 1 or more.\"). Write 1 or more seconds; 10 is the default.",
+               "{read}, it must be 1 or more.\"). Write 1 or more seconds; 10 is the default.",
                {{"entry", shown}, {"read", read}});
           break;
         }
@@ -587,9 +573,8 @@ class Checker {
     if (meant != wide) {
       Trap(number,
            "FONTNAME {face} is not ASCII: the wide font hooks read its bytes as Shift-JIS and "
-           "request "
-           "{requested} (so do the narrow ones on a Japanese-locale system). Use the font's ASCII "
-           "family name, e.g. SimHei or \"WenQuanYi Micro Hei\".",
+           "request {requested} (so do the narrow ones on a Japanese-locale system). Use the "
+           "font's ASCII family name, e.g. SimHei or \"WenQuanYi Micro Hei\".",
            {{"face", Quote(GbkToUtf8(gbk))}, {"requested", Quote(WideToUtf8(wide))}});
     }
     const ModeHooks hooks = HooksOfMode(Int("GLOBAL", "MODE", 0));
@@ -613,8 +598,7 @@ class Checker {
     if (meant != compared) {
       Trap(number,
            "condition {key} {face} has characters Shift-JIS lacks: the hooks compare the game's "
-           "face "
-           "with {compared}, which no real face name equals.",
+           "face with {compared}, which no real face name equals.",
            {{"key", key},
             {"face", Quote(GbkToUtf8(gbk))},
             {"compared", Quote(WideToUtf8(compared))}});
@@ -631,11 +615,10 @@ class Checker {
            "Font!\".",
            {{"file", shown}});
     } else if (kind == FontFileKind::Unchecked) {
-      Note(
-          number,
-          "FONTFILENAME {file} is a path this checker cannot look at from here: make sure the file "
-          "is there on the player's system.",
-          {{"file", shown}});
+      Note(number,
+           "FONTFILENAME {file} is a path this checker cannot look at from here: make sure the "
+           "file is there on the player's system.",
+           {{"file", shown}});
     } else if (folder_.exists && !folder_.exists(gbk)) {
       Trap(number,
            "FONTFILENAME {file} does not exist in the game folder: the console will show \"Fail to "
@@ -647,15 +630,13 @@ class Checker {
     if (!text::ResolveTablePath(u"game", GbkToWide(gbk.data(), gbk.size())).ok) {
       Note(number,
            "FONTFILENAME {file} lies outside the game folder: a player's copy of the game has it "
-           "only "
-           "if the patch puts it there. A font file beside the game travels with the patch.",
+           "only if the patch puts it there. A font file beside the game travels with the patch.",
            {{"file", shown}});
     }
     if (std::any_of(gbk.begin(), gbk.end(), [](char c) { return c & 0x80; })) {
-      Note(
-          number,
-          "FONTFILENAME is not ASCII: the system reads the name in the game's code page (Shift-JIS "
-          "on a Japanese-locale system). An ASCII file name is safer.");
+      Note(number,
+           "FONTFILENAME is not ASCII: the system reads the name in the game's code page "
+           "(Shift-JIS on a Japanese-locale system). An ASCII file name is safer.");
     }
   }
 
@@ -667,10 +648,9 @@ class Checker {
     const bool fontsHooked = HooksOfMode(Int("GLOBAL", "MODE", 0)).any();
     if (fontsHooked && On("FONT", "CHANGEFONT") &&
         settings_.GetString("FONT", "FONTNAME", "").empty()) {
-      Trap(
-          LineOf("FONT/CHANGEFONT"),
-          "CHANGEFONT=1 without a FONTNAME: every changed font asks for an empty face name and the "
-          "system picks any font.");
+      Trap(LineOf("FONT/CHANGEFONT"),
+           "CHANGEFONT=1 without a FONTNAME: every changed font asks for an empty face name and "
+           "the system picks any font.");
     }
     if (fontsHooked && settings_.GetString("FONT", "FONTFILENAME", "").empty()) {
       Note(0,
@@ -723,24 +703,19 @@ class Checker {
     int line = LineOf("WINDOW/WINDOWNAME");
     if (!line) line = LineOf("STARTMESSAGE/MODELTYPE");
     if (!line) line = LineOf("WINDOW/CREDIT");
-    Trap(line,
-         wideToo
-             ? MessageId(
-                   "the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is {narrow} "
-                   "bytes in the "
-                   "narrow calls (code page 932) and {wide} characters in the wide ones: with "
-                   "{limit} or "
-                   "more, CreateWindowExA and CreateWindowExW pass every window name on unchanged "
-                   "(SetWindowText still tags the known title). Shorten WINDOWNAME, MODELTYPE or "
-                   "CREDIT.")
-             : MessageId("the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is "
-                         "{narrow} bytes in the "
-                         "narrow calls (code page 932): with {limit} or more, CreateWindowExA "
-                         "passes every window "
-                         "name on unchanged (SetWindowText still tags the known title). Shorten "
-                         "WINDOWNAME, "
-                         "MODELTYPE or CREDIT."),
-         {{"narrow", narrow}, {"wide", wide}, {"limit", kCreationBufferChars}});
+    Trap(
+        line,
+        wideToo
+            ? MessageId("the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is "
+                        "{narrow} bytes in the narrow calls (code page 932) and {wide} characters "
+                        "in the wide ones: with {limit} or more, CreateWindowExA and "
+                        "CreateWindowExW pass every window name on unchanged (SetWindowText still "
+                        "tags the known title). Shorten WINDOWNAME, MODELTYPE or CREDIT.")
+            : MessageId("the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is "
+                        "{narrow} bytes in the narrow calls (code page 932): with {limit} or more, "
+                        "CreateWindowExA passes every window name on unchanged (SetWindowText "
+                        "still tags the known title). Shorten WINDOWNAME, MODELTYPE or CREDIT."),
+        {{"narrow", narrow}, {"wide", wide}, {"limit", kCreationBufferChars}});
   }
 
   // How many of the common Chinese characters the font file lacks: in the
@@ -760,11 +735,10 @@ class Checker {
       coverage = folder_.fontCoverage(file, "", levelOne);
     }
     if (coverage.status == fontfile::CoverageStatus::NotAFont) {
-      Trap(
-          line,
-          "{file} is not a font file the system can open (TrueType or OpenType: .ttf, .otf, .ttc): "
-          "the library cannot add it, and no face of it is drawn.",
-          {{"file", shown}});
+      Trap(line,
+           "{file} is not a font file the system can open (TrueType or OpenType: .ttf, .otf, "
+           ".ttc): the library cannot add it, and no face of it is drawn.",
+           {{"file", shown}});
     }
     if (coverage.status != fontfile::CoverageStatus::Ok) return;
     for (const fontfile::FaceCoverage& f : coverage.selected) {
@@ -784,8 +758,7 @@ class Checker {
       Trap(line,
            "{where} lacks {count} of the {total} characters of GB2312 level 1, the common Chinese "
            "characters ({examples}): the game draws them as boxes or in another font. Use a font "
-           "made "
-           "for Simplified Chinese.",
+           "made for Simplified Chinese.",
            {{"where", where},
             {"count", f.lacking.size()},
             {"total", levelOne.size()},
@@ -800,9 +773,8 @@ class Checker {
     if (On("FONT", "CHANGECHARSET") && HooksOfMode(Int("GLOBAL", "MODE", 0)).any()) {
       Trap(LineOf("FONT/CHANGECHARSET"),
            "CHANGECHARSET=1 with TUNNEL=1: the changed fonts get character set 134, so GDI reads "
-           "the "
-           "game's Shift-JIS bytes as GBK, and the tunnel codes and the Japanese text come out as "
-           "other characters. Write CHANGECHARSET=0: the tunnel draws Chinese without it.");
+           "the game's Shift-JIS bytes as GBK, and the tunnel codes and the Japanese text come out "
+           "as other characters. Write CHANGECHARSET=0: the tunnel draws Chinese without it.");
     }
     const std::string table = TableName();
     const std::string shown = Quote(GbkToUtf8(table));
@@ -811,20 +783,18 @@ class Checker {
     if (!TableInsideFolder()) {
       Trap(line,
            "TUNNEL=1 with TABLE={table}, which leaves the game folder (a drive, a leading "
-           "separator, "
-           "\"..\" or an empty name): the library refuses it and passes every text call through "
-           "unchanged. Give a name inside the game folder, such as typeferry-text.tbl.",
+           "separator, \"..\" or an empty name): the library refuses it and passes every text call "
+           "through unchanged. Give a name inside the game folder, such as typeferry-text.tbl.",
            {{"table", GbkToUtf8(table)}});
       return;
     }
     if (!folder_.read || !folder_.exists) return;
     if (!folder_.exists(table)) {
-      Trap(
-          line,
-          "TUNNEL=1, but the table {table} is not in the game folder: the library says so on its "
-          "console and passes every text call through unchanged, so the tunnel codes show as other "
-          "characters. Write it with typeferry-text encode and put it beside the game.",
-          {{"table", shown}});
+      Trap(line,
+           "TUNNEL=1, but the table {table} is not in the game folder: the library says so on its "
+           "console and passes every text call through unchanged, so the tunnel codes show as "
+           "other characters. Write it with typeferry-text encode and put it beside the game.",
+           {{"table", shown}});
       return;
     }
     std::string bytes;
@@ -833,8 +803,7 @@ class Checker {
     if (!read.ok()) {
       Trap(line,
            "the table {table} cannot be used, {error}: the library says so on its console and "
-           "passes "
-           "every text call through unchanged.",
+           "passes every text call through unchanged.",
            {{"table", shown}, {"error", texttool::DescribeTableError(read, language_)}});
       return;
     }
@@ -879,31 +848,30 @@ class Checker {
       off("CHANGEWINDOW");
     }
     if (On("GLOBAL", "LE")) {
-      on(MessageId(
-          "LE=1: when the system's code page is not 932, starts the game again under the Japanese "
-          "locale through LoaderDll.dll and ends this process."));
+      on(
+          MessageId("LE=1: when the system's code page is not 932, starts the game again under the "
+                    "Japanese locale through LoaderDll.dll and ends this process."));
     } else {
       off("LE");
     }
     if (On("TEXT", "TUNNEL") && !TableInsideFolder()) {
       on(MessageId("TUNNEL=1: but the table {table} lies outside the game folder, so every text "
-                   "call passes "
-                   "through unchanged."),
+                   "call passes through unchanged."),
          {{"table", Quote(GbkToUtf8(TableName()))}});
     } else if (On("TEXT", "TUNNEL")) {
       const std::string codes =
           tableCodes_ < 0 ? ""
                           : SayPlural(language_, " ({count} code)", " ({count} codes)",
                                       static_cast<unsigned>(tableCodes_), {{"count", tableCodes_}});
-      on(MessageId("TUNNEL=1: hooks the narrow text calls at start-up and draws the tunnel codes "
-                   "of the table "
-                   "{table}{codes} as their characters (read once, when the game starts)."),
+      on(MessageId(
+             "TUNNEL=1: hooks the narrow text calls at start-up and draws the tunnel codes of the "
+             "table {table}{codes} as their characters (read once, when the game starts)."),
          {{"table", Quote(GbkToUtf8(TableName()))}, {"codes", codes}});
     }
     const int32_t interval = Int("TIMER", "TIMESPLIT", 10);
     if (On("GLOBAL", "TIMER") && interval < 1) {
-      on(MessageId("TIMER=1: but TIMESPLIT is {interval}, so the play-time counter is not "
-                   "started."),
+      on(MessageId(
+             "TIMER=1: but TIMESPLIT is {interval}, so the play-time counter is not started."),
          {{"interval", interval}});
     } else if (On("GLOBAL", "TIMER")) {
       on(MessageId("TIMER=1: writes the play time to runtime.txt every {interval} seconds."),

@@ -171,21 +171,19 @@ std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName
   }
   for (const auto* file : {&game, &dll}) {
     if (file->cutShort) {
-      return Say(
-          language,
-          "{path} is cut short: its sections run to byte {end}, past the end of the file (a copy "
-          "broken off?); copy it again",
-          {{"path", file == &game ? gameName : dllName}, {"end", file->sectionsEnd}});
+      return Say(language,
+                 "{path} is cut short: its sections run to byte {end}, past the end of the file (a "
+                 "copy broken off?); copy it again",
+                 {{"path", file == &game ? gameName : dllName}, {"end", file->sectionsEnd}});
     }
   }
   if (game.machine == PeMachine::Other) {
     char code[8];
     std::snprintf(code, sizeof code, "%04X", game.machineCode);
-    return Say(
-        language,
-        "{game} is a program for another processor (machine {machine}), not for x86: TypeFerry "
-        "runs only in 32-bit and 64-bit x86 games",
-        {{"game", gameName}, {"machine", code}});
+    return Say(language,
+               "{game} is a program for another processor (machine {machine}), not for x86: "
+               "TypeFerry runs only in 32-bit and 64-bit x86 games",
+               {{"game", gameName}, {"machine", code}});
   }
   const char* folder = game.machine == PeMachine::X64 ? "dist/x64" : "dist/x86";
   if (game.machine != dll.machine) {
@@ -224,12 +222,11 @@ std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage, 
   if (!SwitchOn(settings, "GLOBAL", "LE") || ansiCodePage == 932) return std::string();
   return Say(
       language,
-      "hook.ini asks for the Japanese-locale relaunch (GLOBAL/LE=1) and this system's code page "
-      "is {codepage}, not 932: the game would restart through LoaderDll.dll without "
-      "TYPEFERRY.dll. Nothing was started. Instead: give the launcher a Japanese locale (system "
-      "code page 932), or set LE=0, or load it with a proxy (\"typeferry-patch --proxy "
-      "game.exe\") or through the game's import table (\"typeferry-patch game.exe\"): both "
-      "survive the relaunch.",
+      "hook.ini asks for the Japanese-locale relaunch (GLOBAL/LE=1) and this system's code page is "
+      "{codepage}, not 932: the game would restart through LoaderDll.dll without TYPEFERRY.dll. "
+      "Nothing was started. Instead: give the launcher a Japanese locale (system code page 932), "
+      "or set LE=0, or load it with a proxy (\"typeferry-patch --proxy game.exe\") or through the "
+      "game's import table (\"typeferry-patch game.exe\"): both survive the relaunch.",
       {{"codepage", ansiCodePage}});
 }
 

@@ -232,8 +232,7 @@ int FinishSurvey(const SurveyBlock& block, const std::wstring& game, const std::
   const SurveyRecord record = ReadSurveyBlock(block.view, block.size);
   if (!record.started) {
     return Fail(kSurveyFailed, say("the game ran, but {dll} recorded nothing: it did not take up "
-                                   "the survey (is it older than "
-                                   "this launcher?)",
+                                   "the survey (is it older than this launcher?)",
                                    {{"dll", Utf8(dll)}}));
   }
   const std::wstring folder = FolderOf(game);

@@ -171,11 +171,10 @@ std::string ConditionFaceProblem(const FaceUse& use, uint32_t codePage, Language
                "Shift-JIS, in which the hooks compare faces, lacks some of its characters");
   }
   if (use.narrow && !IsAscii(use.face) && codePage != kCodePageShiftJis) {
-    return Say(
-        language,
-        "the game asks for it in code page {codepage}, and the hooks compare narrow faces in "
-        "Shift-JIS",
-        {{"codepage", codePage}});
+    return Say(language,
+               "the game asks for it in code page {codepage}, and the hooks compare narrow faces "
+               "in Shift-JIS",
+               {{"codepage", codePage}});
   }
   return std::string();
 }
@@ -350,8 +349,7 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Lang
           KeptGoingOnTo(record, f, inner, &kept) == kept && kept) {
         through += Say(language,
                        "# On this system {function} goes on to {inner}, so MODE={mode} changes its "
-                       "requests too "
-                       "(on another it may not).",
+                       "requests too (on another it may not).",
                        {{"function", SurveyFunctionName(f)},
                         {"inner", SurveyFunctionName(inner)},
                         {"mode", choice.mode}}) +
@@ -624,15 +622,13 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
          "\n";
   if (!fonts && !titles && !texts)
     out += say("Nothing was seen. A game that starts another program makes its calls there: survey "
-               "that "
-               "program.") +
+               "that program.") +
            "\n";
   if (record.notKept)
-    out +=
-        say("The record was full: {count} later calls are counted above but not listed, and their "
-            "faces are not shown.",
-            {{"count", record.notKept}}) +
-        "\n";
+    out += say("The record was full: {count} later calls are counted above but not listed, and "
+               "their faces are not shown.",
+               {{"count", record.notKept}}) +
+           "\n";
   out += say("Record: {path}", {{"path", paths.recordPath}}) + "\n";
   out += say("Suggested hook.ini, also in {path} (check it with typeferry-check, then save it as "
              "hook.ini beside the game):",

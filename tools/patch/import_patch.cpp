@@ -133,8 +133,8 @@ uint32_t SectionHeaderSlot(const std::string& b, const pe::Headers& h, Said* why
   const uint64_t end = uint64_t{slot} + pe::kSectionHeaderSize;
   if (end > limit || end > b.size()) {
     *why = Saying(
-        "has no room in its headers for another section (the section table ends at byte {end}, "
-        "the first section's bytes start at {start})",
+        "has no room in its headers for another section (the section table ends at byte {end}, the "
+        "first section's bytes start at {start})",
         {{"end", slot}, {"start", limit}});
     return 0;
   }
@@ -244,14 +244,14 @@ ImportPatch AddLibraryImport(const std::string& original) {
         Saying("is a DLL, not a program: patch the game's .exe, which loads before any DLL"));
   }
   if (!h.Directory(pe::kComDescriptorDirectory).empty()) {
-    return refuse(Saying(
-        "is a .NET program: the .NET runtime, not its import table, decides what it loads, and "
-        "TYPEFERRY.dll is made for native games"));
+    return refuse(
+        Saying("is a .NET program: the .NET runtime, not its import table, decides what it loads, "
+               "and TYPEFERRY.dll is made for native games"));
   }
   if (h.Directory(pe::kImportDirectory).empty()) {
-    return refuse(Saying(
-        "has no import table: a program that imports nothing is packed or hand-made, and is not "
-        "patched"));
+    return refuse(
+        Saying("has no import table: a program that imports nothing is packed or hand-made, and is "
+               "not patched"));
   }
   const Descriptors own = ReadDescriptors(original, h);
   if (!own.error.empty()) return refuse(own.error);

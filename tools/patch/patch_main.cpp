@@ -52,8 +52,7 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
         if (!IsProxyName(args[i + 1], &o->proxyName)) {
           *problem = Say(language,
                          "--proxy NAME takes one of winmm, version, dinput8, d3d9, ddraw, dsound, "
-                         "xinput1_3, not "
-                         "{name}.",
+                         "xinput1_3, not {name}.",
                          {{"name", args[i + 1]}});
           return false;
         }
@@ -175,11 +174,9 @@ int main(int argc, char** argv) {
 
   // A read-only game is refused, not replaced.
   if (toolio::CheckReplaceable(game).failure == toolio::WriteFailure::ReadOnly) {
-    return Fail(
-        kPatchRefused,
-        say("{game} is read-only: it is left as it is (clear its read-only attribute to patch it). "
-            "Nothing was changed.",
-            {{"game", game}}));
+    return Fail(kPatchRefused, say("{game} is read-only: it is left as it is (clear its read-only "
+                                   "attribute to patch it). Nothing was changed.",
+                                   {{"game", game}}));
   }
   const std::string backupPath = BackupPathFor(game);
   const std::string recordPath = RecordPathFor(game);

@@ -44,11 +44,10 @@ MessageArgs DllBeside(const std::string& name, const std::string& game) {
 }
 
 std::string WineOverride(Language language, const std::string& name) {
-  return Say(
-      language,
-      "Under Wine (Proton, Steam Deck) set WINEDLLOVERRIDES={name}=n,b, or Wine loads its own "
-      "{dll} instead.",
-      {{"name", name}, {"dll", Dll(name)}});
+  return Say(language,
+             "Under Wine (Proton, Steam Deck) set WINEDLLOVERRIDES={name}=n,b, or Wine loads its "
+             "own {dll} instead.",
+             {{"name", name}, {"dll", Dll(name)}});
 }
 
 std::string NotImported(Language language, const std::string& name, const std::string& game) {
@@ -70,15 +69,14 @@ std::string ImportsNone(Language language, const std::string& game,
 
 std::string OtherArchitecture(Language language, const std::string& game, bool game64,
                               const std::string& folder) {
-  return Say(
-      language,
-      "{game} is a {bits}-bit program and the proxies in {folder} are {other}-bit: take those of "
-      "dist/{arch} (its typeferry-patch.exe, or --from with its proxy folder).",
-      {{"game", game},
-       {"bits", game64 ? "64" : "32"},
-       {"folder", folder},
-       {"other", game64 ? "32" : "64"},
-       {"arch", game64 ? "x64" : "x86"}});
+  return Say(language,
+             "{game} is a {bits}-bit program and the proxies in {folder} are {other}-bit: take "
+             "those of dist/{arch} (its typeferry-patch.exe, or --from with its proxy folder).",
+             {{"game", game},
+              {"bits", game64 ? "64" : "32"},
+              {"folder", folder},
+              {"other", game64 ? "32" : "64"},
+              {"arch", game64 ? "x64" : "x86"}});
 }
 
 std::string Foreign(Language language, const std::string& name, const std::string& game,
@@ -103,12 +101,11 @@ std::string Lacking(Language language, const std::string& name,
 
 std::string ProxiesLack(Language language, const std::string& game,
                         const std::vector<std::string>& lacks) {
-  return Say(
-      language,
-      "{game} imports functions that TypeFerry's proxies do not have ({list}), so the game would "
-      "not start with them: load TypeFerry with typeferry-patch without --proxy, or with "
-      "typeferry-launch.",
-      {{"game", game}, {"list", List(lacks, "; ")}});
+  return Say(language,
+             "{game} imports functions that TypeFerry's proxies do not have ({list}), so the game "
+             "would not start with them: load TypeFerry with typeferry-patch without --proxy, or "
+             "with typeferry-launch.",
+             {{"game", game}, {"list", List(lacks, "; ")}});
 }
 
 }  // namespace text
@@ -291,15 +288,14 @@ ProxyPlan PlanProxy(const ProxyRequest& request, const std::string& gameBytes,
       plan.copyBytes = *proxyBytes;
       plan.replaces = there.has_value();
       plan.lines.push_back(
-          there
-              ? Say(language,
-                    "Replaced the proxy {dll} beside {game} with this build of it: the game loads "
-                    "TypeFerry from its own folder, its file unchanged.",
-                    text::DllBeside(name, game))
-              : Say(language,
-                    "Copied the proxy {dll} beside {game}: the game loads TypeFerry from its own "
-                    "folder, its file unchanged.",
-                    text::DllBeside(name, game)));
+          there ? Say(language,
+                      "Replaced the proxy {dll} beside {game} with this build of it: the game "
+                      "loads TypeFerry from its own folder, its file unchanged.",
+                      text::DllBeside(name, game))
+                : Say(language,
+                      "Copied the proxy {dll} beside {game}: the game loads TypeFerry from its own "
+                      "folder, its file unchanged.",
+                      text::DllBeside(name, game)));
     }
     plan.lines.push_back(text::WineOverride(language, name));
     if (!Imports(imports.libraries, name)) {

@@ -144,8 +144,7 @@ std::string CannotRead(const std::string& path, Language language) {
 std::string NoTable(const std::string& table, Language language) {
   return Say(language,
              "there is no table {table}: decode and check read the table encode wrote (give it "
-             "with "
-             "--table T).",
+             "with --table T).",
              {{"table", table}}) +
          Unchanged(language);
 }
@@ -173,8 +172,7 @@ std::string CannotTunnel(const std::string& path, const EncodeResult& result, La
   return At(path, result.place, language) +
          Say(language,
              "the control character {character} is not in Shift-JIS, and no tunnel code can stand "
-             "for "
-             "it.",
+             "for it.",
              {{"character", CodePoint(result.character)}}) +
          Unchanged(language);
 }
@@ -187,23 +185,22 @@ std::string OutOfCodes(const std::string& path, const EncodeResult& result, bool
                             {"most", text::kUserPoolSize + text::kLowPoolSize}};
   const size_t n = result.withoutCode;
   const std::string what =
-      lowPool
-          ? SayPlural(language,
-                      "no tunnel code is left for {character}: {count} character has no code, "
-                      "after the {free} free codes of both pools were given out (a table holds "
-                      "at most {most} characters that Shift-JIS lacks).",
-                      "no tunnel code is left for {character}: {count} characters have no code, "
-                      "after the {free} free codes of both pools were given out (a table holds "
-                      "at most {most} characters that Shift-JIS lacks).",
-                      n, args)
-          : SayPlural(language,
-                      "no tunnel code is left for {character}: {count} character has no code, "
-                      "after the {free} free codes of the user area F040-F9FC were given out: "
-                      "allow the low pool too with --pools user,low.",
-                      "no tunnel code is left for {character}: {count} characters have no code, "
-                      "after the {free} free codes of the user area F040-F9FC were given out: "
-                      "allow the low pool too with --pools user,low.",
-                      n, args);
+      lowPool ? SayPlural(language,
+                          "no tunnel code is left for {character}: {count} character has no code, "
+                          "after the {free} free codes of both pools were given out (a table holds "
+                          "at most {most} characters that Shift-JIS lacks).",
+                          "no tunnel code is left for {character}: {count} characters have no "
+                          "code, after the {free} free codes of both pools were given out (a table "
+                          "holds at most {most} characters that Shift-JIS lacks).",
+                          n, args)
+              : SayPlural(language,
+                          "no tunnel code is left for {character}: {count} character has no code, "
+                          "after the {free} free codes of the user area F040-F9FC were given out: "
+                          "allow the low pool too with --pools user,low.",
+                          "no tunnel code is left for {character}: {count} characters have no "
+                          "code, after the {free} free codes of the user area F040-F9FC were given "
+                          "out: allow the low pool too with --pools user,low.",
+                          n, args);
   return At(path, result.place, language) + what + Unchanged(language);
 }
 std::string NotShiftJis(const std::string& path, const DecodeResult& result,
@@ -239,8 +236,7 @@ std::string CannotWriteOutput(const std::string& out, const toolio::WriteResult&
 std::string SameAsInput(const std::string& out, const std::string& in, Language language) {
   return Say(language,
              "the output {out} is the same file as the input {in}: writing it would replace the "
-             "input. "
-             "Give another OUT.",
+             "input. Give another OUT.",
              {{"out", out}, {"in", in}}) +
          Unchanged(language);
 }
@@ -256,8 +252,7 @@ std::string SameAsTable(const std::string& out, const std::string& table, Langua
 std::string TableBusy(const std::string& table, int seconds, Language language) {
   return Say(language,
              "the table {table} stayed in use by another encode for the whole wait (--wait "
-             "{seconds}): "
-             "run again when that one is done, or wait longer with a larger --wait.",
+             "{seconds}): run again when that one is done, or wait longer with a larger --wait.",
              {{"table", table}, {"seconds", seconds}}) +
          Unchanged(language);
 }
