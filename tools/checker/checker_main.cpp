@@ -3,7 +3,7 @@
 // be read or the command line is wrong.
 // typeferry-check [PATH] --explain HEIGHT WIDTH WEIGHT FACE: what each font
 // hook would pass to the system for that request.
-// --lang en|zh anywhere on the line: the language of the lines, else the
+// --lang NAME anywhere on the line: the language of the lines, else the
 // user's.
 
 #include <cerrno>

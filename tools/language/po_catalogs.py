@@ -4,8 +4,9 @@
   po_catalogs.py build OUT.cpp PO...   the catalogs as C++ arrays; fails on a
                                        placeholder mismatch or a bad header
   po_catalogs.py check ROOT [PO...]    fails on an untranslated or fuzzy entry,
-                                       and on a message id of the sources that a
-                                       catalog lacks (ROOT/po/*.po by default)
+                                       on a message id of the sources that a
+                                       catalog lacks, and on an entry that is in
+                                       no source (ROOT/po/*.po by default)
   po_catalogs.py update ROOT           after an English edit: the sources' ids
                                        into ROOT/po/*.po (msgmerge marks the
                                        changed ones fuzzy)

@@ -1,6 +1,7 @@
 #include "tools/language/tool_language.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "tools/language/catalog.h"

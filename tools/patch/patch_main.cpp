@@ -2,7 +2,7 @@
 // table, keeping the original beside it, or puts the original back.
 // typeferry-patch [--undo] --proxy [NAME] [--from DIR] GAME.exe: puts one of
 // TypeFerry's proxies beside the game instead, or takes it away again.
-// --lang en|zh anywhere on the line: the language of the lines, else the
+// --lang NAME anywhere on the line: the language of the lines, else the
 // user's.
 
 #include <cstdio>
