@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // English, or the catalog of po/NAME.po.
@@ -32,9 +33,9 @@ struct MessageArg {
 using MessageArgs = std::vector<MessageArg>;
 
 // The message `english` in `language`, every {name} replaced by its value.
-// A message the catalog lacks stays English. The message ids are found in
-// the sources by these names (xgettext's keywords, tools/language/CMakeLists.txt):
-// write the English text as a literal right in the call.
+// A message the catalog lacks stays English. The messages are found in the
+// sources by the names of these calls (KEYWORDS in po_catalogs.py): write the
+// English text as a literal right in the call.
 std::string Say(Language language, const char* english, const MessageArgs& args = {});
 // The same for an English text that needs two translations: `context` tells
 // them apart.
