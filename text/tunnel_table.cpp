@@ -132,36 +132,62 @@ TableReadResult ReadTable(std::string_view bytes) {
   return result;
 }
 
-std::string DescribeTableError(const TableReadResult& result) {
-  const std::string at = "line " + std::to_string(result.line) + ": ";
-  const std::string first = "line " + std::to_string(result.otherLine);
-  switch (result.error) {
+namespace {
+
+// Marks an English text as a message the tools translate (po/*.po).
+constexpr const char* MessageId(const char* english) { return english; }
+
+}  // namespace
+
+const char* TableErrorText(TableError error) {
+  switch (error) {
     case TableError::None:
       return "";
     case TableError::NotATable:
-      return at + "not a typeferry-text table (its first line must be \"" + TableFirstLine().substr(
-                      0, TableFirstLine().size() - 1) + "\")";
+      return MessageId(
+          "line {line}: not a typeferry-text table (its first line must be \"{first}\")");
     case TableError::NewerFormat:
-      return at + "a table of version " + std::to_string(result.version) +
-             ", newer than this program knows (" + std::to_string(kTableFormatVersion) +
-             "): use a newer TypeFerry";
+      return MessageId(
+          "line {line}: a table of version {version}, newer than this program knows ({known}): use "
+          "a newer TypeFerry");
     case TableError::NotUtf8:
-      return at + "not UTF-8 text";
+      return MessageId("line {line}: not UTF-8 text");
     case TableError::BadLine:
-      return at + "not a code in four hex digits, '=' and one character";
+      return MessageId("line {line}: not a code in four hex digits, '=' and one character");
     case TableError::NotATunnelCode:
-      return at + "the code is not a tunnel code (F040-F9FC, or a lead byte with a trail byte "
-                  "01-3F)";
+      return MessageId(
+          "line {line}: the code is not a tunnel code (F040-F9FC, or a lead byte with a trail byte "
+          "01-3F)");
     case TableError::BadCharacter:
-      return at + "a control character cannot be tunnelled";
+      return MessageId("line {line}: a control character cannot be tunnelled");
     case TableError::CodeTwice:
-      return at + "this code already stands for another character on " + first;
+      return MessageId(
+          "line {line}: this code already stands for another character on line {other}");
     case TableError::CharacterTwice:
-      return at + "this character already has a code on " + first;
+      return MessageId("line {line}: this character already has a code on line {other}");
     case TableError::LineTwice:
-      return at + "the same code and character as " + first;
+      return MessageId("line {line}: the same code and character as line {other}");
   }
-  return at + "unreadable";
+  return MessageId("line {line}: unreadable");
+}
+
+std::vector<std::pair<const char*, std::string>> TableErrorValues(const TableReadResult& result) {
+  const std::string first = TableFirstLine();
+  return {{"line", std::to_string(result.line)},
+          {"other", std::to_string(result.otherLine)},
+          {"first", first.substr(0, first.size() - 1)},
+          {"version", std::to_string(result.version)},
+          {"known", std::to_string(kTableFormatVersion)}};
+}
+
+std::string DescribeTableError(const TableReadResult& result) {
+  std::string text = TableErrorText(result.error);
+  for (const auto& value : TableErrorValues(result)) {
+    const std::string name = std::string("{") + value.first + "}";
+    const size_t at = text.find(name);
+    if (at != std::string::npos) text.replace(at, name.size(), value.second);
+  }
+  return text;
 }
 
 std::string TableFirstLine() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace text {
@@ -76,6 +77,11 @@ struct TableReadResult {
 // Reads a whole table file. Stops at the first error.
 TableReadResult ReadTable(std::string_view bytes);
 
+// An error in English, its values written {line}, {other}, {first},
+// {version} and {known}: the message the tools translate.
+const char* TableErrorText(TableError error);
+// The values of the error's placeholders.
+std::vector<std::pair<const char*, std::string>> TableErrorValues(const TableReadResult& result);
 // One line of English for an error, with its line number ("line 7: ...").
 std::string DescribeTableError(const TableReadResult& result);
 

@@ -1,8 +1,8 @@
 #include "tools/checker/hook_ini_check.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,7 +15,7 @@
 #include "settings/ini_settings.h"
 #include "text/tunnel_settings.h"
 #include "text/tunnel_table.h"
-#include "tools/checker/checker_messages.h"
+#include "tools/language/tool_language.h"
 #include "tools/text/text_messages.h"
 #include "window/window_title.h"
 
@@ -220,7 +220,7 @@ std::string HookedFunctionsText(int32_t mode, Language language) {
   for (FontFunction f : FontFunctionsOfMode(mode)) names.push_back(FontFunctionName(f));
   std::string text = JoinList(names, language);
   const ModeHooks h = HooksOfMode(mode);
-  if (h.recordNarrow && !h.recordWide) text += Say(language, CheckText::NotIndirectW);
+  if (h.recordNarrow && !h.recordWide) text += Say(language, " (not CreateFontIndirectW)");
   return text;
 }
 
@@ -235,7 +235,10 @@ class Checker {
     const std::string utf16 = Utf16Sign(bytes_);
     if (!utf16.empty()) {
       // Nothing else in it is read: one trap says all there is.
-      Trap(1, CheckText::Utf16File, {{"what", utf16}});
+      Trap(1,
+           "the file is saved as UTF-16 ({what}): the library reads UTF-8 or GBK bytes and finds "
+           "no setting in it. Save the file as UTF-8.",
+           {{"what", utf16}});
       return std::move(report_);
     }
     WalkLines();
@@ -251,11 +254,11 @@ class Checker {
   }
 
  private:
-  void Trap(int line, CheckText id, const MessageArgs& args = {}) {
-    report_.traps.push_back({line, Say(language_, id, args)});
+  void Trap(int line, const char* english, const MessageArgs& args = {}) {
+    report_.traps.push_back({line, Say(language_, english, args)});
   }
-  void Note(int line, CheckText id, const MessageArgs& args = {}) {
-    report_.notes.push_back({line, Say(language_, id, args)});
+  void Note(int line, const char* english, const MessageArgs& args = {}) {
+    report_.notes.push_back({line, Say(language_, english, args)});
   }
 
   int32_t Int(const char* section, const char* key, int32_t fallback) const {
@@ -307,7 +310,9 @@ class Checker {
     if (!titlePart || encoding::ValidUtf8Prefix(raw) != raw.size()) return;
     const std::string text = raw.compare(0, 3, "\xEF\xBB\xBF") == 0 ? raw.substr(3) : raw;
     if (GbkToUtf8(Utf8ToGbk(text.c_str())) == text) return;
-    Trap(number, CheckText::TitleTextNotGbk,
+    Trap(number,
+         "{key} holds characters that GBK lacks: TypeFerry holds the settings in GBK, so the title "
+         "gets {shown}.",
          {{"key", section + "/" + line.key}, {"shown", Quote(GbkToUtf8(line.value))}});
   }
 
@@ -319,14 +324,20 @@ class Checker {
     }
     const size_t end = raw.find_last_not_of(" \t");
     const std::string shown = raw.substr(start, end - start + 1);
-    Trap(number, CheckText::HeaderUnclosed, {{"line", Quote(shown)}, {"fixed", shown + "]"}});
+    Trap(number,
+         "{line} has no closing \"]\": the reader does not take it as a section header, so the "
+         "lines below it stay in the section before. Write {fixed}.",
+         {{"line", Quote(shown)}, {"fixed", shown + "]"}});
   }
 
   void CheckEncoding(int number, const std::string& raw) {
     const size_t valid = encoding::ValidUtf8Prefix(raw);
     if (valid == raw.size()) return;
     if (!invalidUtf8Reported_) {
-      Trap(number, CheckText::NotUtf8, {{"byte", valid + 1}});
+      Trap(number,
+           "the file is not valid UTF-8 from byte {byte} of this line on (saved as GBK or ANSI?): "
+           "the reader turns such bytes into \"?\". Save the file as UTF-8.",
+           {{"byte", valid + 1}});
     }
     invalidUtf8Reported_ = true;
   }
@@ -335,7 +346,9 @@ class Checker {
     if (raw.compare(0, 3, "\xEF\xBB\xBF") != 0) return;
     const IniLine without = IniSettings::ParseLine(Utf8ToGbk(raw.c_str() + 3));
     if (without.kind != line.kind || without.name != line.name || without.key != line.key) {
-      Trap(1, CheckText::ByteOrderMark);
+      Trap(1,
+           "the file starts with a byte-order mark, which the reader keeps as part of the first "
+           "line and so reads that line differently. Save as UTF-8 without BOM.");
     }
   }
 
@@ -346,17 +359,26 @@ class Checker {
     const bool bracketsFromText =
         raw.find('[') == std::string::npos || raw.find(']') == std::string::npos;
     if (equalsFirst || bracketsFromText) {
-      Trap(
-          number,
-          bracketsFromText ? CheckText::EntryReadAsHeaderGbk : CheckText::EntryReadAsHeaderBrackets,
-          {{"section", GbkToUtf8(name)}});
+      Trap(number,
+           bracketsFromText
+               ? MessageId(
+                     "this line is read as the section header [{section}], not as an entry: it has "
+                     "a character whose GBK bytes hold \"[\" or \"]\", and every line holding both "
+                     "brackets is a header. The entries after it land in that section.")
+               : MessageId("this line is read as the section header [{section}], not as an entry: "
+                           "it has \"[\" and \"]\" in it, and every line holding both brackets is "
+                           "a header. The entries after it land in that section."),
+           {{"section", GbkToUtf8(name)}});
       return;
     }
     const std::string shown = "[" + GbkToUtf8(name) + "]";
     if (IsKnownSection(name)) {
       const auto seen = headerLines_.emplace(name, number);
       if (!seen.second) {
-        Trap(number, CheckText::SectionRepeated, {{"section", shown}, {"first", seen.first->second}});
+        Trap(number,
+             "section {section} is given again (first at line {first}): the reader drops the "
+             "entries given before this header.",
+             {{"section", shown}, {"first", seen.first->second}});
         ForgetEntriesOf(name);
       }
       return;
@@ -366,10 +388,16 @@ class Checker {
                                                std::end(kKnownSections)));
     if (!suggestion.empty()) {
       const bool onlyCaseOrBlanks = Loose(name) == Loose(suggestion);
-      Trap(number, onlyCaseOrBlanks ? CheckText::HeaderCaseOrBlanks : CheckText::HeaderTypo,
+      Trap(number,
+           onlyCaseOrBlanks
+               ? MessageId("header {header} differs from [{right}] only by case or blanks: section "
+                           "names count every letter, case and blank, so nothing reads the keys "
+                           "below it. Write [{right}].")
+               : MessageId("header {header} is not [{right}]: section names count every letter, "
+                           "case and blank, so nothing reads the keys below it. Write [{right}]."),
            {{"header", shown}, {"right", suggestion}});
     } else {
-      Note(number, CheckText::SectionNotRead, {{"header", shown}});
+      Note(number, "section {header} is not read by TypeFerry.", {{"header", shown}});
     }
   }
 
@@ -389,7 +417,8 @@ class Checker {
                   const std::string& key, const std::string& value) {
     const std::string shownKey = GbkToUtf8(key);
     if (section.empty()) {
-      Trap(number, CheckText::EntryBeforeHeader, {{"key", shownKey}});
+      Trap(number, "{key} stands before any section header: nothing reads it.",
+           {{"key", shownKey}});
       return;
     }
     if (!inKnownSection) return;  // the header itself is reported
@@ -397,25 +426,30 @@ class Checker {
     if (!known) {
       const std::string suggestion = Suggest(key, KeysOf(section));
       if (!suggestion.empty()) {
-        Trap(number, CheckText::KeyTypo,
+        Trap(number,
+             "key {key} in [{section}] is not {right}: keys count case and every letter, so it is "
+             "not read. Write {right}.",
              {{"key", shownKey}, {"section", section}, {"right", suggestion}});
         return;
       }
       for (const char* other : kKnownSections) {
         if (FindKey(other, key)) {
-          Trap(number, CheckText::KeyWrongSection,
+          Trap(number, "key {key} belongs in [{right}], not in [{section}]: it is not read here.",
                {{"key", shownKey}, {"right", other}, {"section", section}});
           return;
         }
       }
-      Note(number, CheckText::KeyNotRead, {{"key", shownKey}, {"section", section}});
+      Note(number, "key {key} in [{section}] is not read by TypeFerry.",
+           {{"key", shownKey}, {"section", section}});
       return;
     }
     const std::string slot = section + "/" + key;
     // The last value counts (keyLines_); the report names the first.
     const auto first = firstKeyLines_.emplace(slot, number);
     if (!first.second) {
-      Trap(number, CheckText::KeyRepeated,
+      Trap(number,
+           "{key} is given again in [{section}] (first at line {first}): only this later value "
+           "counts.",
            {{"key", key}, {"section", section}, {"first", first.first->second}});
     }
     keyLines_[slot] = number;
@@ -429,38 +463,63 @@ class Checker {
     const int32_t read = ReadLeadingInt(value, &saturated);
     if (saturated && k.kind != KeyKind::Text && k.kind != KeyKind::FaceName &&
         k.kind != KeyKind::Condition && k.kind != KeyKind::FontFile) {
-      Trap(number, CheckText::NumberBeyondRange, {{"entry", shown}, {"read", read}});
+      Trap(number,
+           "{entry} is beyond what a 32-bit number holds (-2147483648 to 2147483647): the library "
+           "reads it as {read}.",
+           {{"entry", shown}, {"read", read}});
       return;
     }
     const bool scale = name == "HeightScaleFactor" || name == "WidthScaleFactor" ||
                        name == "ScaleFactor";
     if (scale && IsPlainInteger(value) && read < 1) {
-      Trap(number, CheckText::ScaleNotPositive, {{"entry", shown}, {"read", read}});
+      Trap(number,
+           "{entry}: the library multiplies every size by this factor, and {read} gives sizes of 0 "
+           "or turns their sign, which GDI reads as another kind of height. 100 keeps the sizes as "
+           "they are (10 for ScaleFactor).",
+           {{"entry", shown}, {"read", read}});
       return;
     }
     switch (k.kind) {
       case KeyKind::Switch:
         if (!IsPlainInteger(value) || (read != 0 && read != 1)) {
-          Trap(number, read == 1 ? CheckText::SwitchOnByChance : CheckText::SwitchOff,
+          Trap(number,
+               read == 1
+                   ? MessageId("{entry} leaves the switch on only by chance: a switch is on only "
+                               "when its value is exactly 1 (this value reads as {read}). Write "
+                               "{key}=1 or {key}=0.")
+                   : MessageId(
+                         "{entry} leaves the switch off: a switch is on only when its value is "
+                         "exactly 1 (this value reads as {read}). Write {key}=1 or {key}=0."),
                {{"entry", shown}, {"read", read}, {"key", name}});
         }
         break;
       case KeyKind::Mode:
         if (!IsPlainInteger(value) || read < 0 || read > 3) {
           Trap(number,
-               HooksOfMode(read).any() ? CheckText::ModeValue : CheckText::ModeValueHooksNothing,
+               HooksOfMode(read).any()
+                   ? MessageId(
+                         "{entry} reads as {read}: MODE is exactly 1 (CreateFont), 2 "
+                         "(CreateFontIndirect), 3 (both, but not CreateFontIndirectW) or 0 (none).")
+                   : MessageId("{entry} reads as {read}, which hooks no font function: MODE is "
+                               "exactly 1 (CreateFont), 2 (CreateFontIndirect), 3 (both, but not "
+                               "CreateFontIndirectW) or 0 (none)."),
                {{"entry", shown}, {"read", read}});
         }
         break;
       case KeyKind::Interval:
         if (read < 1) {
-          Trap(number, CheckText::IntervalBelowOne, {{"entry", shown}, {"read", read}});
+          Trap(number,
+               "{entry} reads as {read}: the library does not start the play-time counter with an "
+               "interval below 1 (the console says \" Play time counter not started: TIMESPLIT is "
+               "{read}, it must be 1 or more.\"). Write 1 or more seconds; 10 is the default.",
+               {{"entry", shown}, {"read", read}});
           break;
         }
         [[fallthrough]];
       case KeyKind::Number:
         if (!IsPlainInteger(value)) {
-          Trap(number, CheckText::NotWholeNumber, {{"entry", shown}, {"read", read}});
+          Trap(number, "{entry} is not a whole number: it reads as {read}.",
+               {{"entry", shown}, {"read", read}});
         }
         break;
       case KeyKind::FaceName:
@@ -481,15 +540,23 @@ class Checker {
     const std::u16string meant = GbkToWide(gbk.data(), gbk.size());
     const std::u16string wide = ShiftJisToWide(gbk.data(), gbk.size());
     if (meant != wide) {
-      Trap(number, CheckText::FaceNotAscii,
+      Trap(number,
+           "FONTNAME {face} is not ASCII: the wide font hooks read its bytes as Shift-JIS and "
+           "request {requested} (so do the narrow ones on a Japanese-locale system). Use the "
+           "font's ASCII family name, e.g. SimHei or \"WenQuanYi Micro Hei\".",
            {{"face", Quote(GbkToUtf8(gbk))}, {"requested", Quote(WideToUtf8(wide))}});
     }
     const ModeHooks hooks = HooksOfMode(Int("GLOBAL", "MODE", 0));
     const size_t longest = std::max(gbk.size(), wide.size());
     if (hooks.parameterHooks && longest > kParameterFaceLimit) {
-      Trap(number, CheckText::FaceTooLongForCreateFont, {{"length", longest}});
+      Trap(number,
+           "FONTNAME is {length} characters long: the CreateFont hooks can pass on at most 49.",
+           {{"length", longest}});
     } else if ((hooks.recordNarrow || hooks.recordWide) && longest > kRecordFaceLimit) {
-      Trap(number, CheckText::FaceTooLongForIndirect, {{"length", longest}});
+      Trap(number,
+           "FONTNAME is {length} characters long: the CreateFontIndirect hooks can pass on at most "
+           "31.",
+           {{"length", longest}});
     }
   }
 
@@ -498,7 +565,9 @@ class Checker {
     const std::string shiftJis = GbkToCodePage(gbk.c_str(), kCodePageShiftJis);
     const std::u16string compared = ShiftJisToWide(shiftJis.data(), shiftJis.size());
     if (meant != compared) {
-      Trap(number, CheckText::ConditionFaceNotShiftJis,
+      Trap(number,
+           "condition {key} {face} has characters Shift-JIS lacks: the hooks compare the game's "
+           "face with {compared}, which no real face name equals.",
            {{"key", key},
             {"face", Quote(GbkToUtf8(gbk))},
             {"compared", Quote(WideToUtf8(compared))}});
@@ -510,51 +579,78 @@ class Checker {
     const std::string shown = Quote(GbkToUtf8(gbk));
     const FontFileKind kind = folder_.kind ? folder_.kind(gbk) : FontFileKind::File;
     if (kind == FontFileKind::Folder) {
-      Trap(number, CheckText::FontFileIsFolder, {{"file", shown}});
+      Trap(number,
+           "FONTFILENAME {file} is a folder, not a font file: the console will show \"Fail to Load "
+           "Font!\".",
+           {{"file", shown}});
     } else if (kind == FontFileKind::Unchecked) {
-      Note(number, CheckText::FontFileUnchecked, {{"file", shown}});
+      Note(number,
+           "FONTFILENAME {file} is a path this checker cannot look at from here: make sure the "
+           "file is there on the player's system.",
+           {{"file", shown}});
     } else if (folder_.exists && !folder_.exists(gbk)) {
-      Trap(number, CheckText::FontFileMissing, {{"file", shown}});
+      Trap(number,
+           "FONTFILENAME {file} does not exist in the game folder: the console will show \"Fail to "
+           "Load Font!\". The name is tried in the game's current folder first, then in the game "
+           "folder.",
+           {{"file", shown}});
     }
     // The tunnel table's rule of what lies inside the game folder.
     if (!text::ResolveTablePath(u"game", GbkToWide(gbk.data(), gbk.size())).ok) {
-      Note(number, CheckText::FontFileOutside, {{"file", shown}});
+      Note(number,
+           "FONTFILENAME {file} lies outside the game folder: a player's copy of the game has it "
+           "only if the patch puts it there. A font file beside the game travels with the patch.",
+           {{"file", shown}});
     }
     if (std::any_of(gbk.begin(), gbk.end(), [](char c) { return c & 0x80; })) {
-      Note(number, CheckText::FontFileNotAscii);
+      Note(number,
+           "FONTFILENAME is not ASCII: the system reads the name in the game's code page "
+           "(Shift-JIS on a Japanese-locale system). An ASCII file name is safer.");
     }
   }
 
   void CheckWholeFile() {
     const auto& sections = settings_.Sections();
     if (sections.find("GLOBAL") == sections.end()) {
-      Trap(0, CheckText::NoGlobalSection);
+      Trap(0, "there is no [GLOBAL] section: every switch is off and TypeFerry changes nothing.");
     }
     const bool fontsHooked = HooksOfMode(Int("GLOBAL", "MODE", 0)).any();
     if (fontsHooked && On("FONT", "CHANGEFONT") &&
         settings_.GetString("FONT", "FONTNAME", "").empty()) {
-      Trap(LineOf("FONT/CHANGEFONT"), CheckText::ChangeFontWithoutName);
+      Trap(LineOf("FONT/CHANGEFONT"),
+           "CHANGEFONT=1 without a FONTNAME: every changed font asks for an empty face name and "
+           "the system picks any font.");
     }
     if (fontsHooked && settings_.GetString("FONT", "FONTFILENAME", "").empty()) {
-      Note(0, CheckText::NoFontFile);
+      Note(0,
+           "no FONT/FONTFILENAME: the console shows \"Fail to Load Font!\" at start-up; that is "
+           "harmless when FONTNAME is installed on the system.");
     }
     if (!fontsHooked && sections.find("FONT") != sections.end()) {
-      Note(0, CheckText::FontSectionUnused);
+      Note(0, "[FONT] is not used: GLOBAL/MODE is not 1, 2 or 3.");
     }
     if (fontsHooked && Int("FONT", "ConditCHANGEFONT", 0) != 1 &&
         sections.count("ConditCHANGEFONT") && !sections.at("ConditCHANGEFONT").empty()) {
-      Note(0, CheckText::ConditionsUnused);
+      Note(0,
+           "[ConditCHANGEFONT] is not used: FONT/ConditCHANGEFONT is not 1, so every font is "
+           "changed.");
     }
     const int32_t scale = Int("FONT", "ScaleFactor", 10);
     if (HooksOfMode(Int("GLOBAL", "MODE", 0)).recordNarrow && scale >= 50) {
-      Note(LineOf("FONT/ScaleFactor"), CheckText::ScaleFactorInTenths,
+      Note(LineOf("FONT/ScaleFactor"),
+           "ScaleFactor counts in tenths: {scale} makes CreateFontIndirect fonts {times} times as "
+           "tall.",
            {{"scale", scale}, {"times", scale / 10}});
     }
     CheckTaggedTitleLength();
     if (fontsHooked) CheckFontCoverage();
     CheckTunnel();
     if (On("GLOBAL", "LE")) {
-      Note(LineOf("GLOBAL/LE"), CheckText::RelaunchLosesLauncher);
+      Note(LineOf("GLOBAL/LE"),
+           "LE=1: on a system whose code page is not 932 the game is started again through "
+           "LoaderDll.dll. The new process loads TypeFerry again from a proxy in the game's folder "
+           "(typeferry-patch --proxy game.exe) or from the game's import table (typeferry-patch "
+           "game.exe); typeferry-launch.exe refuses this case.");
     }
   }
 
@@ -576,8 +672,19 @@ class Checker {
     int line = LineOf("WINDOW/WINDOWNAME");
     if (!line) line = LineOf("STARTMESSAGE/MODELTYPE");
     if (!line) line = LineOf("WINDOW/CREDIT");
-    Trap(line, wideToo ? CheckText::TaggedTitleTooLongBoth : CheckText::TaggedTitleTooLongNarrow,
-         {{"narrow", narrow}, {"wide", wide}, {"limit", kCreationBufferChars}});
+    Trap(
+        line,
+        wideToo
+            ? MessageId("the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is "
+                        "{narrow} bytes in the narrow calls (code page 932) and {wide} characters "
+                        "in the wide ones: with {limit} or more, CreateWindowExA and "
+                        "CreateWindowExW pass every window name on unchanged (SetWindowText still "
+                        "tags the known title). Shorten WINDOWNAME, MODELTYPE or CREDIT.")
+            : MessageId("the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is "
+                        "{narrow} bytes in the narrow calls (code page 932): with {limit} or more, "
+                        "CreateWindowExA passes every window name on unchanged (SetWindowText "
+                        "still tags the known title). Shorten WINDOWNAME, MODELTYPE or CREDIT."),
+        {{"narrow", narrow}, {"wide", wide}, {"limit", kCreationBufferChars}});
   }
 
   // How many of the common Chinese characters the font file lacks: in the
@@ -597,14 +704,19 @@ class Checker {
       coverage = folder_.fontCoverage(file, "", levelOne);
     }
     if (coverage.status == fontfile::CoverageStatus::NotAFont) {
-      Trap(line, CheckText::FontFileNotAFont, {{"file", shown}});
+      Trap(line,
+           "{file} is not a font file the system can open (TrueType or OpenType: .ttf, .otf, "
+           ".ttc): the library cannot add it, and no face of it is drawn.",
+           {{"file", shown}});
     }
     if (coverage.status != fontfile::CoverageStatus::Ok) return;
     for (const fontfile::FaceCoverage& f : coverage.selected) {
       const std::string where =
-          Say(language_, CheckText::FontFileFace, {{"file", shown}, {"face", Quote(f.face.family)}});
+          Say(language_, "{file} (face {face})", {{"file", shown}, {"face", Quote(f.face.family)}});
       if (f.lacking.empty()) {
-        Note(line, CheckText::FontHasLevelOne, {{"where", where}, {"total", levelOne.size()}});
+        Note(line,
+             "{where} has all {total} characters of GB2312 level 1, the common Chinese characters.",
+             {{"where", where}, {"total", levelOne.size()}});
         continue;
       }
       std::string examples;
@@ -612,10 +724,14 @@ class Checker {
         encoding::AppendUtf8(f.lacking[i], &examples);
       }
       if (f.lacking.size() > 8) examples += "...";
-      Trap(line, CheckText::FontLacksLevelOne, {{"where", where},
-                                                {"count", f.lacking.size()},
-                                                {"total", levelOne.size()},
-                                                {"examples", examples}});
+      Trap(line,
+           "{where} lacks {count} of the {total} characters of GB2312 level 1, the common Chinese "
+           "characters ({examples}): the game draws them as boxes or in another font. Use a font "
+           "made for Simplified Chinese.",
+           {{"where", where},
+            {"count", f.lacking.size()},
+            {"total", levelOne.size()},
+            {"examples", examples}});
     }
   }
 
@@ -624,26 +740,39 @@ class Checker {
   void CheckTunnel() {
     if (!On("TEXT", "TUNNEL")) return;
     if (On("FONT", "CHANGECHARSET") && HooksOfMode(Int("GLOBAL", "MODE", 0)).any()) {
-      Trap(LineOf("FONT/CHANGECHARSET"), CheckText::TunnelWithCharset);
+      Trap(LineOf("FONT/CHANGECHARSET"),
+           "CHANGECHARSET=1 with TUNNEL=1: the changed fonts get character set 134, so GDI reads "
+           "the game's Shift-JIS bytes as GBK, and the tunnel codes and the Japanese text come out "
+           "as other characters. Write CHANGECHARSET=0: the tunnel draws Chinese without it.");
     }
     const std::string table = TableName();
     const std::string shown = Quote(GbkToUtf8(table));
     const int line = LineOf("TEXT/TABLE") ? LineOf("TEXT/TABLE") : LineOf("TEXT/TUNNEL");
     // The library's own rule: a table outside the game folder is refused.
     if (!TableInsideFolder()) {
-      Trap(line, CheckText::TableOutsideFolder, {{"table", GbkToUtf8(table)}});
+      Trap(line,
+           "TUNNEL=1 with TABLE={table}, which leaves the game folder (a drive, a leading "
+           "separator, \"..\" or an empty name): the library refuses it and passes every text call "
+           "through unchanged. Give a name inside the game folder, such as typeferry-text.tbl.",
+           {{"table", GbkToUtf8(table)}});
       return;
     }
     if (!folder_.read || !folder_.exists) return;
     if (!folder_.exists(table)) {
-      Trap(line, CheckText::TunnelWithoutTable, {{"table", shown}});
+      Trap(line,
+           "TUNNEL=1, but the table {table} is not in the game folder: the library says so on its "
+           "console and passes every text call through unchanged, so the tunnel codes show as "
+           "other characters. Write it with typeferry-text encode and put it beside the game.",
+           {{"table", shown}});
       return;
     }
     std::string bytes;
     if (!folder_.read(table, &bytes)) return;  // a drive path seen from Linux, say
     const text::TableReadResult read = text::ReadTable(bytes);
     if (!read.ok()) {
-      Trap(line, CheckText::TunnelBadTable,
+      Trap(line,
+           "the table {table} cannot be used, {error}: the library says so on its console and "
+           "passes every text call through unchanged.",
            {{"table", shown}, {"error", texttool::DescribeTableError(read, language_)}});
       return;
     }
@@ -662,106 +791,129 @@ class Checker {
   }
 
   void DescribeSwitches() {
-    auto on = [&](CheckText id, const MessageArgs& args = {}) {
-      report_.switchesOn.push_back(Say(language_, id, args));
+    auto on = [&](const char* english, const MessageArgs& args = {}) {
+      report_.switchesOn.push_back(Say(language_, english, args));
     };
     auto off = [&](const char* key) { report_.switchesOff.push_back(key); };
     if (On("GLOBAL", "DEBUG")) {
-      on(CheckText::OnDebug);
+      on(MessageId("DEBUG=1: opens the diagnostic console at start-up (output code page 932)."));
     } else {
       off("DEBUG");
     }
     const int32_t mode = Int("GLOBAL", "MODE", 0);
     if (HooksOfMode(mode).any()) {
-      on(CheckText::OnMode, {{"mode", mode}, {"functions", HookedFunctionsText(mode, language_)}});
+      on(MessageId(
+             "MODE={mode}: registers FONT/FONTFILENAME for the game, then hooks {functions}."),
+         {{"mode", mode}, {"functions", HookedFunctionsText(mode, language_)}});
       DescribeFontSwitches(HooksOfMode(mode));
     } else {
       off("MODE");
     }
     if (On("GLOBAL", "CHANGEWINDOW")) {
-      on(CheckText::OnChangeWindow);
+      on(
+          MessageId("CHANGEWINDOW=1: hooks SetWindowTextA/W and CreateWindowExA/W; the known title "
+                    "WINDOW/WINDOWNAME gets the model label and the credit mark."));
     } else {
       off("CHANGEWINDOW");
     }
     if (On("GLOBAL", "LE")) {
-      on(CheckText::OnLe);
+      on(
+          MessageId("LE=1: when the system's code page is not 932, starts the game again under the "
+                    "Japanese locale through LoaderDll.dll and ends this process."));
     } else {
       off("LE");
     }
     if (On("TEXT", "TUNNEL") && !TableInsideFolder()) {
-      on(CheckText::OnTunnelRefused, {{"table", Quote(GbkToUtf8(TableName()))}});
+      on(MessageId("TUNNEL=1: but the table {table} lies outside the game folder, so every text "
+                   "call passes through unchanged."),
+         {{"table", Quote(GbkToUtf8(TableName()))}});
     } else if (On("TEXT", "TUNNEL")) {
       const std::string codes =
           tableCodes_ < 0 ? ""
-                          : Say(language_,
-                                tableCodes_ == 1 ? CheckText::TunnelCodesOne : CheckText::TunnelCodes,
-                                {{"count", tableCodes_}});
-      on(CheckText::OnTunnel, {{"table", Quote(GbkToUtf8(TableName()))}, {"codes", codes}});
+                          : SayPlural(language_, " ({count} code)", " ({count} codes)",
+                                      static_cast<unsigned>(tableCodes_), {{"count", tableCodes_}});
+      on(MessageId(
+             "TUNNEL=1: hooks the narrow text calls at start-up and draws the tunnel codes of the "
+             "table {table}{codes} as their characters (read once, when the game starts)."),
+         {{"table", Quote(GbkToUtf8(TableName()))}, {"codes", codes}});
     }
     const int32_t interval = Int("TIMER", "TIMESPLIT", 10);
     if (On("GLOBAL", "TIMER") && interval < 1) {
-      on(CheckText::OnTimerNotStarted, {{"interval", interval}});
+      on(MessageId(
+             "TIMER=1: but TIMESPLIT is {interval}, so the play-time counter is not started."),
+         {{"interval", interval}});
     } else if (On("GLOBAL", "TIMER")) {
-      on(CheckText::OnTimer, {{"interval", interval}});
+      on(MessageId("TIMER=1: writes the play time to runtime.txt every {interval} seconds."),
+         {{"interval", interval}});
     } else {
       off("TIMER");
     }
   }
 
   void DescribeFontSwitches(const ModeHooks& hooks) {
-    auto on = [&](CheckText id, const MessageArgs& args = {}) {
-      report_.switchesOn.push_back("  " + Say(language_, id, args));
+    auto on = [&](const char* english, const MessageArgs& args = {}) {
+      report_.switchesOn.push_back("  " + Say(language_, english, args));
     };
-    if (On("FONT", "PRINTINFO")) on(CheckText::OnPrintInfo);
+    if (On("FONT", "PRINTINFO")) on(MessageId("PRINTINFO=1: logs every font request."));
     if (On("FONT", "ConditCHANGEFONT")) {
-      on(CheckText::OnConditions, {{"conditions", DescribeConditions()}});
+      on(MessageId("ConditCHANGEFONT=1: only requests that match [ConditCHANGEFONT] are changed: "
+                   "{conditions}."),
+         {{"conditions", DescribeConditions()}});
     }
     if (On("FONT", "CHANGEFONT")) {
       const std::string face = settings_.GetString("FONT", "FONTNAME", "");
-      on(CheckText::OnChangeFont, {{"face", Quote(GbkToUtf8(face))}});
+      on(MessageId("CHANGEFONT=1: the face becomes {face}."), {{"face", Quote(GbkToUtf8(face))}});
     }
-    if (On("FONT", "CHANGECHARSET")) on(CheckText::OnChangeCharset);
+    if (On("FONT", "CHANGECHARSET"))
+      on(MessageId("CHANGECHARSET=1: the character set becomes 134 (GB2312, Simplified Chinese)."));
     if (hooks.parameterHooks) {
       const int32_t h = Int("FONT", "HeightScaleFactor", 100);
       const int32_t w = Int("FONT", "WidthScaleFactor", 100);
       if (h != 100 || w != 100) {
-        on(CheckText::OnParameterSizes, {{"height", h}, {"width", w}});
+        on(MessageId("CreateFont sizes: height x {height}%, width x {width}%."),
+           {{"height", h}, {"width", w}});
       }
       const std::string weight = settings_.GetString("FONT", "cWeight", "");
       if (!weight.empty() || LineOf("FONT/cWeight")) {
-        on(CheckText::OnParameterWeight, {{"weight", Int("FONT", "cWeight", 0)}});
+        on(MessageId("CreateFont weight: always {weight}."),
+           {{"weight", Int("FONT", "cWeight", 0)}});
       }
       if (LineOf("FONT/rotate")) {
-        on(CheckText::OnParameterEscapement, {{"rotate", Int("FONT", "rotate", 0)}});
+        on(MessageId("CreateFont escapement: always {rotate} tenths of a degree."),
+           {{"rotate", Int("FONT", "rotate", 0)}});
       }
     }
     if (hooks.recordNarrow || hooks.recordWide) {
       const int32_t s = Int("FONT", "ScaleFactor", 10);
       if (s != 10) {
-        on(CheckText::OnRecordSizes, {{"scale", s}});
+        on(MessageId("CreateFontIndirect sizes: height and width x {scale}/10."), {{"scale", s}});
       }
     }
   }
 
   std::string DescribeConditions() const {
-    static const std::pair<const char*, CheckText> kNumbers[] = {
-        {"CHEIGHT", CheckText::ConditionHeight},     {"CHEIGHT2", CheckText::ConditionOrHeight},
-        {"CHEIGHT3", CheckText::ConditionOrHeight},  {"CWEIGHT", CheckText::ConditionWeight},
-        {"CWIDTH", CheckText::ConditionWidth},       {"NCHEIGHT", CheckText::ConditionHeightNot},
-        {"NCWEIGHT", CheckText::ConditionWeightNot}, {"NCWIDTH", CheckText::ConditionWidthNot}};
+    static const std::pair<const char*, const char*> kNumbers[] = {
+        {"CHEIGHT", MessageId("height {value}")},
+        {"CHEIGHT2", MessageId("or height {value}")},
+        {"CHEIGHT3", MessageId("or height {value}")},
+        {"CWEIGHT", MessageId("weight {value}")},
+        {"CWIDTH", MessageId("width {value}")},
+        {"NCHEIGHT", MessageId("height not {value}")},
+        {"NCWEIGHT", MessageId("weight not {value}")},
+        {"NCWIDTH", MessageId("width not {value}")}};
     std::string parts;
-    auto add = [&](CheckText id, const MessageArgs& args) {
-      if (!parts.empty()) parts += Say(language_, CheckText::ConditionSeparator);
-      parts += Say(language_, id, args);
+    auto add = [&](const char* english, const MessageArgs& args) {
+      if (!parts.empty()) parts += SayIn(language_, "clauses", ", ");
+      parts += Say(language_, english, args);
     };
     for (const auto& n : kNumbers) {
       const int32_t v = Int("ConditCHANGEFONT", n.first, -1);
       if (v != -1) add(n.second, {{"value", v}});
     }
     const std::string face = settings_.GetString("ConditCHANGEFONT", "FONTNAME", "-1");
-    if (face != "-1") add(CheckText::ConditionFace, {{"face", Quote(GbkToUtf8(face))}});
+    if (face != "-1") add(MessageId("face {face}"), {{"face", Quote(GbkToUtf8(face))}});
     const std::string notFace = settings_.GetString("ConditCHANGEFONT", "NFONTNAME", "-1");
-    add(CheckText::ConditionFaceNot, {{"face", Quote(GbkToUtf8(notFace))}});
+    add(MessageId("face not {face}"), {{"face", Quote(GbkToUtf8(notFace))}});
     return parts;
   }
 
@@ -778,7 +930,7 @@ class Checker {
 };
 
 std::string WithLine(const CheckFinding& f, Language language) {
-  return f.line > 0 ? Say(language, CheckText::AtLine, {{"line", f.line}, {"text", f.text}})
+  return f.line > 0 ? Say(language, "line {line}: {text}", {{"line", f.line}, {"text", f.text}})
                     : f.text;
 }
 
@@ -820,26 +972,26 @@ std::vector<HookIniKey> KnownHookIniKeys() {
 
 std::string FormatReport(const CheckReport& report, const std::string& displayPath,
                          Language language) {
-  auto say = [language](CheckText id, const MessageArgs& args = {}) {
-    return Say(language, id, args);
+  auto say = [language](const char* english, const MessageArgs& args = {}) {
+    return Say(language, english, args);
   };
-  std::string out = say(CheckText::ReportChecked, {{"path", Escaped(displayPath)}}) + "\n\n" +
-                    say(CheckText::ReportSwitchedOn) + "\n";
-  if (report.switchesOn.empty()) out += "  " + say(CheckText::ReportNothingOn) + "\n";
+  std::string out =
+      say("Checked {path}", {{"path", Escaped(displayPath)}}) + "\n\n" + say("Switched on:") + "\n";
+  if (report.switchesOn.empty()) out += "  " + SayIn(language, "report", "nothing") + "\n";
   for (const std::string& s : report.switchesOn) out += "  " + Escaped(s) + "\n";
   if (!report.switchesOff.empty()) {
     std::string keys;
     for (const std::string& s : report.switchesOff) keys += (keys.empty() ? "" : " ") + s;
-    out += say(CheckText::ReportOff, {{"keys", keys}}) + "\n";
+    out += say("Off: {keys}", {{"keys", keys}}) + "\n";
   }
   if (!report.notes.empty()) {
-    out += "\n" + say(CheckText::ReportNotes) + "\n";
+    out += "\n" + say("Notes:") + "\n";
     for (const CheckFinding& f : report.notes) out += "  " + Escaped(WithLine(f, language)) + "\n";
   }
   if (report.traps.empty()) {
-    out += "\n" + say(CheckText::ReportNoTraps) + "\n";
+    out += "\n" + say("No traps found.") + "\n";
   } else {
-    out += "\n" + say(CheckText::ReportTraps, {{"count", report.traps.size()}}) + "\n";
+    out += "\n" + say("Traps ({count}):", {{"count", report.traps.size()}}) + "\n";
     for (const CheckFinding& f : report.traps) out += "  " + Escaped(WithLine(f, language)) + "\n";
   }
   return out;
