@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "encoding/unicode.h"
+
 int32_t ScaleFontValue(int32_t value, int32_t factor, int32_t divisor) {
   // Two 32-bit values always multiply within 64 bits; C++ division truncates toward zero.
   const int64_t scaled = static_cast<int64_t>(value) * factor / divisor;
@@ -26,7 +28,7 @@ std::u16string FitWideFace(const std::u16string& text, size_t maxUnits) {
   if (text.size() <= maxUnits) return text;
   size_t end = maxUnits;
   // Never keep a high surrogate whose low half is cut away.
-  if (end > 0 && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end;
+  if (end > 0 && encoding::IsHighSurrogate(text[end - 1])) --end;
   return text.substr(0, end);
 }
 

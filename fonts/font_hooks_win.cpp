@@ -10,7 +10,7 @@
 #include "fonts/parameter_request.h"
 #include "fonts/record_request.h"
 #include "fonts/private_font.h"
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
 #include "core/log.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/log.h"
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 
 void AppendText(FontLog* log, const std::string& bytes, unsigned codePage) {
   *log += CodePageToUtf8(bytes, codePage);

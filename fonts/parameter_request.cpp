@@ -1,7 +1,7 @@
 #include "fonts/parameter_request.h"
 
+#include "encoding/code_pages.h"
 #include "fonts/font_fields.h"
-#include "settings/code_pages.h"
 #include "settings/ini_settings.h"
 
 namespace {

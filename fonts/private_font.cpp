@@ -1,6 +1,6 @@
 #include "fonts/private_font.h"
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 #include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 

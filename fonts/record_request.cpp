@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "encoding/code_pages.h"
 #include "fonts/font_fields.h"
-#include "settings/code_pages.h"
 #include "settings/hook_ini.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "encoding/code_pages.h"
 #include "proxy/export_table.h"
 #include "proxy/proxy_binding.h"
-#include "settings/code_pages.h"
 
 namespace {
 

@@ -12,6 +12,7 @@ packages=(
   libcapstone-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
   qemu-system-x86 debootstrap e2fsprogs
   clang
+  gettext python3
 )
 
 missing=()

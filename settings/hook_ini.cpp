@@ -3,7 +3,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "settings/platform.h"
+#include "encoding/platform.h"
 #include "settings/watched_file.h"
 
 const char kHookIniFileName[] = "hook.ini";

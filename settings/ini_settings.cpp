@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "settings/code_pages.h"
-#include "settings/platform.h"
+#include "encoding/code_pages.h"
+#include "encoding/platform.h"
 
 namespace {
 

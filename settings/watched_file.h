@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/platform.h"
+#include "encoding/platform.h"
 
 // The status of the file now; nothing when it cannot be queried (missing).
 std::optional<FileStamp> StatusOf(const std::string& path);

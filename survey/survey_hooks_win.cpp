@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "encoding/shift_jis.h"
 #include "survey/survey_font_guard.h"
 #include "survey/survey_record.h"
 #include "survey/survey_text_guard.h"
@@ -401,7 +402,7 @@ decltype(&MultiByteToWideChar) TrueMultiByteToWideChar = MultiByteToWideChar;
 int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCCH bytes, int length,
                                    LPWSTR wide, int wideLength) {
   if (g_block && length != 0 && wideLength != 0 &&
-      ConvertsFromShiftJis(codePage, g_block->codePage)) {
+      encoding::ReadsShiftJis(codePage, g_block->codePage)) {
     CountShiftJisConversion(g_block);
   }
   return TrueMultiByteToWideChar(codePage, flags, bytes, length, wide, wideLength);

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <map>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
+#include "encoding/shift_jis.h"
+#include "encoding/unicode.h"
 
 namespace {
 
@@ -176,17 +178,9 @@ bool IsCodeFunction(SurveyFunction function) {
          static_cast<unsigned>(SurveyFunction::GetGlyphOutlineA);
 }
 
-namespace {
-
-bool IsShiftJisLead(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-}  // namespace
-
 bool IsOneShiftJisCharacter(const char* bytes, size_t count) {
   if (count == 0 || count > 2) return false;
-  const bool lead = IsShiftJisLead(static_cast<unsigned char>(bytes[0]));
+  const bool lead = encoding::IsShiftJisLeadByte(static_cast<uint8_t>(bytes[0]));
   return count == (lead ? 2u : 1u);
 }
 
@@ -267,12 +261,6 @@ SurveySlot* BeginSurveyTextCall(SurveyHeader* header, SurveyFunction function, b
   slot->lastCode = lastCode;
   slot->oneCharacter = oneCharacter ? 1 : 0;
   return slot;
-}
-
-bool ConvertsFromShiftJis(uint32_t codePage, uint32_t ansiCodePage) {
-  constexpr uint32_t kShiftJis = 932, kAnsi = 0, kThreadAnsi = 3;  // CP_ACP, CP_THREAD_ACP
-  if (codePage == kAnsi || codePage == kThreadAnsi) return ansiCodePage == kShiftJis;
-  return codePage == kShiftJis;
 }
 
 void CountShiftJisConversion(SurveyHeader* header) {
@@ -385,7 +373,7 @@ SurveyRecord ReadSurveyBlock(const void* block, size_t size) {
       wide = wide.substr(0, wide.find(u'\0'));
       call.textCut = slot->textFullUnits > units;
       // A cut between the halves of a surrogate pair leaves half a character.
-      if (call.textCut && !wide.empty() && wide.back() >= 0xD800 && wide.back() <= 0xDBFF) {
+      if (call.textCut && !wide.empty() && encoding::IsHighSurrogate(wide.back())) {
         wide.pop_back();
       }
       call.text = WideToUtf8(wide);

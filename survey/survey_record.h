@@ -158,9 +158,6 @@ SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function);
 // the function's sample is not full. The caller adds the text, then ends it.
 SurveySlot* BeginSurveyTextCall(SurveyHeader* header, SurveyFunction function, bool oneCharacter,
                                 uint32_t bytes, uint32_t firstCode, uint32_t lastCode);
-// Whether MultiByteToWideChar(codePage) reads Shift-JIS in a process whose
-// ANSI code page is `ansiCodePage` (CP_ACP and CP_THREAD_ACP stand for it).
-bool ConvertsFromShiftJis(uint32_t codePage, uint32_t ansiCodePage);
 void CountShiftJisConversion(SurveyHeader* header);
 // Text given as UTF-16 (null: no text). Cut to kSurveyTextUnits units.
 void SetSurveyText(SurveySlot* slot, const char16_t* text, size_t units);

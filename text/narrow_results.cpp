@@ -1,11 +1,10 @@
 #include "text/narrow_results.h"
 
+#include "encoding/code_pages.h"
+#include "encoding/unicode.h"
+
 namespace text {
 namespace {
-
-constexpr unsigned kAnsiCodePage = 0;        // CP_ACP
-constexpr unsigned kThreadAnsiCodePage = 3;  // CP_THREAD_ACP
-constexpr unsigned kShiftJis = 932;
 
 bool FirstUnitOfCharacter(const DecodedText& text, size_t unit) {
   return unit == 0 || text.start[unit] != text.start[unit - 1];
@@ -56,39 +55,29 @@ int CharactersIn(const DecodedText& text, int units) {
   return characters;
 }
 
-bool ReadsShiftJis(unsigned codePage, unsigned ansiCodePage) {
-  if (codePage == kShiftJis) return true;
-  return (codePage == kAnsiCodePage || codePage == kThreadAnsiCodePage) &&
-         ansiCodePage == kShiftJis;
-}
-
 size_t ModifiedLength(const char16_t* wide, size_t length, size_t room) {
   size_t written = length;
   while (written < length + room && wide[written] != 0xFFFE) ++written;
   return written;
 }
 
-std::string EncodeForGame(const TunnelDecoder& decoder, const char16_t* wide, size_t length,
-                          WideToShiftJis shiftJis) {
+std::string EncodeForGame(const TunnelDecoder& decoder, const char16_t* wide, size_t length) {
+  const auto shiftJis = [&](size_t from, size_t to) {
+    return WideToCodePage(std::u16string(wide + from, to - from), kCodePageShiftJis);
+  };
   std::string bytes;
   size_t run = 0;  // first unit not yet encoded
   for (size_t i = 0; i < length;) {
-    char32_t c = wide[i];
-    size_t units = 1;
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && wide[i + 1] >= 0xDC00 &&
-        wide[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
-      units = 2;
-    }
+    const size_t at = i;
+    const char32_t c = encoding::NextUtf16(wide, length, &i);
     if (const uint16_t code = decoder.CodeOf(c)) {
-      bytes += shiftJis(wide + run, i - run);
+      bytes += shiftJis(run, at);
       bytes.push_back(static_cast<char>(code >> 8));
       bytes.push_back(static_cast<char>(code & 0xFF));
-      run = i + units;
+      run = i;
     }
-    i += units;
   }
-  bytes += shiftJis(wide + run, length - run);
+  bytes += shiftJis(run, length);
   return bytes;
 }
 

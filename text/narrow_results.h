@@ -29,17 +29,12 @@ void ByteExtents(const DecodedText& text, const int* unitExtents, int units, int
 // the narrow function counts a double-byte character once.
 int CharactersIn(const DecodedText& text, int units);
 
-// MultiByteToWideChar with code page 932, or the ANSI code page while that is 932.
-bool ReadsShiftJis(unsigned codePage, unsigned ansiCodePage);
-
 // DrawTextExW with DT_MODIFYSTRING writes back up to 4 units past the text,
 // into room filled with U+FFFE beforehand: the length of what it wrote.
 size_t ModifiedLength(const char16_t* wide, size_t length, size_t room);
 
 // Wide text back into the game's bytes: tunnel characters as their codes,
-// the rest through `shiftJis` (the system's code page 932), run by run.
-using WideToShiftJis = std::string (*)(const char16_t* wide, size_t length);
-std::string EncodeForGame(const TunnelDecoder& decoder, const char16_t* wide, size_t length,
-                          WideToShiftJis shiftJis);
+// the rest through code page 932, run by run.
+std::string EncodeForGame(const TunnelDecoder& decoder, const char16_t* wide, size_t length);
 
 }  // namespace text

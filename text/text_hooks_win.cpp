@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "encoding/shift_jis.h"
 #include "hookkit/hookkit.h"
 #include "text/narrow_results.h"
 #include "text/tunnel_state_win.h"
@@ -63,16 +64,6 @@ char32_t TunnelCharacterOf(UINT code) {
   return decoder ? decoder->TunnelCharacter(code) : 0;
 }
 
-std::string WideToShiftJis(const char16_t* wide, size_t length) {
-  if (length == 0) return std::string();
-  const auto* text = reinterpret_cast<LPCWSTR>(wide);
-  const int n = WideCharToMultiByte(932, 0, text, static_cast<int>(length), nullptr, 0, nullptr,
-                                    nullptr);
-  std::string bytes(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(932, 0, text, static_cast<int>(length), &bytes[0], n, nullptr, nullptr);
-  return bytes;
-}
-
 // DrawTextA and DrawTextExA: false when the call goes on unchanged.
 bool DrawDecoded(HDC dc, char* text, int count, LPRECT rect, UINT format,
                  LPDRAWTEXTPARAMS params, int* result) {
@@ -91,7 +82,7 @@ bool DrawDecoded(HDC dc, char* text, int count, LPRECT rect, UINT format,
   if (params) params->uiLengthDrawn = CharactersIn(decoded, static_cast<int>(params->uiLengthDrawn));
   if (modify) {
     const size_t written = ModifiedLength(wide.data(), decoded.wide.size(), 4);
-    const std::string bytes = EncodeForGame(*decoder, wide.data(), written, WideToShiftJis);
+    const std::string bytes = EncodeForGame(*decoder, wide.data(), written);
     std::memcpy(text, bytes.data(), bytes.size() < length + 4 ? bytes.size() : length + 4);
   }
   return true;
@@ -284,7 +275,7 @@ int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int
   static const unsigned ansiCodePage = GetACP();  // fixed while the process runs
   const TunnelDecoder* decoder = CurrentDecoder();
   if (!decoder || !bytes || (length <= 0 && length != -1) || wideLength < 0 ||
-      (wideLength > 0 && !wide) || (flags & ~handled) != 0 || !ReadsShiftJis(codePage, ansiCodePage)) {
+      (wideLength > 0 && !wide) || (flags & ~handled) != 0 || !encoding::ReadsShiftJis(codePage, ansiCodePage)) {
     return TrueMultiByteToWideChar(codePage, flags, bytes, length, wide, wideLength);
   }
   const size_t size = length == -1 ? std::strlen(bytes) + 1 : static_cast<size_t>(length);

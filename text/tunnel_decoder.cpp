@@ -2,23 +2,17 @@
 
 #include <algorithm>
 
+#include "encoding/unicode.h"
+
 namespace text {
 
-void AppendUtf16(char32_t c, std::u16string* out) {
-  if (c < 0x10000) {
-    out->push_back(static_cast<char16_t>(c));
-    return;
-  }
-  c -= 0x10000;
-  out->push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-  out->push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-}
+using encoding::IsShiftJisLeadByte;
 
 TunnelDecoder::TunnelDecoder(const std::vector<TableEntry>& entries, ShiftJisSource shiftJis)
     : pairs_(static_cast<size_t>(kLastLead - kFirstLead + 1) * 256, kSplit) {
   for (unsigned b = 0; b < 256; ++b) {
     const char byte = static_cast<char>(b);
-    const ShiftJisUnit got = shiftJis(&byte, 1);
+    const encoding::ShiftJisUnit got = shiftJis(&byte, 1);
     // A lone byte gives one unit; a lead byte alone may give none.
     singles_[b] = got.units == 0 ? kSplit : (got.unit | (got.valid ? 0 : kInvalid));
   }
@@ -26,7 +20,7 @@ TunnelDecoder::TunnelDecoder(const std::vector<TableEntry>& entries, ShiftJisSou
     if (!IsShiftJisLeadByte(static_cast<uint8_t>(lead))) continue;
     for (unsigned trail = 0; trail < 256; ++trail) {
       const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      const ShiftJisUnit got = shiftJis(pair, 2);
+      const encoding::ShiftJisUnit got = shiftJis(pair, 2);
       if (got.units != 1) continue;  // read as two bytes: stays kSplit
       pairs_[(lead - kFirstLead) * 256 + trail] = got.unit | (got.valid ? 0 : kInvalid);
     }
@@ -43,7 +37,7 @@ TunnelDecoder::TunnelDecoder(const std::vector<TableEntry>& entries, ShiftJisSou
 bool TunnelDecoder::HasTunnelCode(const char* bytes, size_t length) const {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes);
   for (size_t i = 0; i + 1 < length; ++i) {
-    if (!LeadByte(b[i])) continue;
+    if (!IsShiftJisLeadByte(b[i])) continue;
     const uint32_t pair = Pair(b[i], b[i + 1]);
     if (pair & kTunnel) return true;
     if (!(pair & kSplit)) ++i;
@@ -55,21 +49,24 @@ void TunnelDecoder::Decode(const char* bytes, size_t length, DecodedText* out) c
   const auto* b = reinterpret_cast<const uint8_t*>(bytes);
   out->wide.clear();
   out->start.clear();
-  out->invalid = false;
+  out->firstBad = std::string::npos;
   out->wide.reserve(length);
   out->start.reserve(length + 1);
   for (size_t i = 0; i < length;) {
+    const bool lead = IsShiftJisLeadByte(b[i]);
     uint32_t slot = kSplit;
-    if (LeadByte(b[i]) && i + 1 < length) slot = Pair(b[i], b[i + 1]);
+    if (lead && i + 1 < length) slot = Pair(b[i], b[i + 1]);
     size_t used = 2;
     if (slot & kSplit) {
       slot = singles_[b[i]];
       used = 1;
     }
-    out->invalid = out->invalid || (slot & kInvalid);
+    // A lead byte on its own was read apart from its trail, or cut off.
+    const bool bad = (slot & (kInvalid | kSplit)) != 0 || (lead && used == 1);
+    if (bad && out->firstBad == std::string::npos) out->firstBad = i;
     const size_t before = out->wide.size();
     if (slot & kTunnel) {
-      AppendUtf16(slot & kCharacter, &out->wide);
+      encoding::AppendUtf16(slot & kCharacter, &out->wide);
     } else if (!(slot & kSplit)) {
       out->wide.push_back(static_cast<char16_t>(slot & 0xFFFF));
     }
@@ -87,7 +84,7 @@ size_t TunnelDecoder::DecodeUnits(const char* bytes, size_t length, char16_t* ou
   bool apart = false;
   for (size_t i = 0; i < length;) {
     uint32_t slot = kSplit;
-    if (LeadByte(b[i]) && i + 1 < length) {
+    if (IsShiftJisLeadByte(b[i]) && i + 1 < length) {
       slot = Pair(b[i], b[i + 1]);
       apart = apart || (slot & kSplit);
     }
@@ -100,11 +97,8 @@ size_t TunnelDecoder::DecodeUnits(const char* bytes, size_t length, char16_t* ou
     seen |= slot;
     if (slot & kTunnel) {
       const char32_t c = slot & kCharacter;
-      if (c >= 0x10000) {
-        if (units + 2 <= room) {
-          out[units] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-          out[units + 1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
+      if (encoding::Utf16Units(c) == 2) {
+        if (units + 2 <= room) encoding::PutUtf16(c, out + units);
         units += 2;
         continue;
       }

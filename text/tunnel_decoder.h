@@ -1,26 +1,23 @@
 #pragma once
-// How the library reads the game's bytes: code page 932 plus the tunnel
-// table, in one flat table built once per table file, so that a text call
-// decodes without calling the system and tells at once whether its bytes
-// hold a tunnel code at all.
+// How the game's bytes are read: code page 932 plus the tunnel table, in one
+// flat table built once per table file, so that a text call decodes without
+// calling the system and tells at once whether its bytes hold a tunnel code
+// at all. The library's hooks and typeferry-text's decode and check all read
+// through it.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "encoding/shift_jis.h"
 #include "text/tunnel_table.h"
 
 namespace text {
 
-// What the system's code page 932 makes of one byte or one lead:trail pair
-// on its own (MultiByteToWideChar(932) on Windows).
-struct ShiftJisUnit {
-  size_t units = 0;      // UTF-16 units it gives: 1, or 2 when a pair is read as two bytes
-  char16_t unit = 0;     // the first of them
-  bool valid = false;    // accepted with MB_ERR_INVALID_CHARS
-};
-using ShiftJisSource = ShiftJisUnit (*)(const char* bytes, size_t length);
+// Code page 932 as the system reads one byte or pair: encoding::ProbeShiftJis
+// (a stricter one for the tools).
+using ShiftJisSource = encoding::ShiftJisUnit (*)(const char* bytes, size_t length);
 
 // The game's text decoded: UTF-16 units and, for each, the offset of the first
 // byte of the character it belongs to (start.size() == wide.size() + 1, the
@@ -28,7 +25,10 @@ using ShiftJisSource = ShiftJisUnit (*)(const char* bytes, size_t length);
 struct DecodedText {
   std::u16string wide;
   std::vector<uint32_t> start;
-  bool invalid = false;  // some byte or pair that code page 932 rejects
+  // The offset of the first byte or pair that code page 932 rejects or reads
+  // apart (a lead byte whose trail it refuses, or that ends the text); npos
+  // when there is none. The tools stop there; the hooks draw on.
+  size_t firstBad = std::string::npos;
 };
 
 // What a decoding met besides plain characters.
@@ -36,11 +36,6 @@ struct DecodeNotes {
   bool tunnel = false;   // a code of the table
   bool unusual = false;  // a byte or pair code page 932 rejects, or reads apart
 };
-
-// Shift-JIS lead bytes (81-9F, E0-FC), for the decoding loops.
-inline bool LeadByte(uint8_t b) {
-  return static_cast<uint8_t>(b - 0x81) <= 0x1E || static_cast<uint8_t>(b - 0xE0) <= 0x1C;
-}
 
 class TunnelDecoder {
  public:
@@ -77,8 +72,5 @@ class TunnelDecoder {
   uint32_t singles_[256] = {};
   std::vector<uint64_t> codes_;    // character << 16 | code, sorted
 };
-
-// A character as UTF-16 (one unit, or a surrogate pair).
-void AppendUtf16(char32_t c, std::u16string* out);
 
 }  // namespace text

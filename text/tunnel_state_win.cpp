@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/log.h"
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 #include "settings/watched_file.h"
 #include "text/tunnel_settings.h"
 
@@ -52,7 +52,7 @@ void Read(TableWatch& watch) {
   }
   const bool changed = !watch.lastLine.empty();
   // The decoder it replaces stays: a text call may be decoding with it.
-  const TunnelDecoder* decoder = new TunnelDecoder(table.entries, ShiftJisBySystem);
+  const TunnelDecoder* decoder = new TunnelDecoder(table.entries, encoding::ProbeShiftJis);
   Say(watch, TableLoadedLine(watch.shownPath, table.entries.size(), changed));
   g_decoder.store(decoder);
   watch.bytes = bytes;
@@ -78,19 +78,6 @@ std::u16string GameFolder() {
 }  // namespace
 
 const TunnelDecoder* CurrentDecoder() { return g_decoder.load(std::memory_order_acquire); }
-
-ShiftJisUnit ShiftJisBySystem(const char* bytes, size_t length) {
-  wchar_t wide[4];
-  ShiftJisUnit unit;
-  const int got = MultiByteToWideChar(932, 0, bytes, static_cast<int>(length), wide, 4);
-  if (got > 0) {
-    unit.units = static_cast<size_t>(got);
-    unit.unit = static_cast<char16_t>(wide[0]);
-  }
-  unit.valid =
-      MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(length), wide, 4) > 0;
-  return unit;
-}
 
 void StartTunnelTable(const IniSettings& settings) {
   const std::string setting = TableSetting(settings);  // GBK, as hook.ini's values are

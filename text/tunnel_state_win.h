@@ -21,7 +21,4 @@ const TunnelDecoder* CurrentDecoder();
 // table it reads when that status changed.
 void StartTunnelTable(const IniSettings& settings);
 
-// Code page 932 as the system reads one byte or pair (MultiByteToWideChar).
-ShiftJisUnit ShiftJisBySystem(const char* bytes, size_t length);
-
 }  // namespace text

@@ -2,11 +2,10 @@
 
 #include <map>
 
-namespace text {
+#include "encoding/shift_jis.h"
+#include "encoding/unicode.h"
 
-bool IsShiftJisLeadByte(uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+namespace text {
 
 namespace {
 
@@ -54,7 +53,7 @@ CodePool PoolOf(uint16_t code) {
   const uint8_t lead = static_cast<uint8_t>(code >> 8);
   const uint8_t trail = static_cast<uint8_t>(code & 0xFF);
   if (lead >= 0xF0 && lead <= 0xF9 && IsUserTrail(trail)) return CodePool::User;
-  if (IsShiftJisLeadByte(lead) && IsLowTrail(trail)) return CodePool::Low;
+  if (encoding::IsShiftJisLeadByte(lead) && IsLowTrail(trail)) return CodePool::Low;
   return CodePool::None;
 }
 
@@ -68,56 +67,6 @@ std::vector<uint16_t> PoolCodes(CodePool pool) {
     if (PoolOf(static_cast<uint16_t>(code)) == pool) codes.push_back(static_cast<uint16_t>(code));
   }
   return codes;
-}
-
-void AppendUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-bool NextUtf8(std::string_view bytes, size_t* pos, char32_t* c) {
-  const size_t at = *pos;
-  if (at >= bytes.size()) return false;
-  const uint8_t first = static_cast<uint8_t>(bytes[at]);
-  size_t length;
-  char32_t value;
-  char32_t smallest;
-  if (first < 0x80) {
-    *c = first;
-    *pos = at + 1;
-    return true;
-  } else if (first >= 0xC2 && first <= 0xDF) {
-    length = 2, value = first & 0x1F, smallest = 0x80;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3, value = first & 0x0F, smallest = 0x800;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4, value = first & 0x07, smallest = 0x10000;
-  } else {
-    return false;
-  }
-  if (bytes.size() - at < length) return false;
-  for (size_t i = 1; i < length; ++i) {
-    const uint8_t next = static_cast<uint8_t>(bytes[at + i]);
-    if ((next & 0xC0) != 0x80) return false;
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-  *c = value;
-  *pos = at + length;
-  return true;
 }
 
 TableReadResult ReadTable(std::string_view bytes) {
@@ -145,11 +94,7 @@ TableReadResult ReadTable(std::string_view bytes) {
       }
       continue;
     }
-    size_t check = 0;
-    char32_t ignored;
-    while (check < line.size()) {
-      if (!NextUtf8(line, &check, &ignored)) return Failure(TableError::NotUtf8, number);
-    }
+    if (encoding::ValidUtf8Prefix(line) != line.size()) return Failure(TableError::NotUtf8, number);
     if (line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#') continue;
 
     // XXYY=c
@@ -162,7 +107,7 @@ TableReadResult ReadTable(std::string_view bytes) {
     }
     size_t pos = 5;
     char32_t character;
-    if (!NextUtf8(line, &pos, &character) || pos != line.size()) {
+    if (!encoding::NextUtf8(line, &pos, &character) || pos != line.size()) {
       return Failure(TableError::BadLine, number);
     }
     if (PoolOf(static_cast<uint16_t>(code)) == CodePool::None) {
@@ -187,36 +132,62 @@ TableReadResult ReadTable(std::string_view bytes) {
   return result;
 }
 
-std::string DescribeTableError(const TableReadResult& result) {
-  const std::string at = "line " + std::to_string(result.line) + ": ";
-  const std::string first = "line " + std::to_string(result.otherLine);
-  switch (result.error) {
+namespace {
+
+// Marks an English text as a message the tools translate (po/*.po).
+constexpr const char* MessageId(const char* english) { return english; }
+
+}  // namespace
+
+const char* TableErrorText(TableError error) {
+  switch (error) {
     case TableError::None:
       return "";
     case TableError::NotATable:
-      return at + "not a typeferry-text table (its first line must be \"" + TableFirstLine().substr(
-                      0, TableFirstLine().size() - 1) + "\")";
+      return MessageId(
+          "line {line}: not a typeferry-text table (its first line must be \"{first}\")");
     case TableError::NewerFormat:
-      return at + "a table of version " + std::to_string(result.version) +
-             ", newer than this program knows (" + std::to_string(kTableFormatVersion) +
-             "): use a newer TypeFerry";
+      return MessageId(
+          "line {line}: a table of version {version}, newer than this program knows ({known}): use "
+          "a newer TypeFerry");
     case TableError::NotUtf8:
-      return at + "not UTF-8 text";
+      return MessageId("line {line}: not UTF-8 text");
     case TableError::BadLine:
-      return at + "not a code in four hex digits, '=' and one character";
+      return MessageId("line {line}: not a code in four hex digits, '=' and one character");
     case TableError::NotATunnelCode:
-      return at + "the code is not a tunnel code (F040-F9FC, or a lead byte with a trail byte "
-                  "01-3F)";
+      return MessageId(
+          "line {line}: the code is not a tunnel code (F040-F9FC, or a lead byte with a trail byte "
+          "01-3F)");
     case TableError::BadCharacter:
-      return at + "a control character cannot be tunnelled";
+      return MessageId("line {line}: a control character cannot be tunnelled");
     case TableError::CodeTwice:
-      return at + "this code already stands for another character on " + first;
+      return MessageId(
+          "line {line}: this code already stands for another character on line {other}");
     case TableError::CharacterTwice:
-      return at + "this character already has a code on " + first;
+      return MessageId("line {line}: this character already has a code on line {other}");
     case TableError::LineTwice:
-      return at + "the same code and character as " + first;
+      return MessageId("line {line}: the same code and character as line {other}");
   }
-  return at + "unreadable";
+  return MessageId("line {line}: unreadable");
+}
+
+std::vector<std::pair<const char*, std::string>> TableErrorValues(const TableReadResult& result) {
+  const std::string first = TableFirstLine();
+  return {{"line", std::to_string(result.line)},
+          {"other", std::to_string(result.otherLine)},
+          {"first", first.substr(0, first.size() - 1)},
+          {"version", std::to_string(result.version)},
+          {"known", std::to_string(kTableFormatVersion)}};
+}
+
+std::string DescribeTableError(const TableReadResult& result) {
+  std::string text = TableErrorText(result.error);
+  for (const auto& value : TableErrorValues(result)) {
+    const std::string name = std::string("{") + value.first + "}";
+    const size_t at = text.find(name);
+    if (at != std::string::npos) text.replace(at, name.size(), value.second);
+  }
+  return text;
 }
 
 std::string TableFirstLine() {
@@ -228,7 +199,7 @@ std::string FormatTableEntry(const TableEntry& entry) {
   std::string line;
   for (int shift = 12; shift >= 0; shift -= 4) line.push_back(kHex[(entry.code >> shift) & 0xF]);
   line.push_back('=');
-  AppendUtf8(entry.character, &line);
+  encoding::AppendUtf8(entry.character, &line);
   line.push_back('\n');
   return line;
 }
@@ -250,18 +221,6 @@ std::string GrowTable(std::string_view existing, const std::vector<TableEntry>& 
     grown += line;
   }
   return grown;
-}
-
-DecodeTable::DecodeTable() : slots_(kSlots, 0) {}
-
-DecodeTable::DecodeTable(const std::vector<TableEntry>& entries) : DecodeTable() {
-  for (const TableEntry& entry : entries) {
-    const uint8_t lead = static_cast<uint8_t>(entry.code >> 8);
-    if (lead < kFirstLead || lead > kLastLead) continue;
-    char32_t& slot = slots_[static_cast<size_t>(lead - kFirstLead) * 256 + (entry.code & 0xFF)];
-    if (slot == 0) ++entries_;
-    slot = entry.character;
-  }
 }
 
 }  // namespace text

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "settings/hook_ini_schema.h"
@@ -27,9 +28,6 @@ constexpr int kTableFormatVersion = 1;
 // has the same words with a larger number.
 constexpr char kTableFirstLinePrefix[] = "# typeferry-text table ";
 inline constexpr const char* kDefaultTableFileName = HookIniRow("TEXT", "TABLE").text;
-
-// Shift-JIS lead bytes: 81-9F and E0-FC.
-bool IsShiftJisLeadByte(uint8_t byte);
 
 // The two pools of tunnel codes, in the order the encoder takes them.
 //   User: the user-defined area F040-F9FC (trail 40-7E, 80-FC), 1,880 codes,
@@ -81,6 +79,11 @@ struct TableReadResult {
 // Reads a whole table file. Stops at the first error.
 TableReadResult ReadTable(std::string_view bytes);
 
+// An error in English, its values written {line}, {other}, {first},
+// {version} and {known}: the message the tools translate.
+const char* TableErrorText(TableError error);
+// The values of the error's placeholders.
+std::vector<std::pair<const char*, std::string>> TableErrorValues(const TableReadResult& result);
 // One line of English for an error, with its line number ("line 7: ...").
 std::string DescribeTableError(const TableReadResult& result);
 
@@ -93,36 +96,5 @@ std::string FormatTableEntry(const TableEntry& entry);
 // with the line end the file already uses. Empty `existing`: a new table,
 // first line included.
 std::string GrowTable(std::string_view existing, const std::vector<TableEntry>& added);
-
-// The table as the library decodes with it: one slot per possible double-byte
-// code (lead 81-FC, any trail), 0 where the code is not in the table. 124 x 256
-// slots of 4 bytes: 124 KiB, a fixed size whatever the table holds.
-class DecodeTable {
- public:
-  DecodeTable();
-  explicit DecodeTable(const std::vector<TableEntry>& entries);
-  // The character of the code lead:trail, or 0.
-  char32_t Find(uint8_t lead, uint8_t trail) const {
-    if (lead < kFirstLead || lead > kLastLead) return 0;
-    return slots_[static_cast<size_t>(lead - kFirstLead) * 256 + trail];
-  }
-  size_t size() const { return entries_; }
-  // The bytes the table holds: the object and its slots as allocated.
-  size_t MemoryBytes() const { return sizeof *this + slots_.capacity() * sizeof(char32_t); }
-
- private:
-  static constexpr uint8_t kFirstLead = 0x81;
-  static constexpr uint8_t kLastLead = 0xFC;
-  static constexpr size_t kSlots = (kLastLead - kFirstLead + 1) * 256;
-  std::vector<char32_t> slots_;
-  size_t entries_ = 0;
-};
-
-// UTF-8 helpers the table and its users share.
-// Appends the UTF-8 bytes of a scalar value.
-void AppendUtf8(char32_t c, std::string* out);
-// Decodes one scalar value at `bytes[*pos]` and moves past it; false (pos
-// unchanged) for a malformed, overlong or surrogate sequence.
-bool NextUtf8(std::string_view bytes, size_t* pos, char32_t* c);
 
 }  // namespace text

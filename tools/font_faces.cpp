@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "text/tunnel_table.h"
+#include "encoding/unicode.h"
 
 namespace fontfile {
 
@@ -74,17 +74,11 @@ std::string NameText(std::string_view raw, uint32_t platform) {
     }
     return out;
   }
-  for (size_t i = 0; i + 1 < raw.size(); i += 2) {
-    char32_t unit = U16(raw, i);
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < raw.size()) {
-      const char32_t low = U16(raw, i + 2);
-      if (low >= 0xDC00 && low < 0xE000) {
-        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-    }
-    if (unit >= 0xD800 && unit < 0xE000) continue;
-    text::AppendUtf8(unit, &out);
+  std::u16string wide;
+  for (size_t i = 0; i + 1 < raw.size(); i += 2) wide.push_back(static_cast<char16_t>(U16(raw, i)));
+  for (size_t i = 0; i < wide.size();) {
+    const char32_t c = encoding::NextUtf16(wide.data(), wide.size(), &i);
+    if (!encoding::IsSurrogate(c)) encoding::AppendUtf8(c, &out);
   }
   return out;
 }

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 #include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/log.h"
+#include "encoding/platform.h"
 #include "settings/ini_settings.h"
-#include "settings/platform.h"
 
 namespace {
 

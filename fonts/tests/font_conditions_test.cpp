@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 #include "settings/ini_settings.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "encoding/platform.h"
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
-#include "settings/platform.h"
 
 TEST(FontHookGuard, OnlyTheOutermostHookOfAThreadRewrites) {
   {

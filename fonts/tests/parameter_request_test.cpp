@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "encoding/code_pages.h"
 #include "fonts/tests/settings_text.h"
-#include "settings/code_pages.h"
 #include "settings/ini_settings.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
+#include "encoding/code_pages.h"
 #include "fonts/tests/settings_text.h"
-#include "settings/code_pages.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "encoding/platform.h"
 #include "settings/ini_settings.h"
-#include "settings/platform.h"
 
 namespace {
 

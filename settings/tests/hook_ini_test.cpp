@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "encoding/platform.h"
 #include "settings/ini_settings.h"
-#include "settings/platform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 
 namespace {
 

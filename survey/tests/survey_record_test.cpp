@@ -297,14 +297,6 @@ TEST(SurveyRecord, OneShiftJisCharacterIsOneByteOrALeadByteAndItsTrail) {
   EXPECT_EQ(CodeOfBytes("\x82\xA0", 2), 0x82A0u);
   EXPECT_EQ(CodeOfBytes("A", 1), 0x41u);
   EXPECT_EQ(CodeOfBytes("ABC", 3), 0u);
-
-  // MultiByteToWideChar reads Shift-JIS when told 932, or the ANSI code page while that is 932.
-  EXPECT_TRUE(ConvertsFromShiftJis(932, 1252));
-  EXPECT_TRUE(ConvertsFromShiftJis(0, 932));  // CP_ACP
-  EXPECT_TRUE(ConvertsFromShiftJis(3, 932));  // CP_THREAD_ACP
-  EXPECT_FALSE(ConvertsFromShiftJis(0, 936));
-  EXPECT_FALSE(ConvertsFromShiftJis(65001, 932));
-  EXPECT_FALSE(ConvertsFromShiftJis(936, 932));
 }
 
 // As the text hooks record a call: counted always, a slot while the sample lasts.

@@ -3,7 +3,7 @@
 floor, or a feature includes another feature.
 
 Floors, lowest first:
-  bottom    core/, settings/, hookkit/   know no feature
+  bottom    core/, encoding/, settings/, hookkit/   know no feature
   features  fonts/, window/, relaunch/, playtime/, survey/, text/, proxy/   know the bottom,
             not each other
   top       startup/ (the library entry), tools/    know what they need below
@@ -16,7 +16,7 @@ import re
 import sys
 import tempfile
 
-FLOORS = {"core": 0, "settings": 0, "hookkit": 0,
+FLOORS = {"core": 0, "encoding": 0, "settings": 0, "hookkit": 0,
           "fonts": 1, "window": 1, "relaunch": 1, "playtime": 1, "survey": 1, "text": 1, "proxy": 1,
           "startup": 2, "tools": 2}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
@@ -77,14 +77,17 @@ def self_test():
             with open(os.path.join(root, rel), "w") as f:
                 f.write(text)
         write("core/log.h", "#pragma once\n")
-        write("settings/hook_ini.cpp", '#include "core/log.h"\n#include "settings/hook_ini.h"\n')
+        write("settings/hook_ini.cpp", '#include "core/log.h"\n#include "encoding/code_pages.h"\n'
+              '#include "settings/hook_ini.h"\n')
+        write("encoding/shift_jis.cpp", '#include "encoding/unicode.h"\n#include "text/tunnel_decoder.h"\n')
         write("fonts/hooks.cpp", '#include "settings/hook_ini.h"\n#include "startup/plan.h"\n')
         write("window/title.cpp", '#include "fonts/hooks.h"\n')
         write("startup/plan.cpp", '#include "fonts/hooks.h"\n#include "window/title.h"\n')
         write("tests/game.cpp", '#include "startup/plan.h"\n')
         write("fonts/CMakeLists.txt", "target_link_libraries(tf_fonts PUBLIC tf_settings tf_startup)\n")
         got = problems(root)
-        want = ["fonts/CMakeLists.txt: tf_fonts links tf_startup",
+        want = ["encoding/shift_jis.cpp:2: encoding/ includes text/",
+                "fonts/CMakeLists.txt: tf_fonts links tf_startup",
                 "fonts/hooks.cpp:2: fonts/ includes startup/",
                 "window/title.cpp:1: window/ includes fonts/"]
         if sorted(got) != want:

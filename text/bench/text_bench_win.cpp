@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "encoding/shift_jis.h"
 #include "text/tunnel_decoder.h"
 #include "text/tunnel_state_win.h"
 
@@ -43,8 +44,6 @@ std::string ReadAll(const char* path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The script's lines run together and cut to 200 bytes at a character's end
 // (an ASCII blank makes up for a cut double-byte character).
 std::string Line200(const std::string& script) {
@@ -54,7 +53,7 @@ std::string Line200(const std::string& script) {
   }
   std::string line;
   for (size_t i = 0; i < joined.size() && line.size() < 200;) {
-    const size_t n = Lead(static_cast<unsigned char>(joined[i])) ? 2 : 1;
+    const size_t n = encoding::IsShiftJisLeadByte(static_cast<uint8_t>(joined[i])) ? 2 : 1;
     if (line.size() + n > 200) break;
     line += joined.substr(i, n);
     i += n;
@@ -136,7 +135,7 @@ int main() {
   // codes), before the library hooks this program's conversions.
   const text::TableReadResult read = text::ReadTable(table);
   double buildStart = Now();
-  const text::TunnelDecoder decoder(read.entries, text::ShiftJisBySystem);
+  const text::TunnelDecoder decoder(read.entries, encoding::ProbeShiftJis);
   const double buildSeconds = Now() - buildStart;
   std::vector<text::TableEntry> full;
   char32_t next = 0x4E00;
@@ -144,13 +143,15 @@ int main() {
     for (uint16_t c : text::PoolCodes(pool)) full.push_back({c, next++});
   }
   buildStart = Now();
-  const text::TunnelDecoder fullDecoder(full, text::ShiftJisBySystem);
+  const text::TunnelDecoder fullDecoder(full, encoding::ProbeShiftJis);
   const double fullBuildSeconds = Now() - buildStart;
   // The first tunnel code of the line, and its character.
   std::string code;
-  for (size_t i = 0; i + 1 < line.size() && code.empty(); i += Lead(line[i]) ? 2 : 1) {
+  for (size_t i = 0; i + 1 < line.size() && code.empty();) {
+    const bool lead = encoding::IsShiftJisLeadByte(static_cast<uint8_t>(line[i]));
     const UINT c = static_cast<unsigned char>(line[i]) << 8 | static_cast<unsigned char>(line[i + 1]);
-    if (Lead(line[i]) && decoder.TunnelCharacter(c)) code = line.substr(i, 2);
+    if (lead && decoder.TunnelCharacter(c)) code = line.substr(i, 2);
+    i += lead ? 2 : 1;
   }
   if (code.empty()) {
     std::fprintf(stderr, "no tunnel code in the script's first 200 bytes\n");

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "encoding/shift_jis.h"
+#include "text/tunnel_decoder.h"
 #include "text/tunnel_table.h"
 
 namespace {
@@ -75,11 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     break;
   }
 
-  // The flat table finds each of them.
-  const text::DecodeTable table(read.entries);
-  Require(table.size() == read.entries.size());
+  // The decoder finds each of them.
+  const text::TunnelDecoder decoder(read.entries, encoding::ProbeShiftJis);
+  Require(decoder.size() == read.entries.size());
   for (const text::TableEntry& e : read.entries) {
-    Require(table.Find(static_cast<uint8_t>(e.code >> 8), e.code & 0xFF) == e.character);
+    Require(decoder.TunnelCharacter(e.code) == e.character);
   }
   return 0;
 }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "encoding/shift_jis.h"
 #include "text/narrow_results.h"
-#include "text/tests/shift_jis_iconv.h"
 
 namespace text {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 const std::vector<TableEntry> kEntries = {{0xF040, U'你'}, {0x8131, U'们'}, {0xF041, U'\U00020000'}};
 
 const TunnelDecoder& Decoder() {
-  static const TunnelDecoder decoder(kEntries, text_test::ShiftJisByIconv);
+  static const TunnelDecoder decoder(kEntries, encoding::ProbeShiftJis);
   return decoder;
 }
 
@@ -29,7 +29,7 @@ TEST(TunnelDecoder, DecodesCodePage932AndTheTableWithEachUnitsFirstByte) {
   const DecodedText text = Decoded("A\x82\xA0\xF0\x40\x81\x31\xB1\xF0\x41");
   EXPECT_EQ(text.wide, u"A\u3042\u4F60\u4EEC\uFF71\U00020000");
   EXPECT_EQ(text.start, (std::vector<uint32_t>{0, 1, 3, 5, 7, 8, 8, 10}));
-  EXPECT_FALSE(text.invalid);
+  EXPECT_EQ(text.firstBad, std::string::npos);
 }
 
 TEST(TunnelDecoder, DecodesStraightIntoABufferAndNotesWhatItMet) {
@@ -99,27 +99,43 @@ TEST(TunnelDecoder, TellsCodesAndCharactersBothWays) {
   EXPECT_EQ(Decoder().TunnelCharacter(0x82A0), 0u);  // あ: code page 932's own
   EXPECT_EQ(Decoder().TunnelCharacter(0xF042), 0u);  // not in the table
   EXPECT_EQ(Decoder().TunnelCharacter(0x41), 0u);
+  EXPECT_EQ(Decoder().TunnelCharacter(0xFD01), 0u);  // FD is no lead byte
   EXPECT_EQ(Decoder().CodeOf(U'们'), 0x8131);
   EXPECT_EQ(Decoder().CodeOf(U'\U00020000'), 0xF041);
   EXPECT_EQ(Decoder().CodeOf(U'あ'), 0);
   EXPECT_EQ(Decoder().size(), 3u);
 }
 
-TEST(TunnelDecoder, MarksWhatCodePage932Rejects) {
-  EXPECT_TRUE(Decoded("\x82\x20").invalid);
-  EXPECT_FALSE(Decoded("\xF0\x40 \x82\xA0").invalid);
+// The tools stop at the first byte code page 932 rejects; the hooks draw on.
+TEST(TunnelDecoder, NamesTheFirstByteCodePage932Rejects) {
+  const struct {
+    std::string bytes;
+    size_t firstBad;
+  } cases[] = {
+      {"\xF0\x40 \x82\xA0", std::string::npos},
+      {"\x82\x20", 0},                  // a pair read apart
+      {"A\x82\xA0\x81\x7F\x82\x20", 3},  // no character there; the first of two
+      {"ab\x82", 2},                     // a lead byte cut off
+      {"\xF0\x40\x81\x32", 2},          // a low-pool code the table lacks
+      {"", std::string::npos},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decoded(c.bytes).firstBad, c.firstBad) << c.bytes;
 }
 
-TEST(TunnelDecoder, AFullTableStaysWithin256KiB) {
+TEST(TunnelDecoder, AFullTableStaysWithin256KiBAndFindsEveryCode) {
   std::vector<TableEntry> entries;
   char32_t c = 0x4E00;
   for (CodePool pool : {CodePool::User, CodePool::Low}) {
     for (uint16_t code : PoolCodes(pool)) entries.push_back({code, c++});
   }
-  const TunnelDecoder full(entries, text_test::ShiftJisByIconv);
+  const TunnelDecoder full(entries, encoding::ProbeShiftJis);
   EXPECT_EQ(full.size(), kUserPoolSize + kLowPoolSize);
   EXPECT_LE(full.MemoryBytes(), 256u * 1024);
-  EXPECT_EQ(full.TunnelCharacter(0xFC3F), c - 1);
+  for (const TableEntry& e : entries) {
+    ASSERT_EQ(full.TunnelCharacter(e.code), e.character) << std::hex << e.code;
+    ASSERT_EQ(full.CodeOf(e.character), e.code) << std::hex << e.code;
+  }
+  EXPECT_EQ(full.TunnelCharacter(0x824F), 0u);
 }
 
 TEST(NarrowResults, AdvancesPerByteBecomeAdvancesPerUnit) {
@@ -150,22 +166,13 @@ TEST(NarrowResults, FitsAndExtentsPerUnitBecomePerByte) {
   EXPECT_EQ(CharactersIn(text, 3), 3);
 }
 
-TEST(NarrowResults, CodePagesThatReadShiftJis) {
-  EXPECT_TRUE(ReadsShiftJis(932, 1252));
-  EXPECT_TRUE(ReadsShiftJis(0, 932));      // CP_ACP
-  EXPECT_TRUE(ReadsShiftJis(3, 932));      // CP_THREAD_ACP
-  EXPECT_FALSE(ReadsShiftJis(0, 936));
-  EXPECT_FALSE(ReadsShiftJis(1, 932));     // CP_OEMCP
-  EXPECT_FALSE(ReadsShiftJis(65001, 932));
-}
-
 TEST(NarrowResults, ModifiedStringsGoBackIntoTheGamesBytes) {
   const char16_t written[] = {u'A', u'\u4F60', u'.', u'.', u'.', 0, 0xFFFE};
   EXPECT_EQ(ModifiedLength(written, 2, 4), 6u);
   const char16_t untouched[] = {u'A', u'B', 0xFFFE, 0xFFFE, 0xFFFE, 0xFFFE};
   EXPECT_EQ(ModifiedLength(untouched, 2, 4), 2u);
   const std::u16string wide = u"A\u4F60\u3042\U00020000\u4EEC.";
-  EXPECT_EQ(EncodeForGame(Decoder(), wide.data(), wide.size(), text_test::WideToShiftJisByIconv),
+  EXPECT_EQ(EncodeForGame(Decoder(), wide.data(), wide.size()),
             "A\xF0\x40\x82\xA0\xF0\x41\x81\x31.");
 }
 

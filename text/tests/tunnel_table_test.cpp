@@ -126,58 +126,5 @@ TEST(TunnelTableWrite, GrowsAtTheEndInTheFilesOwnLineEnds) {
   EXPECT_EQ(GrowTable("# typeferry-text table 1\n", {}), "# typeferry-text table 1\n");
 }
 
-TEST(DecodeTable, FindsEveryCodeOfBothPoolsAndNothingElse) {
-  std::vector<TableEntry> entries;
-  char32_t next = 0x4E00;
-  for (CodePool pool : {CodePool::User, CodePool::Low}) {
-    for (uint16_t code : PoolCodes(pool)) entries.push_back({code, next++});
-  }
-  const DecodeTable table(entries);
-  EXPECT_EQ(table.size(), kUserPoolSize + kLowPoolSize);
-  // A fixed size whatever the table holds, and within 256 KiB.
-  EXPECT_LE(table.MemoryBytes(), 256u * 1024);
-  EXPECT_EQ(table.MemoryBytes(), DecodeTable().MemoryBytes());
-  for (const TableEntry& e : entries) {
-    EXPECT_EQ(table.Find(e.code >> 8, e.code & 0xFF), e.character);
-  }
-  EXPECT_EQ(table.Find(0x82, 0x4F), 0u);
-  EXPECT_EQ(table.Find(0x41, 0x01), 0u);
-  EXPECT_EQ(table.Find(0xFD, 0x01), 0u);
-  EXPECT_EQ(DecodeTable().Find(0xF0, 0x40), 0u);
-}
-
-TEST(Utf8, DecodesOnlyWellFormedScalarValues) {
-  struct Case {
-    std::string bytes;
-    bool ok;
-    char32_t value;
-  } cases[] = {
-      {"A", true, U'A'},
-      {"\xC3\xA9", true, U'é'},
-      {"\xE4\xBD\xA0", true, U'你'},
-      {"\xF4\x8F\xBF\xBF", true, char32_t{0x10FFFF}},
-      {"\xC0\xAF", false, 0},          // overlong
-      {"\xE0\x80\xAF", false, 0},      // overlong
-      {"\xED\xA0\x80", false, 0},      // surrogate
-      {"\xF4\x90\x80\x80", false, 0},  // beyond U+10FFFF
-      {"\xE4\xBD", false, 0},          // cut short
-      {"\x80", false, 0},
-  };
-  for (const Case& c : cases) {
-    size_t pos = 0;
-    char32_t value = 0;
-    EXPECT_EQ(NextUtf8(c.bytes, &pos, &value), c.ok) << c.bytes;
-    if (c.ok) {
-      EXPECT_EQ(value, c.value);
-      EXPECT_EQ(pos, c.bytes.size());
-      std::string again;
-      AppendUtf8(value, &again);
-      EXPECT_EQ(again, c.bytes);
-    } else {
-      EXPECT_EQ(pos, 0u);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace text

@@ -3,7 +3,7 @@
 // be read or the command line is wrong.
 // typeferry-check [PATH] --explain HEIGHT WIDTH WEIGHT FACE: what each font
 // hook would pass to the system for that request.
-// --lang en|zh anywhere on the line: the language of the lines, else the
+// --lang NAME anywhere on the line: the language of the lines, else the
 // user's.
 
 #include <cerrno>
@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/code_pages.h"
-#include "tools/checker/checker_messages.h"
+#include "encoding/code_pages.h"
 #include "tools/checker/explain.h"
 #include "tools/checker/hook_ini_check.h"
 #include "tools/font_coverage.h"
+#include "tools/language/tool_language.h"
 #include "tools/language/user_language.h"
 #include "tools/tool_io.h"
 #include "tools/tool_version.h"
@@ -45,6 +45,20 @@ bool IsAbsolute(const std::string& path) {
          (path.size() > 1 && path[1] == ':');
 }
 
+std::string CheckerUsage(Language language) {
+  return Say(language,
+             "usage: typeferry-check [PATH]\n"
+             "       typeferry-check [PATH] --explain HEIGHT WIDTH WEIGHT FACE\n"
+             "  PATH       the hook.ini to check (default: hook.ini in the current folder);\n"
+             "             FONTFILENAME is looked for beside it, in the game folder.\n"
+             "  --explain  what each font hook passes to the system for a request of that\n"
+             "             height, width, weight and face (a Japanese game: charset 128,\n"
+             "             narrow calls in code page 932)\n"
+             "  --lang     en, zh (zh-CN) or zh-TW: the language of these lines (default: the\n"
+             "             user's)\n"
+             "exit code: 0 clean, 1 traps found, 2 file not readable or wrong usage\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,7 +80,7 @@ int main(int argc, char** argv) {
     if (args[i] != "--explain") continue;
     if (args.size() - i != 5 || !ParseNumber(args[i + 1], &request.height) ||
         !ParseNumber(args[i + 2], &request.width) || !ParseNumber(args[i + 3], &request.weight)) {
-      WriteError(Say(language, CheckText::Usage));
+      WriteError(CheckerUsage(language));
       return 2;
     }
     request.faceUtf8 = args[i + 4];
@@ -76,17 +90,17 @@ int main(int argc, char** argv) {
   }
   if (args.size() > 1 || (args.size() == 1 && (args[0] == "-h" || args[0] == "--help"))) {
     const bool help = args.size() == 1;
-    (help ? Write : WriteError)(Say(language, CheckText::Usage));
+    (help ? Write : WriteError)(CheckerUsage(language));
     return help ? 0 : 2;
   }
   const std::string path = args.empty() ? "hook.ini" : args[0];
   std::string bytes;
   if (toolio::ReadWholeFile(path, &bytes) != toolio::FileRead::Ok) {
-    WriteError(Say(language, CheckText::CannotRead, {{"path", path}}) + "\n");
+    WriteError(Say(language, "typeferry-check: cannot read {path}", {{"path", path}}) + "\n");
     return 2;
   }
   if (explain) {
-    Write(Say(language, CheckText::ExplainedUnder, {{"path", path}}) + "\n" +
+    Write(Say(language, "Explained under {path}", {{"path", path}}) + "\n" +
           ExplainFontRequest(bytes, request, language));
     return 0;
   }

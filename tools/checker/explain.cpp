@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "encoding/code_pages.h"
 #include "fonts/font_conditions.h"
 #include "fonts/font_fields.h"
 #include "fonts/font_log.h"
 #include "fonts/font_modes.h"
 #include "fonts/parameter_request.h"
 #include "fonts/record_request.h"
-#include "settings/code_pages.h"
 #include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
-#include "tools/checker/checker_messages.h"
 #include "tools/checker/hook_ini_check.h"
+#include "tools/language/tool_language.h"
 
 namespace {
 
@@ -37,13 +37,15 @@ std::string Change(const std::string& before, const std::string& after) {
   return before == after ? Quote(after) : Quote(before) + " -> " + Quote(after);
 }
 
-CheckText Verdict(ConditionVerdict v) {
+const char* Verdict(ConditionVerdict v) {
   switch (v) {
-    case ConditionVerdict::Matched: return CheckText::ExplainMatched;
-    case ConditionVerdict::NotMatched: return CheckText::ExplainNotMatched;
+    case ConditionVerdict::Matched:
+      return MessageId("the request matches [ConditCHANGEFONT]");
+    case ConditionVerdict::NotMatched:
+      return MessageId("the request does not match [ConditCHANGEFONT]: passed on unchanged");
     case ConditionVerdict::NotAsked: break;
   }
-  return CheckText::ExplainNoCondition;
+  return MessageId("no condition test (FONT/ConditCHANGEFONT is not 1)");
 }
 
 // The console lines of one decision, as the console shows them.
@@ -70,7 +72,7 @@ std::string ModesHooking(FontFunction function, Language language) {
   std::string modes;
   for (int32_t mode = 1; mode <= 3; ++mode) {
     if (!HookedUnderMode(mode, function)) continue;
-    if (!modes.empty()) modes += Say(language, CheckText::ExplainModeSeparator);
+    if (!modes.empty()) modes += ListSeparator(language);
     modes += std::to_string(mode);
   }
   return modes;
@@ -79,24 +81,28 @@ std::string ModesHooking(FontFunction function, Language language) {
 std::string Describe(FontFunction function, int32_t mode, const Passed& asked,
                      const Passed& passed, ConditionVerdict verdict, const FontLog& log,
                      Language language) {
-  auto say = [language](CheckText id, const MessageArgs& args = {}) {
-    return Say(language, id, args);
+  auto say = [language](const char* english, const MessageArgs& args = {}) {
+    return Say(language, english, args);
   };
   std::string out =
-      say(CheckText::ExplainFunction,
+      say("{function} (MODE {modes})",
           {{"function", FontFunctionName(function)}, {"modes", ModesHooking(function, language)}}) +
-      (HookedUnderMode(mode, function) ? "" : say(CheckText::ExplainNotHooked)) + "\n";
+      (HookedUnderMode(mode, function) ? ""
+                                       : say(": not hooked under this file's MODE; if it were:")) +
+      "\n";
   out += "    " + say(Verdict(verdict)) + "\n";
   out += "    " +
-         say(CheckText::ExplainValues, {{"height", Change(asked.height, passed.height)},
-                                        {"width", Change(asked.width, passed.width)},
-                                        {"weight", Change(asked.weight, passed.weight)},
-                                        {"escapement", Change(asked.escapement, passed.escapement)},
-                                        {"charset", Change(asked.charSet, passed.charSet)}}) +
+         say("height {height}, width {width}, weight {weight}, escapement {escapement}, charset "
+             "{charset}",
+             {{"height", Change(asked.height, passed.height)},
+              {"width", Change(asked.width, passed.width)},
+              {"weight", Change(asked.weight, passed.weight)},
+              {"escapement", Change(asked.escapement, passed.escapement)},
+              {"charset", Change(asked.charSet, passed.charSet)}}) +
          "\n";
-  out += "    " + say(CheckText::ExplainFace, {{"face", Change(asked.face, passed.face)}}) + "\n";
+  out += "    " + say("face {face}", {{"face", Change(asked.face, passed.face)}}) + "\n";
   // The library's own lines, as the console shows them.
-  if (!log.empty()) out += "    " + say(CheckText::ExplainConsole) + "\n" + LogLines(log);
+  if (!log.empty()) out += "    " + say("console:") + "\n" + LogLines(log);
   return out + "\n";
 }
 
@@ -121,7 +127,9 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
   const std::string narrowFace = WideToCodePage(wideFace, cp);
   const Passed asked{r.height, r.width, 0, r.weight, r.charSet, Shown(narrowFace, cp)};
 
-  std::string out = Say(language, CheckText::ExplainRequest,
+  std::string out = Say(language,
+                        "Request: height {height}, width {width}, weight {weight}, face {face}, "
+                        "charset {charset}; narrow calls in code page {codepage}.",
                         {{"height", r.height},
                          {"width", r.width},
                          {"weight", r.weight},

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fonts/font_modes.h"
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 #include "settings/hook_ini_schema.h"
 #include "tools/checker/hook_ini_checker.h"
 
@@ -32,7 +32,10 @@ CheckReport Checker::Run() {
   const std::string utf16 = Utf16Sign(bytes_);
   if (!utf16.empty()) {
     // Nothing else in it is read: one trap says all there is.
-    Trap(1, CheckText::Utf16File, {{"what", utf16}});
+    Trap(1,
+         "the file is saved as UTF-16 ({what}): the library reads UTF-8 or GBK bytes and finds no "
+         "setting in it. Save the file as UTF-8.",
+         {{"what", utf16}});
     return std::move(report_);
   }
   WalkLines();
@@ -47,12 +50,12 @@ CheckReport Checker::Run() {
   return std::move(report_);
 }
 
-void Checker::Trap(int line, CheckText id, const MessageArgs& args) {
-  report_.traps.push_back({line, Say(language_, id, args)});
+void Checker::Trap(int line, const char* english, const MessageArgs& args) {
+  report_.traps.push_back({line, Say(language_, english, args)});
 }
 
-void Checker::Note(int line, CheckText id, const MessageArgs& args) {
-  report_.notes.push_back({line, Say(language_, id, args)});
+void Checker::Note(int line, const char* english, const MessageArgs& args) {
+  report_.notes.push_back({line, Say(language_, english, args)});
 }
 
 int32_t Checker::Number(const char* section, const char* key) const {

@@ -11,8 +11,8 @@
 
 #include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
-#include "tools/checker/checker_messages.h"
 #include "tools/checker/hook_ini_check.h"
+#include "tools/language/tool_language.h"
 
 namespace checker {
 
@@ -37,8 +37,8 @@ class Checker {
   CheckReport Run();
 
  private:
-  void Trap(int line, CheckText id, const MessageArgs& args = {});
-  void Note(int line, CheckText id, const MessageArgs& args = {});
+  void Trap(int line, const char* english, const MessageArgs& args = {});
+  void Note(int line, const char* english, const MessageArgs& args = {});
 
   // The key's value as the library reads it, its default when absent.
   int32_t Number(const char* section, const char* key) const;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
+#include "encoding/unicode.h"
 #include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
 #include "text/tunnel_settings.h"
@@ -91,38 +92,6 @@ bool IsPlainInteger(const std::string& text) {
   return true;
 }
 
-// Length of the longest valid UTF-8 prefix; equals text.size() when valid.
-size_t ValidUtf8Prefix(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    size_t n = 0;
-    unsigned minimum = 0;
-    unsigned cp = 0;
-    if (b < 0x80) {
-      ++i;
-      continue;
-    } else if ((b & 0xE0) == 0xC0) {
-      n = 1, minimum = 0x80, cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      n = 2, minimum = 0x800, cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      n = 3, minimum = 0x10000, cp = b & 0x07;
-    } else {
-      return i;
-    }
-    if (i + n >= text.size()) return i;
-    for (size_t k = 1; k <= n; ++k) {
-      const auto c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) return i;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
-    i += n + 1;
-  }
-  return i;
-}
-
 }  // namespace
 
 std::string Utf16Sign(const std::string& bytes) {
@@ -177,10 +146,12 @@ void Checker::CheckTitleText(int number, const std::string& raw, const std::stri
   const bool titlePart =
       (section == "WINDOW" && (line.key == "WINDOWNAME" || line.key == "CREDIT")) ||
       (section == "STARTMESSAGE" && line.key == "MODELTYPE");
-  if (!titlePart || ValidUtf8Prefix(raw) != raw.size()) return;
+  if (!titlePart || encoding::ValidUtf8Prefix(raw) != raw.size()) return;
   const std::string text = raw.compare(0, 3, "\xEF\xBB\xBF") == 0 ? raw.substr(3) : raw;
   if (GbkToUtf8(Utf8ToGbk(text.c_str())) == text) return;
-  Trap(number, CheckText::TitleTextNotGbk,
+  Trap(number,
+       "{key} holds characters that GBK lacks: TypeFerry holds the settings in GBK, so the title "
+       "gets {shown}.",
        {{"key", section + "/" + line.key}, {"shown", Quote(GbkToUtf8(line.value))}});
 }
 
@@ -192,14 +163,20 @@ void Checker::CheckUnclosedHeader(int number, const std::string& raw) {
   }
   const size_t end = raw.find_last_not_of(" \t");
   const std::string shown = raw.substr(start, end - start + 1);
-  Trap(number, CheckText::HeaderUnclosed, {{"line", Quote(shown)}, {"fixed", shown + "]"}});
+  Trap(number,
+       "{line} has no closing \"]\": the reader does not take it as a section header, so the lines "
+       "below it stay in the section before. Write {fixed}.",
+       {{"line", Quote(shown)}, {"fixed", shown + "]"}});
 }
 
 void Checker::CheckEncoding(int number, const std::string& raw) {
-  const size_t valid = ValidUtf8Prefix(raw);
+  const size_t valid = encoding::ValidUtf8Prefix(raw);
   if (valid == raw.size()) return;
   if (!invalidUtf8Reported_) {
-    Trap(number, CheckText::NotUtf8, {{"byte", valid + 1}});
+    Trap(number,
+         "the file is not valid UTF-8 from byte {byte} of this line on (saved as GBK or ANSI?): "
+         "the reader turns such bytes into \"?\". Save the file as UTF-8.",
+         {{"byte", valid + 1}});
   }
   invalidUtf8Reported_ = true;
 }
@@ -208,7 +185,9 @@ void Checker::CheckByteOrderMark(const std::string& raw, const IniLine& line) {
   if (raw.compare(0, 3, "\xEF\xBB\xBF") != 0) return;
   const IniLine without = IniSettings::ParseLine(Utf8ToGbk(raw.c_str() + 3));
   if (without.kind != line.kind || without.name != line.name || without.key != line.key) {
-    Trap(1, CheckText::ByteOrderMark);
+    Trap(1,
+         "the file starts with a byte-order mark, which the reader keeps as part of the first line "
+         "and so reads that line differently. Save as UTF-8 without BOM.");
   }
 }
 
@@ -219,17 +198,26 @@ void Checker::CheckHeader(int number, const std::string& raw, const std::string&
   const bool bracketsFromText =
       raw.find('[') == std::string::npos || raw.find(']') == std::string::npos;
   if (equalsFirst || bracketsFromText) {
-    Trap(
-        number,
-        bracketsFromText ? CheckText::EntryReadAsHeaderGbk : CheckText::EntryReadAsHeaderBrackets,
-        {{"section", GbkToUtf8(name)}});
+    Trap(number,
+         bracketsFromText
+             ? MessageId(
+                   "this line is read as the section header [{section}], not as an entry: it has a "
+                   "character whose GBK bytes hold \"[\" or \"]\", and every line holding both "
+                   "brackets is a header. The entries after it land in that section.")
+             : MessageId("this line is read as the section header [{section}], not as an entry: it "
+                         "has \"[\" and \"]\" in it, and every line holding both brackets is a "
+                         "header. The entries after it land in that section."),
+         {{"section", GbkToUtf8(name)}});
     return;
   }
   const std::string shown = "[" + GbkToUtf8(name) + "]";
   if (IsKnownSection(name)) {
     const auto seen = headerLines_.emplace(name, number);
     if (!seen.second) {
-      Trap(number, CheckText::SectionRepeated, {{"section", shown}, {"first", seen.first->second}});
+      Trap(number,
+           "section {section} is given again (first at line {first}): the reader drops the entries "
+           "given before this header.",
+           {{"section", shown}, {"first", seen.first->second}});
       ForgetEntriesOf(name);
     }
     return;
@@ -238,10 +226,16 @@ void Checker::CheckHeader(int number, const std::string& raw, const std::string&
       Suggest(name, KnownSections());
   if (!suggestion.empty()) {
     const bool onlyCaseOrBlanks = Loose(name) == Loose(suggestion);
-    Trap(number, onlyCaseOrBlanks ? CheckText::HeaderCaseOrBlanks : CheckText::HeaderTypo,
+    Trap(number,
+         onlyCaseOrBlanks
+             ? MessageId("header {header} differs from [{right}] only by case or blanks: section "
+                         "names count every letter, case and blank, so nothing reads the keys "
+                         "below it. Write [{right}].")
+             : MessageId("header {header} is not [{right}]: section names count every letter, case "
+                         "and blank, so nothing reads the keys below it. Write [{right}]."),
          {{"header", shown}, {"right", suggestion}});
   } else {
-    Note(number, CheckText::SectionNotRead, {{"header", shown}});
+    Note(number, "section {header} is not read by TypeFerry.", {{"header", shown}});
   }
 }
 
@@ -261,7 +255,7 @@ void Checker::CheckEntry(int number, const std::string& section, bool inKnownSec
                          const std::string& key, const std::string& value) {
   const std::string shownKey = GbkToUtf8(key);
   if (section.empty()) {
-    Trap(number, CheckText::EntryBeforeHeader, {{"key", shownKey}});
+    Trap(number, "{key} stands before any section header: nothing reads it.", {{"key", shownKey}});
     return;
   }
   if (!inKnownSection) return;  // the header itself is reported
@@ -269,25 +263,30 @@ void Checker::CheckEntry(int number, const std::string& section, bool inKnownSec
   if (!known) {
     const std::string suggestion = Suggest(key, KeysOf(section));
     if (!suggestion.empty()) {
-      Trap(number, CheckText::KeyTypo,
+      Trap(number,
+           "key {key} in [{section}] is not {right}: keys count case and every letter, so it is "
+           "not read. Write {right}.",
            {{"key", shownKey}, {"section", section}, {"right", suggestion}});
       return;
     }
     for (const std::string& other : KnownSections()) {
       if (FindHookIniKey(other, key)) {
-        Trap(number, CheckText::KeyWrongSection,
+        Trap(number, "key {key} belongs in [{right}], not in [{section}]: it is not read here.",
              {{"key", shownKey}, {"right", other}, {"section", section}});
         return;
       }
     }
-    Note(number, CheckText::KeyNotRead, {{"key", shownKey}, {"section", section}});
+    Note(number, "key {key} in [{section}] is not read by TypeFerry.",
+         {{"key", shownKey}, {"section", section}});
     return;
   }
   const std::string slot = section + "/" + key;
   // The last value counts (keyLines_); the report names the first.
   const auto first = firstKeyLines_.emplace(slot, number);
   if (!first.second) {
-    Trap(number, CheckText::KeyRepeated,
+    Trap(number,
+         "{key} is given again in [{section}] (first at line {first}): only this later value "
+         "counts.",
          {{"key", key}, {"section", section}, {"first", first.first->second}});
   }
   keyLines_[slot] = number;
@@ -300,38 +299,62 @@ void Checker::CheckValue(int number, const HookIniKey& k, const std::string& val
   bool saturated = false;
   const int32_t read = ReadLeadingInt(value, &saturated);
   if (saturated && !HoldsText(k.kind)) {
-    Trap(number, CheckText::NumberBeyondRange, {{"entry", shown}, {"read", read}});
+    Trap(number,
+         "{entry} is beyond what a 32-bit number holds (-2147483648 to 2147483647): the library "
+         "reads it as {read}.",
+         {{"entry", shown}, {"read", read}});
     return;
   }
   // A number with a least value (the scale factors): below it the hooks
   // make no font of the size asked.
   if (k.kind == KeyKind::Number && IsPlainInteger(value) && read < k.least) {
-    Trap(number, CheckText::ScaleNotPositive, {{"entry", shown}, {"read", read}});
+    Trap(number,
+         "{entry}: the library multiplies every size by this factor, and {read} gives sizes of 0 "
+         "or turns their sign, which GDI reads as another kind of height. 100 keeps the sizes as "
+         "they are (10 for ScaleFactor).",
+         {{"entry", shown}, {"read", read}});
     return;
   }
   switch (k.kind) {
     case KeyKind::Switch:
       if (!IsPlainInteger(value) || read < k.least || read > k.most) {
-        Trap(number, read == 1 ? CheckText::SwitchOnByChance : CheckText::SwitchOff,
+        Trap(number,
+             read == 1
+                 ? MessageId(
+                       "{entry} leaves the switch on only by chance: a switch is on only when its "
+                       "value is exactly 1 (this value reads as {read}). Write {key}=1 or {key}=0.")
+                 : MessageId("{entry} leaves the switch off: a switch is on only when its value is "
+                             "exactly 1 (this value reads as {read}). Write {key}=1 or {key}=0."),
              {{"entry", shown}, {"read", read}, {"key", name}});
       }
       break;
     case KeyKind::Mode:
       if (!IsPlainInteger(value) || read < k.least || read > k.most) {
         Trap(number,
-             HooksOfMode(read).any() ? CheckText::ModeValue : CheckText::ModeValueHooksNothing,
+             HooksOfMode(read).any()
+                 ? MessageId(
+                       "{entry} reads as {read}: MODE is exactly 1 (CreateFont), 2 "
+                       "(CreateFontIndirect), 3 (both, but not CreateFontIndirectW) or 0 (none).")
+                 : MessageId("{entry} reads as {read}, which hooks no font function: MODE is "
+                             "exactly 1 (CreateFont), 2 (CreateFontIndirect), 3 (both, but not "
+                             "CreateFontIndirectW) or 0 (none)."),
              {{"entry", shown}, {"read", read}});
       }
       break;
     case KeyKind::Interval:
       if (read < k.least) {
-        Trap(number, CheckText::IntervalBelowOne, {{"entry", shown}, {"read", read}});
+        Trap(number,
+             "{entry} reads as {read}: the library does not start the play-time counter with an "
+             "interval below 1 (the console says \" Play time counter not started: TIMESPLIT is "
+             "{read}, it must be 1 or more.\"). Write 1 or more seconds; 10 is the default.",
+             {{"entry", shown}, {"read", read}});
         break;
       }
       [[fallthrough]];
     case KeyKind::Number:
       if (!IsPlainInteger(value)) {
-        Trap(number, CheckText::NotWholeNumber, {{"entry", shown}, {"read", read}});
+        Trap(number, "{entry} is not a whole number: it reads as {read}.",
+             {{"entry", shown}, {"read", read}});
       }
       break;
     case KeyKind::FaceName:
@@ -352,15 +375,23 @@ void Checker::CheckFaceName(int number, const std::string& gbk) {
   const std::u16string meant = GbkToWide(gbk.data(), gbk.size());
   const std::u16string wide = ShiftJisToWide(gbk.data(), gbk.size());
   if (meant != wide) {
-    Trap(number, CheckText::FaceNotAscii,
+    Trap(number,
+         "FONTNAME {face} is not ASCII: the wide font hooks read its bytes as Shift-JIS and "
+         "request {requested} (so do the narrow ones on a Japanese-locale system). Use the font's "
+         "ASCII family name, e.g. SimHei or \"WenQuanYi Micro Hei\".",
          {{"face", Quote(GbkToUtf8(gbk))}, {"requested", Quote(WideToUtf8(wide))}});
   }
   const ModeHooks hooks = HooksOfMode(Number("GLOBAL", "MODE"));
   const size_t longest = std::max(gbk.size(), wide.size());
   if (hooks.parameterHooks && longest > kParameterFaceLimit) {
-    Trap(number, CheckText::FaceTooLongForCreateFont, {{"length", longest}});
+    Trap(number,
+         "FONTNAME is {length} characters long: the CreateFont hooks can pass on at most 49.",
+         {{"length", longest}});
   } else if ((hooks.recordNarrow || hooks.recordWide) && longest > kRecordFaceLimit) {
-    Trap(number, CheckText::FaceTooLongForIndirect, {{"length", longest}});
+    Trap(number,
+         "FONTNAME is {length} characters long: the CreateFontIndirect hooks can pass on at most "
+         "31.",
+         {{"length", longest}});
   }
 }
 
@@ -369,10 +400,11 @@ void Checker::CheckConditionFace(int number, const std::string& key, const std::
   const std::string shiftJis = GbkToCodePage(gbk.c_str(), kCodePageShiftJis);
   const std::u16string compared = ShiftJisToWide(shiftJis.data(), shiftJis.size());
   if (meant != compared) {
-    Trap(number, CheckText::ConditionFaceNotShiftJis,
-         {{"key", key},
-          {"face", Quote(GbkToUtf8(gbk))},
-          {"compared", Quote(WideToUtf8(compared))}});
+    Trap(
+        number,
+        "condition {key} {face} has characters Shift-JIS lacks: the hooks compare the game's face "
+        "with {compared}, which no real face name equals.",
+        {{"key", key}, {"face", Quote(GbkToUtf8(gbk))}, {"compared", Quote(WideToUtf8(compared))}});
   }
 }
 
@@ -381,18 +413,33 @@ void Checker::CheckFontFile(int number, const std::string& gbk) {
   const std::string shown = Quote(GbkToUtf8(gbk));
   const FontFileKind kind = folder_.kind ? folder_.kind(gbk) : FontFileKind::File;
   if (kind == FontFileKind::Folder) {
-    Trap(number, CheckText::FontFileIsFolder, {{"file", shown}});
+    Trap(number,
+         "FONTFILENAME {file} is a folder, not a font file: the console will show \"Fail to Load "
+         "Font!\".",
+         {{"file", shown}});
   } else if (kind == FontFileKind::Unchecked) {
-    Note(number, CheckText::FontFileUnchecked, {{"file", shown}});
+    Note(number,
+         "FONTFILENAME {file} is a path this checker cannot look at from here: make sure the file "
+         "is there on the player's system.",
+         {{"file", shown}});
   } else if (folder_.exists && !folder_.exists(gbk)) {
-    Trap(number, CheckText::FontFileMissing, {{"file", shown}});
+    Trap(number,
+         "FONTFILENAME {file} does not exist in the game folder: the console will show \"Fail to "
+         "Load Font!\". The name is tried in the game's current folder first, then in the game "
+         "folder.",
+         {{"file", shown}});
   }
   // The tunnel table's rule of what lies inside the game folder.
   if (!text::ResolveTablePath(u"game", GbkToWide(gbk.data(), gbk.size())).ok) {
-    Note(number, CheckText::FontFileOutside, {{"file", shown}});
+    Note(number,
+         "FONTFILENAME {file} lies outside the game folder: a player's copy of the game has it "
+         "only if the patch puts it there. A font file beside the game travels with the patch.",
+         {{"file", shown}});
   }
   if (std::any_of(gbk.begin(), gbk.end(), [](char c) { return c & 0x80; })) {
-    Note(number, CheckText::FontFileNotAscii);
+    Note(number,
+         "FONTFILENAME is not ASCII: the system reads the name in the game's code page (Shift-JIS "
+         "on a Japanese-locale system). An ASCII file name is safer.");
   }
 }
 

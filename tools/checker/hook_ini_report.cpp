@@ -17,7 +17,7 @@ std::string HookedFunctionsText(int32_t mode, Language language) {
   for (FontFunction f : FontFunctionsOfMode(mode)) names.push_back(FontFunctionName(f));
   std::string text = JoinList(names, language);
   const checker::ModeHooks h = checker::HooksOfMode(mode);
-  if (h.recordNarrow && !h.recordWide) text += Say(language, CheckText::NotIndirectW);
+  if (h.recordNarrow && !h.recordWide) text += Say(language, " (not CreateFontIndirectW)");
   return text;
 }
 
@@ -47,7 +47,7 @@ std::string Escaped(const std::string& text) {
 }
 
 std::string WithLine(const CheckFinding& f, Language language) {
-  return f.line > 0 ? Say(language, CheckText::AtLine, {{"line", f.line}, {"text", f.text}})
+  return f.line > 0 ? Say(language, "line {line}: {text}", {{"line", f.line}, {"text", f.text}})
                     : f.text;
 }
 
@@ -56,98 +56,114 @@ std::string WithLine(const CheckFinding& f, Language language) {
 namespace checker {
 
 void Checker::DescribeSwitches() {
-  auto on = [&](CheckText id, const MessageArgs& args = {}) {
-    report_.switchesOn.push_back(Say(language_, id, args));
+  auto on = [&](const char* english, const MessageArgs& args = {}) {
+    report_.switchesOn.push_back(Say(language_, english, args));
   };
   auto off = [&](const char* key) { report_.switchesOff.push_back(key); };
   if (On("GLOBAL", "DEBUG")) {
-    on(CheckText::OnDebug);
+    on(MessageId("DEBUG=1: opens the diagnostic console at start-up (output code page 932)."));
   } else {
     off("DEBUG");
   }
   const int32_t mode = Number("GLOBAL", "MODE");
   if (HooksOfMode(mode).any()) {
-    on(CheckText::OnMode, {{"mode", mode}, {"functions", HookedFunctionsText(mode, language_)}});
+    on(MessageId("MODE={mode}: registers FONT/FONTFILENAME for the game, then hooks {functions}."),
+       {{"mode", mode}, {"functions", HookedFunctionsText(mode, language_)}});
     DescribeFontSwitches(HooksOfMode(mode));
   } else {
     off("MODE");
   }
   if (On("GLOBAL", "CHANGEWINDOW")) {
-    on(CheckText::OnChangeWindow);
+    on(
+        MessageId("CHANGEWINDOW=1: hooks SetWindowTextA/W and CreateWindowExA/W; the known title "
+                  "WINDOW/WINDOWNAME gets the model label and the credit mark."));
   } else {
     off("CHANGEWINDOW");
   }
   if (On("GLOBAL", "LE")) {
-    on(CheckText::OnLe);
+    on(
+        MessageId("LE=1: when the system's code page is not 932, starts the game again under the "
+                  "Japanese locale through LoaderDll.dll and ends this process."));
   } else {
     off("LE");
   }
   if (On("TEXT", "TUNNEL") && !TableInsideFolder()) {
-    on(CheckText::OnTunnelRefused, {{"table", Quote(GbkToUtf8(TableName()))}});
+    on(MessageId("TUNNEL=1: but the table {table} lies outside the game folder, so every text call "
+                 "passes through unchanged."),
+       {{"table", Quote(GbkToUtf8(TableName()))}});
   } else if (On("TEXT", "TUNNEL")) {
     const std::string codes =
         tableCodes_ < 0 ? ""
-                        : Say(language_,
-                              tableCodes_ == 1 ? CheckText::TunnelCodesOne : CheckText::TunnelCodes,
-                              {{"count", tableCodes_}});
-    on(CheckText::OnTunnel, {{"table", Quote(GbkToUtf8(TableName()))}, {"codes", codes}});
+                        : SayPlural(language_, " ({count} code)", " ({count} codes)",
+                                    static_cast<unsigned>(tableCodes_), {{"count", tableCodes_}});
+    on(MessageId("TUNNEL=1: hooks the narrow text calls at start-up and draws the tunnel codes of "
+                 "the table {table}{codes} as their characters (read once, when the game starts)."),
+       {{"table", Quote(GbkToUtf8(TableName()))}, {"codes", codes}});
   }
   const int32_t interval = Number("TIMER", "TIMESPLIT");
   if (On("GLOBAL", "TIMER") && interval < 1) {
-    on(CheckText::OnTimerNotStarted, {{"interval", interval}});
+    on(MessageId("TIMER=1: but TIMESPLIT is {interval}, so the play-time counter is not started."),
+       {{"interval", interval}});
   } else if (On("GLOBAL", "TIMER")) {
-    on(CheckText::OnTimer, {{"interval", interval}});
+    on(MessageId("TIMER=1: writes the play time to runtime.txt every {interval} seconds."),
+       {{"interval", interval}});
   } else {
     off("TIMER");
   }
 }
 
 void Checker::DescribeFontSwitches(const ModeHooks& hooks) {
-  auto on = [&](CheckText id, const MessageArgs& args = {}) {
-    report_.switchesOn.push_back("  " + Say(language_, id, args));
+  auto on = [&](const char* english, const MessageArgs& args = {}) {
+    report_.switchesOn.push_back("  " + Say(language_, english, args));
   };
-  if (On("FONT", "PRINTINFO")) on(CheckText::OnPrintInfo);
+  if (On("FONT", "PRINTINFO")) on(MessageId("PRINTINFO=1: logs every font request."));
   if (On("FONT", "ConditCHANGEFONT")) {
-    on(CheckText::OnConditions, {{"conditions", DescribeConditions()}});
+    on(MessageId("ConditCHANGEFONT=1: only requests that match [ConditCHANGEFONT] are changed: "
+                 "{conditions}."),
+       {{"conditions", DescribeConditions()}});
   }
   if (On("FONT", "CHANGEFONT")) {
     const std::string face = Text("FONT", "FONTNAME");
-    on(CheckText::OnChangeFont, {{"face", Quote(GbkToUtf8(face))}});
+    on(MessageId("CHANGEFONT=1: the face becomes {face}."), {{"face", Quote(GbkToUtf8(face))}});
   }
-  if (On("FONT", "CHANGECHARSET")) on(CheckText::OnChangeCharset);
+  if (On("FONT", "CHANGECHARSET")) {
+    on(MessageId("CHANGECHARSET=1: the character set becomes 134 (GB2312, Simplified Chinese)."));
+  }
   if (hooks.parameterHooks) {
     const int32_t h = Number("FONT", "HeightScaleFactor");
     const int32_t w = Number("FONT", "WidthScaleFactor");
     if (h != HookIniRow("FONT", "HeightScaleFactor").number ||
         w != HookIniRow("FONT", "WidthScaleFactor").number) {
-      on(CheckText::OnParameterSizes, {{"height", h}, {"width", w}});
+      on(MessageId("CreateFont sizes: height x {height}%, width x {width}%."),
+         {{"height", h}, {"width", w}});
     }
     const std::string weight = Text("FONT", "cWeight");
     if (!weight.empty() || LineOf("FONT/cWeight")) {
-      on(CheckText::OnParameterWeight, {{"weight", Number("FONT", "cWeight")}});
+      on(MessageId("CreateFont weight: always {weight}."), {{"weight", Number("FONT", "cWeight")}});
     }
     if (LineOf("FONT/rotate")) {
-      on(CheckText::OnParameterEscapement, {{"rotate", Number("FONT", "rotate")}});
+      on(MessageId("CreateFont escapement: always {rotate} tenths of a degree."),
+         {{"rotate", Number("FONT", "rotate")}});
     }
   }
   if (hooks.recordNarrow || hooks.recordWide) {
     const int32_t s = Number("FONT", "ScaleFactor");
     if (s != HookIniRow("FONT", "ScaleFactor").number) {
-      on(CheckText::OnRecordSizes, {{"scale", s}});
+      on(MessageId("CreateFontIndirect sizes: height and width x {scale}/10."), {{"scale", s}});
     }
   }
 }
 
 std::string Checker::DescribeConditions() const {
-  static const std::pair<const char*, CheckText> kNumbers[] = {
-      {"CHEIGHT", CheckText::ConditionHeight},     {"CHEIGHT2", CheckText::ConditionOrHeight},
-      {"CHEIGHT3", CheckText::ConditionOrHeight},  {"CWEIGHT", CheckText::ConditionWeight},
-      {"CWIDTH", CheckText::ConditionWidth},       {"NCHEIGHT", CheckText::ConditionHeightNot},
-      {"NCWEIGHT", CheckText::ConditionWeightNot}, {"NCWIDTH", CheckText::ConditionWidthNot}};
+  static const std::pair<const char*, const char*> kNumbers[] = {
+      {"CHEIGHT", MessageId("height {value}")},      {"CHEIGHT2", MessageId("or height {value}")},
+      {"CHEIGHT3", MessageId("or height {value}")},  {"CWEIGHT", MessageId("weight {value}")},
+      {"CWIDTH", MessageId("width {value}")},        {"NCHEIGHT", MessageId("height not {value}")},
+      {"NCWEIGHT", MessageId("weight not {value}")}, {"NCWIDTH", MessageId("width not {value}")}};
   std::string parts;
-  auto add = [&](CheckText id, const MessageArgs& args) {
-    if (!parts.empty()) parts += Say(language_, CheckText::ConditionSeparator);
-    parts += Say(language_, id, args);
+  auto add = [&](const char* english, const MessageArgs& args) {
+    if (!parts.empty()) parts += SayIn(language_, "clauses", ", ");
+    parts += Say(language_, english, args);
   };
   // At its default a condition is off.
   for (const auto& n : kNumbers) {
@@ -155,9 +171,11 @@ std::string Checker::DescribeConditions() const {
     if (v != HookIniRow("ConditCHANGEFONT", n.first).number) add(n.second, {{"value", v}});
   }
   const std::string face = Text("ConditCHANGEFONT", "FONTNAME");
-  if (face != HookIniRow("ConditCHANGEFONT", "FONTNAME").text) add(CheckText::ConditionFace, {{"face", Quote(GbkToUtf8(face))}});
+  if (face != HookIniRow("ConditCHANGEFONT", "FONTNAME").text) {
+    add(MessageId("face {face}"), {{"face", Quote(GbkToUtf8(face))}});
+  }
   const std::string notFace = Text("ConditCHANGEFONT", "NFONTNAME");
-  add(CheckText::ConditionFaceNot, {{"face", Quote(GbkToUtf8(notFace))}});
+  add(MessageId("face not {face}"), {{"face", Quote(GbkToUtf8(notFace))}});
   return parts;
 }
 
@@ -165,26 +183,26 @@ std::string Checker::DescribeConditions() const {
 
 std::string FormatReport(const CheckReport& report, const std::string& displayPath,
                          Language language) {
-  auto say = [language](CheckText id, const MessageArgs& args = {}) {
-    return Say(language, id, args);
+  auto say = [language](const char* english, const MessageArgs& args = {}) {
+    return Say(language, english, args);
   };
-  std::string out = say(CheckText::ReportChecked, {{"path", Escaped(displayPath)}}) + "\n\n" +
-                    say(CheckText::ReportSwitchedOn) + "\n";
-  if (report.switchesOn.empty()) out += "  " + say(CheckText::ReportNothingOn) + "\n";
+  std::string out =
+      say("Checked {path}", {{"path", Escaped(displayPath)}}) + "\n\n" + say("Switched on:") + "\n";
+  if (report.switchesOn.empty()) out += "  " + SayIn(language, "report", "nothing") + "\n";
   for (const std::string& s : report.switchesOn) out += "  " + Escaped(s) + "\n";
   if (!report.switchesOff.empty()) {
     std::string keys;
     for (const std::string& s : report.switchesOff) keys += (keys.empty() ? "" : " ") + s;
-    out += say(CheckText::ReportOff, {{"keys", keys}}) + "\n";
+    out += say("Off: {keys}", {{"keys", keys}}) + "\n";
   }
   if (!report.notes.empty()) {
-    out += "\n" + say(CheckText::ReportNotes) + "\n";
+    out += "\n" + say("Notes:") + "\n";
     for (const CheckFinding& f : report.notes) out += "  " + Escaped(WithLine(f, language)) + "\n";
   }
   if (report.traps.empty()) {
-    out += "\n" + say(CheckText::ReportNoTraps) + "\n";
+    out += "\n" + say("No traps found.") + "\n";
   } else {
-    out += "\n" + say(CheckText::ReportTraps, {{"count", report.traps.size()}}) + "\n";
+    out += "\n" + say("Traps ({count}):", {{"count", report.traps.size()}}) + "\n";
     for (const CheckFinding& f : report.traps) out += "  " + Escaped(WithLine(f, language)) + "\n";
   }
   return out;

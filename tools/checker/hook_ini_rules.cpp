@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
+#include "encoding/unicode.h"
 #include "settings/hook_ini_schema.h"
 #include "text/tunnel_settings.h"
 #include "text/tunnel_table.h"
@@ -18,33 +19,45 @@ namespace checker {
 void Checker::CheckWholeFile() {
   const auto& sections = settings_.Sections();
   if (sections.find("GLOBAL") == sections.end()) {
-    Trap(0, CheckText::NoGlobalSection);
+    Trap(0, "there is no [GLOBAL] section: every switch is off and TypeFerry changes nothing.");
   }
   const bool fontsHooked = HooksOfMode(Number("GLOBAL", "MODE")).any();
   if (fontsHooked && On("FONT", "CHANGEFONT") &&
       Text("FONT", "FONTNAME").empty()) {
-    Trap(LineOf("FONT/CHANGEFONT"), CheckText::ChangeFontWithoutName);
+    Trap(LineOf("FONT/CHANGEFONT"),
+         "CHANGEFONT=1 without a FONTNAME: every changed font asks for an empty face name and the "
+         "system picks any font.");
   }
   if (fontsHooked && Text("FONT", "FONTFILENAME").empty()) {
-    Note(0, CheckText::NoFontFile);
+    Note(0,
+         "no FONT/FONTFILENAME: the console shows \"Fail to Load Font!\" at start-up; that is "
+         "harmless when FONTNAME is installed on the system.");
   }
   if (!fontsHooked && sections.find("FONT") != sections.end()) {
-    Note(0, CheckText::FontSectionUnused);
+    Note(0, "[FONT] is not used: GLOBAL/MODE is not 1, 2 or 3.");
   }
   if (fontsHooked && Number("FONT", "ConditCHANGEFONT") != 1 &&
       sections.count("ConditCHANGEFONT") && !sections.at("ConditCHANGEFONT").empty()) {
-    Note(0, CheckText::ConditionsUnused);
+    Note(0,
+         "[ConditCHANGEFONT] is not used: FONT/ConditCHANGEFONT is not 1, so every font is "
+         "changed.");
   }
   const int32_t scale = Number("FONT", "ScaleFactor");
   if (HooksOfMode(Number("GLOBAL", "MODE")).recordNarrow && scale >= 50) {
-    Note(LineOf("FONT/ScaleFactor"), CheckText::ScaleFactorInTenths,
+    Note(LineOf("FONT/ScaleFactor"),
+         "ScaleFactor counts in tenths: {scale} makes CreateFontIndirect fonts {times} times as "
+         "tall.",
          {{"scale", scale}, {"times", scale / 10}});
   }
   CheckTaggedTitleLength();
   if (fontsHooked) CheckFontCoverage();
   CheckTunnel();
   if (On("GLOBAL", "LE")) {
-    Note(LineOf("GLOBAL/LE"), CheckText::RelaunchLosesLauncher);
+    Note(LineOf("GLOBAL/LE"),
+         "LE=1: on a system whose code page is not 932 the game is started again through "
+         "LoaderDll.dll. The new process loads TypeFerry again from a proxy in the game's folder "
+         "(typeferry-patch --proxy game.exe) or from the game's import table (typeferry-patch "
+         "game.exe); typeferry-launch.exe refuses this case.");
   }
 }
 
@@ -66,7 +79,17 @@ void Checker::CheckTaggedTitleLength() {
   int line = LineOf("WINDOW/WINDOWNAME");
   if (!line) line = LineOf("STARTMESSAGE/MODELTYPE");
   if (!line) line = LineOf("WINDOW/CREDIT");
-  Trap(line, wideToo ? CheckText::TaggedTitleTooLongBoth : CheckText::TaggedTitleTooLongNarrow,
+  Trap(line,
+       wideToo
+           ? MessageId("the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is "
+                       "{narrow} bytes in the narrow calls (code page 932) and {wide} characters "
+                       "in the wide ones: with {limit} or more, CreateWindowExA and "
+                       "CreateWindowExW pass every window name on unchanged (SetWindowText still "
+                       "tags the known title). Shorten WINDOWNAME, MODELTYPE or CREDIT.")
+           : MessageId("the tagged title (WINDOWNAME, a space, MODELTYPE and the credit) is "
+                       "{narrow} bytes in the narrow calls (code page 932): with {limit} or more, "
+                       "CreateWindowExA passes every window name on unchanged (SetWindowText still "
+                       "tags the known title). Shorten WINDOWNAME, MODELTYPE or CREDIT."),
        {{"narrow", narrow}, {"wide", wide}, {"limit", kCreationBufferChars}});
 }
 
@@ -87,25 +110,34 @@ void Checker::CheckFontCoverage() {
     coverage = folder_.fontCoverage(file, "", levelOne);
   }
   if (coverage.status == fontfile::CoverageStatus::NotAFont) {
-    Trap(line, CheckText::FontFileNotAFont, {{"file", shown}});
+    Trap(line,
+         "{file} is not a font file the system can open (TrueType or OpenType: .ttf, .otf, .ttc): "
+         "the library cannot add it, and no face of it is drawn.",
+         {{"file", shown}});
   }
   if (coverage.status != fontfile::CoverageStatus::Ok) return;
   for (const fontfile::FaceCoverage& f : coverage.selected) {
     const std::string where =
-        Say(language_, CheckText::FontFileFace, {{"file", shown}, {"face", Quote(f.face.family)}});
+        Say(language_, "{file} (face {face})", {{"file", shown}, {"face", Quote(f.face.family)}});
     if (f.lacking.empty()) {
-      Note(line, CheckText::FontHasLevelOne, {{"where", where}, {"total", levelOne.size()}});
+      Note(line,
+           "{where} has all {total} characters of GB2312 level 1, the common Chinese characters.",
+           {{"where", where}, {"total", levelOne.size()}});
       continue;
     }
     std::string examples;
     for (size_t i = 0; i < f.lacking.size() && i < 8; ++i) {
-      text::AppendUtf8(f.lacking[i], &examples);
+      encoding::AppendUtf8(f.lacking[i], &examples);
     }
     if (f.lacking.size() > 8) examples += "...";
-    Trap(line, CheckText::FontLacksLevelOne, {{"where", where},
-                                              {"count", f.lacking.size()},
-                                              {"total", levelOne.size()},
-                                              {"examples", examples}});
+    Trap(line,
+         "{where} lacks {count} of the {total} characters of GB2312 level 1, the common Chinese "
+         "characters ({examples}): the game draws them as boxes or in another font. Use a font "
+         "made for Simplified Chinese.",
+         {{"where", where},
+          {"count", f.lacking.size()},
+          {"total", levelOne.size()},
+          {"examples", examples}});
   }
 }
 
@@ -114,26 +146,39 @@ void Checker::CheckFontCoverage() {
 void Checker::CheckTunnel() {
   if (!On("TEXT", "TUNNEL")) return;
   if (On("FONT", "CHANGECHARSET") && HooksOfMode(Number("GLOBAL", "MODE")).any()) {
-    Trap(LineOf("FONT/CHANGECHARSET"), CheckText::TunnelWithCharset);
+    Trap(LineOf("FONT/CHANGECHARSET"),
+         "CHANGECHARSET=1 with TUNNEL=1: the changed fonts get character set 134, so GDI reads the "
+         "game's Shift-JIS bytes as GBK, and the tunnel codes and the Japanese text come out as "
+         "other characters. Write CHANGECHARSET=0: the tunnel draws Chinese without it.");
   }
   const std::string table = TableName();
   const std::string shown = Quote(GbkToUtf8(table));
   const int line = LineOf("TEXT/TABLE") ? LineOf("TEXT/TABLE") : LineOf("TEXT/TUNNEL");
   // The library's own rule: a table outside the game folder is refused.
   if (!TableInsideFolder()) {
-    Trap(line, CheckText::TableOutsideFolder, {{"table", GbkToUtf8(table)}});
+    Trap(line,
+         "TUNNEL=1 with TABLE={table}, which leaves the game folder (a drive, a leading separator, "
+         "\"..\" or an empty name): the library refuses it and passes every text call through "
+         "unchanged. Give a name inside the game folder, such as typeferry-text.tbl.",
+         {{"table", GbkToUtf8(table)}});
     return;
   }
   if (!folder_.read || !folder_.exists) return;
   if (!folder_.exists(table)) {
-    Trap(line, CheckText::TunnelWithoutTable, {{"table", shown}});
+    Trap(line,
+         "TUNNEL=1, but the table {table} is not in the game folder: the library says so on its "
+         "console and passes every text call through unchanged, so the tunnel codes show as other "
+         "characters. Write it with typeferry-text encode and put it beside the game.",
+         {{"table", shown}});
     return;
   }
   std::string bytes;
   if (!folder_.read(table, &bytes)) return;  // a drive path seen from Linux, say
   const text::TableReadResult read = text::ReadTable(bytes);
   if (!read.ok()) {
-    Trap(line, CheckText::TunnelBadTable,
+    Trap(line,
+         "the table {table} cannot be used, {error}: the library says so on its console and passes "
+         "every text call through unchanged.",
          {{"table", shown}, {"error", texttool::DescribeTableError(read, language_)}});
     return;
   }

@@ -1,27 +1,85 @@
 #include "tools/language/tool_language.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+
+#include "tools/language/catalog.h"
+
+const Language Language::English{nullptr};
+const Language Language::Chinese{"zh_CN"};
+const Language Language::TraditionalChinese{"zh_TW"};
+
+bool operator==(Language a, Language b) {
+  return a.catalog == b.catalog || (a.catalog && b.catalog && !std::strcmp(a.catalog, b.catalog));
+}
 
 namespace {
 
-const Message kCommon[] = {
-    TF_MESSAGE(CommonText, LangNeedsValue, "--lang needs a value: en or zh",
-               "--lang 后面要写语言：en 或 zh"),
-    TF_MESSAGE(CommonText, LangUnknown, "--lang {value}: the languages are en and zh",
-               "--lang {value}：只能是 en（英文）或 zh（简体中文）"),
-};
-static_assert(sizeof kCommon / sizeof kCommon[0] == static_cast<size_t>(CommonText::Count),
-              "one message for each CommonText");
+const Catalog* CatalogOf(Language language) {
+  if (!language.catalog) return nullptr;
+  for (size_t i = 0; i < kCatalogCount; ++i) {
+    if (!std::strcmp(kCatalogs[i].name, language.catalog)) return &kCatalogs[i];
+  }
+  return nullptr;
+}
 
-bool IsChineseLocaleName(const char* name) {
-  return name && (name[0] == 'z' || name[0] == 'Z') && (name[1] == 'h' || name[1] == 'H') &&
-         (name[2] == '\0' || name[2] == '_' || name[2] == '-' || name[2] == '.' || name[2] == '@');
+// The translation of `key`, the form for `n`; nullptr when the catalog lacks it.
+const char* Lookup(Language language, const std::string& key, unsigned long long n) {
+  const Catalog* catalog = CatalogOf(language);
+  if (!catalog) return nullptr;
+  const CatalogEntry* end = catalog->entries + catalog->count;
+  const CatalogEntry* found =
+      std::lower_bound(catalog->entries, end, key, [](const CatalogEntry& e, const std::string& k) {
+        return std::strcmp(e.key, k.c_str()) < 0;
+      });
+  if (found == end || key != found->key) return nullptr;
+  return found->texts[std::min<size_t>(catalog->pluralForm(n), found->count - 1)];
+}
+
+// "zh-TW" and "zh_tw" are zh_TW; the encoding and modifier (.UTF-8, @euro) go.
+std::string NormalName(const char* name) {
+  std::string out;
+  for (const char* c = name; *c && *c != '.' && *c != '@'; ++c) {
+    const char ch = *c == '-' ? '_' : *c;
+    const bool territory = out.find('_') != std::string::npos;
+    out += territory ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch)))
+                     : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  return out;
+}
+
+bool CatalogNamed(const std::string& name, Language* language) {
+  for (size_t i = 0; i < kCatalogCount; ++i) {
+    if (name == kCatalogs[i].name) {
+      *language = Language{kCatalogs[i].name};
+      return true;
+    }
+  }
+  return false;
+}
+
+// Chinese written the way of a place that has no catalog of its own.
+std::string Alias(const std::string& name) {
+  if (name == "zh") return "zh_CN";
+  if (name == "zh_HK" || name == "zh_MO") return "zh_TW";
+  return name;
+}
+
+// en, zh, then the catalogs as --lang takes them: zh-CN, zh-TW.
+std::string LanguageNames(Language language) {
+  std::string names = "en" + ListSeparator(language) + "zh";
+  for (size_t i = 0; i < kCatalogCount; ++i) {
+    std::string name = kCatalogs[i].name;
+    std::replace(name.begin(), name.end(), '_', '-');
+    names += ListSeparator(language) + name;
+  }
+  return names;
 }
 
 }  // namespace
 
-std::string FormatMessage(const Message& message, Language language, const MessageArgs& args) {
-  const std::string text = language == Language::Chinese ? message.chinese : message.english;
+std::string FillPlaceholders(const std::string& text, const MessageArgs& args) {
   std::string out;
   size_t at = 0;
   while (at < text.size()) {
@@ -40,48 +98,64 @@ std::string FormatMessage(const Message& message, Language language, const Messa
   return out + text.substr(at);
 }
 
-std::vector<std::string> Placeholders(const char* text) {
-  std::vector<std::string> names;
-  for (const char* open = std::strchr(text, '{'); open; open = std::strchr(open + 1, '{')) {
-    const char* close = std::strchr(open, '}');
-    if (!close) break;
-    names.emplace_back(open + 1, close);
-  }
-  return names;
+std::string Say(Language language, const char* english, const MessageArgs& args) {
+  const char* text = Lookup(language, english, 1);
+  return FillPlaceholders(text ? text : english, args);
 }
 
+std::string SayIn(Language language, const char* context, const char* english,
+                  const MessageArgs& args) {
+  const char* text = Lookup(language, std::string(context) + '\x04' + english, 1);
+  return FillPlaceholders(text ? text : english, args);
+}
+
+std::string SayPlural(Language language, const char* one, const char* many, unsigned long long n,
+                      const MessageArgs& args) {
+  const char* text = Lookup(language, one, n);
+  return FillPlaceholders(text ? text : n == 1 ? one : many, args);
+}
+
+Said Saying(const char* english, MessageArgs args) { return {english, std::move(args)}; }
+
+std::string ListSeparator(Language language) { return SayIn(language, "list", ", "); }
+
 std::string JoinList(const std::vector<std::string>& items, Language language) {
-  const bool chinese = language == Language::Chinese;
-  std::string text;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0)
-      text += i + 1 == items.size() ? (chinese ? " 和 " : " and ") : (chinese ? "、" : ", ");
-    text += items[i];
+  if (items.empty()) return "";
+  std::string list = items[0];
+  for (size_t i = 1; i + 1 < items.size(); ++i) list += ListSeparator(language) + items[i];
+  if (items.size() == 1) return list;
+  return Say(language, "{list} and {last}", {{"list", list}, {"last", items.back()}});
+}
+
+Language LanguageFromLocaleName(const char* name) {
+  Language language = Language::English;
+  if (!name) return language;
+  const std::string full = NormalName(name);
+  const std::string alone = full.substr(0, full.find('_'));
+  for (const std::string& candidate : {full, Alias(full), alone, Alias(alone)}) {
+    if (!candidate.empty() && CatalogNamed(candidate, &language)) break;
   }
-  return text;
+  return language;
 }
 
 Language LanguageFromLocaleVariables(const char* lcAll, const char* lcMessages, const char* lang) {
   for (const char* value : {lcAll, lcMessages, lang}) {
-    if (value && *value) return IsChineseLocaleName(value) ? Language::Chinese : Language::English;
+    if (value && *value) return LanguageFromLocaleName(value);
   }
   return Language::English;
-}
-
-Language LanguageFromWindowsLanguageId(unsigned languageId) {
-  const unsigned kPrimaryChinese = 0x04;  // LANG_CHINESE, every variant
-  return (languageId & 0x3FF) == kPrimaryChinese ? Language::Chinese : Language::English;
 }
 
 bool LanguageNamed(const std::string& value, Language* language) {
   if (value == "en") {
     *language = Language::English;
-  } else if (value == "zh") {
-    *language = Language::Chinese;
-  } else {
-    return false;
+    return true;
   }
-  return true;
+  return CatalogNamed(value == "zh" ? "zh_CN" : NormalName(value.c_str()), language);
+}
+
+std::string LanguageUnknown(Language language, const std::string& value) {
+  return Say(language, "--lang {value}: the languages are {languages}",
+             {{"value", value}, {"languages", LanguageNames(language)}});
 }
 
 bool TakeLanguageOption(std::vector<std::string>* args, Language* language, std::string* error) {
@@ -90,12 +164,13 @@ bool TakeLanguageOption(std::vector<std::string>* args, Language* language, std:
     const bool joined = arg.compare(0, 7, "--lang=") == 0;
     if (arg != "--lang" && !joined) continue;
     if (!joined && i + 1 == args->size()) {
-      *error = SayCommon(*language, CommonText::LangNeedsValue);
+      *error = Say(*language, "--lang needs a value: {languages}",
+                   {{"languages", LanguageNames(*language)}});
       return false;
     }
     const std::string value = joined ? arg.substr(7) : (*args)[i + 1];
     if (!LanguageNamed(value, language)) {
-      *error = SayCommon(*language, CommonText::LangUnknown, {{"value", value}});
+      *error = LanguageUnknown(*language, value);
       return false;
     }
     args->erase(args->begin() + static_cast<std::ptrdiff_t>(i),
@@ -104,9 +179,3 @@ bool TakeLanguageOption(std::vector<std::string>* args, Language* language, std:
   }
   return true;
 }
-
-std::string SayCommon(Language language, CommonText id, const MessageArgs& args) {
-  return FormatMessage(kCommon[static_cast<size_t>(id)], language, args);
-}
-
-MessageTable CommonMessages() { return {"common", kCommon, sizeof kCommon / sizeof kCommon[0]}; }

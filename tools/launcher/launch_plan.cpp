@@ -5,7 +5,6 @@
 #include "settings/hook_ini.h"
 #include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
-#include "tools/launcher/launcher_messages.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language
   request.language = language;
   CommandLineToken token;
   if (!NextCommandLineToken(commandLine, 0, true, &token)) {
-    request.error = Say(request.language, LaunchText::NoGameGiven);
+    request.error = Say(request.language, "no game given");
     return request;
   }
   size_t pos = token.end;
@@ -99,14 +98,14 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language
     if (token.text == u"--dll" || token.text == u"--cwd" || token.text == u"--lang") {
       const std::u16string option = token.text;
       if (!NextCommandLineToken(commandLine, pos, false, &token) || token.text.empty()) {
-        request.error = Say(request.language, LaunchText::NeedsValue, {{"option", Narrow(option)}});
+        request.error =
+            Say(request.language, "{option} needs a value", {{"option", Narrow(option)}});
         return request;
       }
       pos = token.end;
       if (option == u"--lang") {
         if (!LanguageNamed(Narrow(token.text), &request.language)) {
-          request.error =
-              SayCommon(request.language, CommonText::LangUnknown, {{"value", Narrow(token.text)}});
+          request.error = LanguageUnknown(request.language, Narrow(token.text));
           return request;
         }
         continue;
@@ -116,7 +115,7 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language
     }
     if (token.text.size() > 2 && token.text.compare(0, 2, u"--") == 0) {
       request.error =
-          Say(request.language, LaunchText::UnknownOption, {{"option", Narrow(token.text)}});
+          Say(request.language, "unknown option {option}", {{"option", Narrow(token.text)}});
       return request;
     }
     request.game = token.text;
@@ -124,7 +123,7 @@ LaunchRequest ParseLaunchCommandLine(const std::u16string& commandLine, Language
     request.gameTail = commandLine.substr(pos);
     return request;
   }
-  request.error = Say(request.language, LaunchText::NoGameGiven);
+  request.error = Say(request.language, "no game given");
   return request;
 }
 
@@ -166,25 +165,32 @@ std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName
                                 const PeImage& dll, const std::string& dllName,
                                 PeMachine launcher, Language language) {
   if (game.machine == PeMachine::NotWindows || game.isDll) {
-    return Say(language, LaunchText::NotWindowsProgram, {{"path", gameName}});
+    return Say(language, "{path} is not a Windows program", {{"path", gameName}});
   }
   if (dll.machine == PeMachine::NotWindows || !dll.isDll) {
-    return Say(language, LaunchText::NotWindowsLibrary, {{"path", dllName}});
+    return Say(language, "{path} is not a Windows library (DLL)", {{"path", dllName}});
   }
   for (const auto* file : {&game, &dll}) {
     if (file->cutShort) {
-      return Say(language, LaunchText::FileCutShort,
+      return Say(language,
+                 "{path} is cut short: its sections run to byte {end}, past the end of the file (a "
+                 "copy broken off?); copy it again",
                  {{"path", file == &game ? gameName : dllName}, {"end", file->sectionsEnd}});
     }
   }
   if (game.machine == PeMachine::Other) {
     char code[8];
     std::snprintf(code, sizeof code, "%04X", game.machineCode);
-    return Say(language, LaunchText::OtherProcessor, {{"game", gameName}, {"machine", code}});
+    return Say(language,
+               "{game} is a program for another processor (machine {machine}), not for x86: "
+               "TypeFerry runs only in 32-bit and 64-bit x86 games",
+               {{"game", gameName}, {"machine", code}});
   }
   const char* folder = game.machine == PeMachine::X64 ? "dist/x64" : "dist/x86";
   if (game.machine != dll.machine) {
-    return Say(language, LaunchText::ArchitecturesDiffer,
+    return Say(language,
+               "{game} is a {bits} program but {dll} is a {dllBits} library: use the {bits} "
+               "TYPEFERRY.dll ({folder})",
                {{"game", gameName},
                 {"bits", MachineBits(game.machine, language)},
                 {"dll", dllName},
@@ -192,8 +198,10 @@ std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName
                 {"folder", folder}});
   }
   if (game.machine != launcher) {
-    return Say(language, LaunchText::WrongLauncher,
-               {{"game", gameName}, {"bits", MachineBits(game.machine, language)}, {"folder", folder}});
+    return Say(
+        language,
+        "{game} is a {bits} program: start it with the {bits} typeferry-launch.exe ({folder})",
+        {{"game", gameName}, {"bits", MachineBits(game.machine, language)}, {"folder", folder}});
   }
   return std::string();
 }
@@ -201,17 +209,45 @@ std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName
 std::string MachineBits(PeMachine machine, Language language) {
   switch (machine) {
     case PeMachine::X86:
-      return Say(language, LaunchText::Bits32);
+      return Say(language, "32-bit");
     case PeMachine::X64:
-      return Say(language, LaunchText::Bits64);
+      return Say(language, "64-bit");
     case PeMachine::Other:
-      return Say(language, LaunchText::BitsOther);
+      return Say(language, "non-x86");
     case PeMachine::NotWindows: break;
   }
-  return Say(language, LaunchText::BitsNotWindows);
+  return Say(language, "non-Windows");
 }
 
 std::string RelaunchProblem(const IniSettings& settings, unsigned ansiCodePage, Language language) {
   if (!ReadSwitch(settings, HookIniRow("GLOBAL", "LE")) || ansiCodePage == 932) return std::string();
-  return Say(language, LaunchText::RelaunchLosesLibrary, {{"codepage", ansiCodePage}});
+  return Say(
+      language,
+      "hook.ini asks for the Japanese-locale relaunch (GLOBAL/LE=1) and this system's code page is "
+      "{codepage}, not 932: the game would restart through LoaderDll.dll without TYPEFERRY.dll. "
+      "Nothing was started. Instead: give the launcher a Japanese locale (system code page 932), "
+      "or set LE=0, or load it with a proxy (\"typeferry-patch --proxy game.exe\") or through the "
+      "game's import table (\"typeferry-patch game.exe\"): both survive the relaunch.",
+      {{"codepage", ansiCodePage}});
+}
+
+std::string LaunchUsage(Language language) {
+  return Say(
+      language,
+      "usage: typeferry-launch.exe [--survey] [--lang en|zh|zh-TW] [--dll PATH] [--cwd DIR]\n"
+      "       game.exe [game arguments...]\n"
+      "  Starts game.exe with TYPEFERRY.dll loaded before the game's own code runs.\n"
+      "  --survey    changes nothing and reads no hook.ini: records the fonts, window\n"
+      "              titles and narrow text the game asks for, and when it ends writes\n"
+      "              game.survey.txt and a suggested hook.ini, game.survey.ini, beside it\n"
+      "              and prints a summary\n"
+      "  --lang      en, zh (zh-CN) or zh-TW: the language of these lines and of the\n"
+      "              suggested hook.ini's comments (default: the user's)\n"
+      "  --dll PATH  the library (default: TYPEFERRY.dll in the game's folder, else beside\n"
+      "              this launcher)\n"
+      "  --cwd DIR   the game's working folder (default: the game's folder)\n"
+      "  The game's arguments are passed on unchanged; the launcher waits for the game\n"
+      "  and exits with its exit code. Errors: 2 usage, 3 missing or unsuitable file,\n"
+      "  4 locale relaunch would lose the library, 5 start or injection failed,\n"
+      "  6 survey not recorded or not written.\n");
 }

@@ -29,14 +29,14 @@ struct LaunchRequest {
   std::u16string game;       // the game as given
   std::u16string gameTail;   // the game's arguments, exactly as written
   bool survey = false;       // --survey: record the game's calls, change nothing
-  Language language = Language::English;  // --lang en|zh, else the user's
+  Language language = Language::English;  // --lang NAME, else the user's
   bool help = false;
   bool version = false;      // --version before the game
   std::string error;         // usage error, empty when the line is fine
 };
 
 // Reads the launcher's own command line (GetCommandLineW):
-//   typeferry-launch.exe [--survey] [--lang en|zh] [--dll PATH] [--cwd DIR] game.exe [game
+//   typeferry-launch.exe [--survey] [--lang NAME] [--dll PATH] [--cwd DIR] game.exe [game
 //   arguments...]
 // Everything after the game is the game's and is kept byte for byte. The
 // error, if any, is in the language chosen so far (`userLanguage` until a
@@ -66,6 +66,9 @@ PeImage ReadPeImage(const std::string& leadingBytes, uint64_t fileSize = UINT64_
 std::string CheckGameAndLibrary(const PeImage& game, const std::string& gameName,
                                 const PeImage& dll, const std::string& dllName,
                                 PeMachine launcher, Language language);
+// The usage lines, for --help and after a wrong command line.
+std::string LaunchUsage(Language language);
+
 std::string MachineBits(PeMachine machine, Language language);  // "32-bit", "64-bit", ...
 
 // The case where the library would be lost: hook.ini asks for the locale

@@ -24,7 +24,6 @@
 #include "survey/survey_record.h"
 #include "tools/language/user_language.h"
 #include "tools/launcher/launch_plan.h"
-#include "tools/launcher/launcher_messages.h"
 #include "tools/launcher/survey_report.h"
 #include "tools/tool_io.h"
 #include "tools/tool_version.h"
@@ -43,7 +42,9 @@ enum ExitCode {
 // The language of every line, chosen once at the start.
 Language g_language = Language::English;
 
-std::string Text(LaunchText id, const MessageArgs& args = {}) { return Say(g_language, id, args); }
+std::string say(const char* english, const MessageArgs& args = {}) {
+  return Say(g_language, english, args);
+}
 
 std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
@@ -59,14 +60,14 @@ std::string LastError() {
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                      FORMAT_MESSAGE_IGNORE_INSERTS,
                  nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  if (!text) return Text(LaunchText::SystemError, {{"code", error}});
+  if (!text) return say("error {code}", {{"code", error}});
   std::string message = Utf8(text);
   LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                               message.back() == ' ' || message.back() == '.')) {
     message.pop_back();
   }
-  return Text(LaunchText::SystemErrorText, {{"code", error}, {"text", message}});
+  return say("error {code}: {text}", {{"code", error}, {"text", message}});
 }
 
 std::wstring FullPath(const std::wstring& path) {
@@ -116,12 +117,12 @@ std::string CheckPair(const std::wstring& game, const std::wstring& dll) {
   std::string head;
   uint64_t gameSize = 0, dllSize = 0;
   if (!ReadHead(game, &head, &gameSize)) {
-    return Text(LaunchText::CannotReadFile, {{"path", Utf8(game)}, {"error", LastError()}});
+    return say("cannot read {path} ({error})", {{"path", Utf8(game)}, {"error", LastError()}});
   }
   const PeImage g = ReadPeImage(head, gameSize);
   head.clear();
   if (!ReadHead(dll, &head, &dllSize)) {
-    return Text(LaunchText::CannotReadFile, {{"path", Utf8(dll)}, {"error", LastError()}});
+    return say("cannot read {path} ({error})", {{"path", Utf8(dll)}, {"error", LastError()}});
   }
   return CheckGameAndLibrary(g, Utf8(game), ReadPeImage(head, dllSize), Utf8(dll), kOwnMachine,
                              g_language);
@@ -152,26 +153,29 @@ bool ModuleLoaded(DWORD pid, const std::wstring& dllPath) {
 std::string LoadInto(const PROCESS_INFORMATION& pi, const std::wstring& dllPath) {
   const SIZE_T size = (dllPath.size() + 1) * sizeof(wchar_t);
   void* remote = VirtualAllocEx(pi.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  if (!remote) return Text(LaunchText::CannotReserveMemory, {{"error", LastError()}});
+  if (!remote) return say("cannot reserve memory in the game ({error})", {{"error", LastError()}});
   std::string error;
   if (!WriteProcessMemory(pi.hProcess, remote, dllPath.c_str(), size, nullptr)) {
-    error = Text(LaunchText::CannotWriteIntoGame, {{"error", LastError()}});
+    error = say("cannot write into the game ({error})", {{"error", LastError()}});
   } else {
     // kernel32 sits at the same address in every process of one architecture.
     auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
     HANDLE thread = CreateRemoteThread(pi.hProcess, nullptr, 0, loadLibrary, remote, 0, nullptr);
     if (!thread) {
-      error = Text(LaunchText::CannotStartLoadingThread, {{"error", LastError()}});
+      error =
+          say("cannot start the loading thread in the game ({error})", {{"error", LastError()}});
     } else {
       DWORD module = 0;
       if (WaitForSingleObject(thread, 60000) != WAIT_OBJECT_0) {
-        error = Text(LaunchText::LoadingTimedOut);
+        error = say("loading the library did not finish within 60 seconds");
       } else if (!GetExitCodeThread(thread, &module)) {
-        error = Text(LaunchText::CannotLearnLoaded, {{"error", LastError()}});
+        error = say("cannot learn whether the library loaded ({error})", {{"error", LastError()}});
       } else if (module == 0 && !ModuleLoaded(pi.dwProcessId, dllPath)) {
         // 0 is also the low half of a 64-bit handle at a 4 GB boundary: hence the check.
-        error = Text(LaunchText::GameCouldNotLoad, {{"dll", Utf8(dllPath)}});
+        error = say(
+            "the game could not load {dll} (its entry refused, or a library it needs is missing)",
+            {{"dll", Utf8(dllPath)}});
       }
       CloseHandle(thread);
     }
@@ -193,15 +197,17 @@ std::string CreateSurveyBlock(DWORD processId, SurveyBlock* block) {
   block->mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
                                       static_cast<DWORD>(static_cast<uint64_t>(block->size) >> 32),
                                       static_cast<DWORD>(block->size), name.c_str());
-  if (!block->mapping) return Text(LaunchText::SurveyMemoryFailed, {{"error", LastError()}});
+  if (!block->mapping)
+    return say("cannot make the survey's shared memory ({error})", {{"error", LastError()}});
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     // Someone else made it: what the game records there would not be ours to read.
     CloseHandle(block->mapping);
     block->mapping = nullptr;
-    return Text(LaunchText::SurveyMemoryExists, {{"name", Utf8(name)}});
+    return say("the survey's shared memory {name} exists already", {{"name", Utf8(name)}});
   }
   block->view = MapViewOfFile(block->mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, block->size);
-  if (!block->view) return Text(LaunchText::SurveyMemoryUnmapped, {{"error", LastError()}});
+  if (!block->view)
+    return say("cannot map the survey's shared memory ({error})", {{"error", LastError()}});
   InitSurveyBlock(block->view, kSurveyDefaultCapacity, processId);
   return std::string();
 }
@@ -225,7 +231,9 @@ int FinishSurvey(const SurveyBlock& block, const std::wstring& game, const std::
                  DWORD exitCode) {
   const SurveyRecord record = ReadSurveyBlock(block.view, block.size);
   if (!record.started) {
-    return Fail(kSurveyFailed, Text(LaunchText::SurveyNothingRecorded, {{"dll", Utf8(dll)}}));
+    return Fail(kSurveyFailed, say("the game ran, but {dll} recorded nothing: it did not take up "
+                                   "the survey (is it older than this launcher?)",
+                                   {{"dll", Utf8(dll)}}));
   }
   const std::wstring folder = FolderOf(game);
   const std::string gameName = Utf8(game.substr(folder.size() + 1));
@@ -239,13 +247,13 @@ int FinishSurvey(const SurveyBlock& block, const std::wstring& game, const std::
       {paths.recordPath, FormatSurveyRecord(record, Utf8(game))}, {paths.iniPath, ini}};
   for (const auto& file : files) {
     if (!WriteWholeFile(WideFromUtf8(file.first), file.second)) {
-      if (!unwritten.empty()) unwritten += Text(LaunchText::FunctionSeparator);
-      unwritten += Text(LaunchText::FileAndError, {{"path", file.first}, {"error", LastError()}});
+      if (!unwritten.empty()) unwritten += ListSeparator(g_language);
+      unwritten += say("{path} ({error})", {{"path", file.first}, {"error", LastError()}});
     }
   }
   toolio::WriteText(stdout, SurveySummary(record, paths, ini, g_language));
   if (!unwritten.empty())
-    return Fail(kSurveyFailed, Text(LaunchText::CannotWriteFiles, {{"files", unwritten}}));
+    return Fail(kSurveyFailed, say("cannot write {files}", {{"files", unwritten}}));
   return static_cast<int>(exitCode);
 }
 
@@ -262,16 +270,16 @@ int main() {
     return 0;
   }
   if (request.help) {
-    toolio::WriteText(stdout, Text(LaunchText::Usage));
+    toolio::WriteText(stdout, LaunchUsage(g_language));
     return 0;
   }
   if (!request.error.empty()) {
-    toolio::WriteText(stderr, Text(LaunchText::Usage));
+    toolio::WriteText(stderr, LaunchUsage(g_language));
     return Fail(kUsage, request.error);
   }
 
   const std::wstring game = FullPath(W(request.game));
-  if (!IsFile(game)) return Fail(kBadFile, Text(LaunchText::GameNotFound, {{"path", Utf8(game)}}));
+  if (!IsFile(game)) return Fail(kBadFile, say("game not found: {path}", {{"path", Utf8(game)}}));
   const std::wstring gameFolder = FolderOf(game);
 
   std::wstring dll;
@@ -284,7 +292,8 @@ int main() {
     if (!IsFile(dll) && n > 0) dll = FolderOf(std::wstring(self, n)) + L"\\TYPEFERRY.dll";
   }
   if (!IsFile(dll)) {
-    return Fail(kBadFile, Text(LaunchText::LibraryNotFound, {{"path", Utf8(dll)}}));
+    return Fail(kBadFile,
+                say("library not found: {path} (give it with --dll PATH)", {{"path", Utf8(dll)}}));
   }
   const std::string mismatch = CheckPair(game, dll);
   if (!mismatch.empty()) return Fail(kBadFile, mismatch);
@@ -311,8 +320,8 @@ int main() {
   PROCESS_INFORMATION pi = {};
   if (!CreateProcessW(game.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                       nullptr, cwd.c_str(), &si, &pi)) {
-    return Fail(kStartFailed,
-                Text(LaunchText::CannotStartGame, {{"game", Utf8(game)}, {"error", LastError()}}));
+    return Fail(kStartFailed, say("cannot start {game} ({error})",
+                                  {{"game", Utf8(game)}, {"error", LastError()}}));
   }
 
   SurveyBlock survey;
@@ -321,14 +330,14 @@ int main() {
   if (!injectError.empty() || ResumeThread(pi.hThread) == static_cast<DWORD>(-1)) {
     CloseSurveyBlock(&survey);
     const std::string why = injectError.empty()
-                                ? Text(LaunchText::CannotResume, {{"error", LastError()}})
+                                ? say("cannot resume the game ({error})", {{"error", LastError()}})
                                 : injectError;
     // Never leave a suspended game behind.
     TerminateProcess(pi.hProcess, kStartFailed);
     WaitForSingleObject(pi.hProcess, 10000);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    return Fail(kStartFailed, Text(LaunchText::GameStopped, {{"why", why}}));
+    return Fail(kStartFailed, say("{why}; the game was stopped", {{"why", why}}));
   }
   CloseHandle(pi.hThread);
   WaitForSingleObject(pi.hProcess, INFINITE);

@@ -6,11 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "encoding/code_pages.h"
 #include "fonts/font_modes.h"
-#include "settings/code_pages.h"
 #include "settings/ini_settings.h"
 #include "text/tunnel_table.h"
-#include "tools/launcher/launcher_messages.h"
 #include "window/window_title.h"
 
 namespace {
@@ -118,27 +117,22 @@ std::string SizesText(const FaceUse& use, Language language) {
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   std::string text;
   for (const auto& s : sizes) {
-    if (!text.empty()) text += Say(language, LaunchText::SizeSeparator);
-    text +=
-        Say(language, LaunchText::SizeCount, {{"size", SizeText(s.first)}, {"count", s.second}});
+    if (!text.empty()) text += SayIn(language, "clauses", ", ");
+    text += Say(language, "{size} ({count})", {{"size", SizeText(s.first)}, {"count", s.second}});
   }
   return text;
 }
 
 std::string FaceText(const FaceUse& use, Language language) {
-  return use.named ? QuoteSurveyText(use.face) : Say(language, LaunchText::NoFace);
-}
-
-std::string Plural(Language language, uint32_t n, LaunchText one, LaunchText many) {
-  return Say(language, n == 1 ? one : many, {{"count", n}});
+  return use.named ? QuoteSurveyText(use.face) : Say(language, "(no face)");
 }
 
 // "  "Arial": 2 requests; 12 (1), 20 (1)" in the summary, after "#" in hook.ini.
 std::string FaceLine(const FaceUse& use, Language language) {
-  return Say(language, LaunchText::FaceLine,
+  return Say(language, "{face}: {requests}; {sizes}",
              {{"face", FaceText(use, language)},
-              {"requests",
-               Plural(language, use.requests, LaunchText::RequestsOne, LaunchText::RequestsMany)},
+              {"requests", SayPlural(language, "{count} request", "{count} requests", use.requests,
+                                     {{"count", use.requests}})},
               {"sizes", SizesText(use, language)}});
 }
 
@@ -146,25 +140,28 @@ std::string FaceLine(const FaceUse& use, Language language) {
 // the library as this same text; empty when it can. The line is read back
 // with the library's own reader.
 std::string IniValueProblem(const std::string& key, const std::string& utf8, Language language) {
-  auto problem = [language](LaunchText id) { return Say(language, id); };
-  if (utf8.empty()) return problem(LaunchText::ProblemEmpty);
+  if (utf8.empty()) return Say(language, "it is empty");
   // Not the reader's concern, but no one could see or type them in the file.
   if (std::any_of(utf8.begin(), utf8.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-    return problem(LaunchText::ProblemControl);
+    return Say(language, "it holds control characters");
   }
   IniSettings read;
   read.LoadFromText(key + "=" + utf8);
   const auto section = read.Sections().find(std::string());
   const bool entry = section != read.Sections().end() && section->second.count(key);
-  if (!entry) return problem(LaunchText::ProblemBrackets);  // read as a header
+  if (!entry) {  // read as a header
+    return Say(language, "a line holding \"[\" and \"]\" is read as a section header");
+  }
   const std::string& value = section->second.at(key);
   const std::string gbk = Utf8ToGbk(utf8.c_str());
   if (value != gbk) {
-    return problem(value == TrimBlanks(gbk) ? LaunchText::ProblemBlanks : LaunchText::ProblemHash);
+    return value == TrimBlanks(gbk) ? Say(language, "the reader trims its blanks")
+                                    : Say(language, "\"#\" starts a comment there");
   }
   if (WideToUtf8(GbkToWide(value.data(), value.size())) != utf8) {
-    return problem(LaunchText::ProblemNotGbk);
+    return Say(language,
+               "GBK, in which the library holds its settings, lacks some of its characters");
   }
   return std::string();
 }
@@ -172,16 +169,20 @@ std::string IniValueProblem(const std::string& key, const std::string& utf8, Lan
 // Why the condition FONTNAME cannot match `use`; empty when it can. The
 // hooks compare faces in Shift-JIS (narrow requests: the game's own bytes).
 std::string ConditionFaceProblem(const FaceUse& use, uint32_t codePage, Language language) {
-  if (!use.named) return Say(language, LaunchText::ProblemNoFaceName);
+  if (!use.named) return Say(language, "the game gives no face name");
   const std::string problem = IniValueProblem("FONTNAME", use.face, language);
   if (!problem.empty()) return problem;
   const std::string shiftJis =
       GbkToCodePage(Utf8ToGbk(use.face.c_str()).c_str(), kCodePageShiftJis);
   if (WideToUtf8(ShiftJisToWide(shiftJis.data(), shiftJis.size())) != use.face) {
-    return Say(language, LaunchText::ProblemNotShiftJis);
+    return Say(language,
+               "Shift-JIS, in which the hooks compare faces, lacks some of its characters");
   }
   if (use.narrow && !IsAscii(use.face) && codePage != kCodePageShiftJis) {
-    return Say(language, LaunchText::ProblemNarrowCodePage, {{"codepage", codePage}});
+    return Say(language,
+               "the game asks for it in code page {codepage}, and the hooks compare narrow faces "
+               "in Shift-JIS",
+               {{"codepage", codePage}});
   }
   return std::string();
 }
@@ -197,7 +198,7 @@ std::string WindowNameProblem(const std::string& title, Language language) {
                           GbkToWide(kBuiltInModelLabel, std::strlen(kBuiltInModelLabel)));
   if (GbkToCodePage(tagged.c_str(), kCodePageShiftJis).size() >= kCreationBufferChars ||
       taggedWide.size() >= kCreationBufferChars) {
-    return Say(language, LaunchText::ProblemTooLong);
+    return Say(language, "with the model label and the credit it is too long for CreateWindowEx");
   }
   return std::string();
 }
@@ -209,10 +210,10 @@ std::string GoingOnText(const SurveyRecord& record, SurveyFunction function, Lan
     uint32_t kept = 0;
     const uint32_t n = KeptGoingOnTo(record, function, inner, &kept);
     if (!n) continue;
-    text += n == kept
-                ? Say(language, LaunchText::GoingOnEach, {{"inner", SurveyFunctionName(inner)}})
-                : Say(language, LaunchText::GoingOnSome,
-                      {{"count", n}, {"inner", SurveyFunctionName(inner)}});
+    text += n == kept ? Say(language, ", each going on to {inner}",
+                            {{"inner", SurveyFunctionName(inner)}})
+                      : Say(language, ", {count} going on to {inner}",
+                            {{"count", n}, {"inner", SurveyFunctionName(inner)}});
   }
   return text;
 }
@@ -226,7 +227,7 @@ std::string JoinFunctions(const SurveyFunction* functions, size_t count, Languag
   for (size_t i = 0; i < count; ++i) {
     const std::string part = describe(functions[i]);
     if (part.empty()) continue;
-    if (!text.empty()) text += Say(language, LaunchText::FunctionSeparator);
+    if (!text.empty()) text += ListSeparator(language);
     text += part;
   }
   return text;
@@ -237,7 +238,7 @@ std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* fun
   return JoinFunctions(functions, count, language, [&](SurveyFunction f) {
     const uint32_t n = record.Calls(f);
     return !n ? std::string()
-              : Say(language, LaunchText::FunctionCount,
+              : Say(language, "{function} ({count}{goingOn})",
                     {{"function", SurveyFunctionName(f)},
                      {"count", n},
                      {"goingOn", GoingOnText(record, f, language)}});
@@ -251,11 +252,11 @@ std::string TextFunctionCounts(const SurveyRecord& record, const SurveyFunction*
     const uint32_t n = record.Calls(f);
     const uint32_t one = record.OneCharacterCalls(f);
     return !n ? std::string()
-              : Say(language, LaunchText::TextFunctionCount,
+              : Say(language, "{function} ({count}{oneCharacter})",
                     {{"function", SurveyFunctionName(f)},
                      {"count", n},
                      {"oneCharacter",
-                      one ? Say(language, LaunchText::OfOneCharacter, {{"count", one}}) : ""}});
+                      one ? Say(language, ", {count} of one character", {{"count", one}}) : ""}});
   });
 }
 
@@ -272,8 +273,10 @@ std::string OneCharacterShares(const SurveyRecord& record, const SurveyFunction*
   return JoinFunctions(functions, count, language, [&](SurveyFunction f) {
     const uint32_t one = record.OneCharacterCalls(f);
     return !one ? std::string()
-                : Say(language, LaunchText::OneCharacterShare,
-                      {{"function", SurveyFunctionName(f)}, {"one", one}, {"calls", record.Calls(f)}});
+                : Say(language, "{function} {one} of {calls}",
+                      {{"function", SurveyFunctionName(f)},
+                       {"one", one},
+                       {"calls", record.Calls(f)}});
   });
 }
 
@@ -282,23 +285,38 @@ std::string OneCharacterShares(const SurveyRecord& record, const SurveyFunction*
 std::string TextSection(const SurveyRecord& record, const TextChoice& choice, Language language) {
   const uint32_t conversions = record.shiftJisConversions;
   const std::string times =
-      Plural(language, conversions, LaunchText::TimesOne, LaunchText::TimesMany);
+      SayPlural(language, "{count} time", "{count} times", conversions, {{"count", conversions}});
   if (choice.tunnel) {
     std::string lines =
         "[TEXT]\n" +
-        Say(language, LaunchText::TunnelOneCharacter,
+        Say(language,
+            "# The game draws narrow text one character at a time: {one} of its {drawing} narrow\n"
+            "# drawing calls carried one character ({shares}).\n"
+            "# It cuts a GBK script apart before GDI sees it, so CHANGECHARSET cannot\n"
+            "# show it. TUNNEL=1 draws the codes of a script encoded with\n"
+            "# typeferry-text encode as the characters they stand for: the table that\n"
+            "# encode writes must sit beside the game, named by TABLE.",
             {{"one", choice.oneCharacterDrawingCalls},
              {"drawing", choice.drawingCalls},
              {"shares", OneCharacterShares(record, kDrawingTextFunctions, 6, language)}}) +
         "\n";
     if (conversions) {
-      lines += Say(language, LaunchText::TunnelAlsoConversions, {{"times", times}}) + "\n";
+      lines += Say(language,
+                   "# The game also turned Shift-JIS into UTF-16 {times} (MultiByteToWideChar),\n"
+                   "# which the tunnel decodes too.",
+                   {{"times", times}}) +
+               "\n";
     }
     return lines + "TUNNEL=1\nTABLE=" + text::kDefaultTableFileName + "\n";
   }
   if (!conversions) return std::string();
   return "[TEXT]\n" +
-         Say(language, LaunchText::ConversionsHint,
+         Say(language,
+             "# The game's own modules turned Shift-JIS into UTF-16 {times} "
+             "(MultiByteToWideChar).\n"
+             "# If its script reaches the screen that way, a GBK script cannot show:\n"
+             "# set TUNNEL=1, with a table from typeferry-text encode beside the game\n"
+             "# (TABLE={table}), and CHANGECHARSET=0.",
              {{"times", times}, {"table", text::kDefaultTableFileName}}) +
          "\nTUNNEL=0\n";
 }
@@ -306,17 +324,26 @@ std::string TextSection(const SurveyRecord& record, const TextChoice& choice, La
 // What [FONT] says about the character set. The tunnel keeps the script in
 // Shift-JIS, and the checker refuses CHANGECHARSET=1 beside it.
 std::string CharsetLines(const TextChoice& choice, Language language) {
-  if (choice.tunnel) return Say(language, LaunchText::CharsetTunnel) + "\nCHANGECHARSET=0\n";
+  if (choice.tunnel)
+    return Say(language,
+               "# The tunnel keeps the script in Shift-JIS: CHANGECHARSET=1 would make GDI\n"
+               "# read its codes as GBK.") +
+           "\nCHANGECHARSET=0\n";
   if (!choice.drawingCalls) return "CHANGECHARSET=1\n";
-  return Say(language, LaunchText::CharsetWholeStrings,
+  return Say(language,
+             "# The game hands GDI its narrow text in whole strings ({whole} of {drawing} drawing "
+             "calls):\n"
+             "# with CHANGECHARSET=1 GDI reads a script re-encoded in GBK as GBK.",
              {{"whole", choice.drawingCalls - choice.oneCharacterDrawingCalls},
               {"drawing", choice.drawingCalls}}) +
          "\nCHANGECHARSET=1\n";
 }
 
 std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Language language) {
-  if (choice.mode == 0) return Say(language, LaunchText::NoFontAsked) + "\nMODE=0\n";
-  std::string lines = Say(language, LaunchText::AskedThrough,
+  if (choice.mode == 0)
+    return Say(language, "# The game asked for no font while it was surveyed: no font hook.") +
+           "\nMODE=0\n";
+  std::string lines = Say(language, "# The game asked for fonts through {functions}.",
                           {{"functions", FunctionCounts(record, kFontFunctions, 4, language)}}) +
                       "\n";
   std::vector<std::string> left;
@@ -328,7 +355,9 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Lang
       uint32_t kept = 0;
       if (HookedUnderMode(choice.mode, AsFontFunction(inner)) &&
           KeptGoingOnTo(record, f, inner, &kept) == kept && kept) {
-        through += Say(language, LaunchText::GoesOnTo,
+        through += Say(language,
+                       "# On this system {function} goes on to {inner}, so MODE={mode} changes its "
+                       "requests too (on another it may not).",
                        {{"function", SurveyFunctionName(f)},
                         {"inner", SurveyFunctionName(inner)},
                         {"mode", choice.mode}}) +
@@ -347,29 +376,44 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Lang
                             {"covered", choice.covered},
                             {"total", choice.total},
                             {"left", JoinList(left, language)}};
-  const LaunchText covers = choice.covered == choice.total ? LaunchText::ModeCoversEvery
-                            : left.empty()                 ? LaunchText::ModeCoversSome
-                            : left.size() == 1             ? LaunchText::ModeCoversSomeLeftOne
-                                                           : LaunchText::ModeCoversSomeLeftMany;
-  lines += Say(language, covers, args) + "\n" + through;
+  const std::string covers =
+      choice.covered == choice.total
+          ? Say(language, "# MODE={mode} hooks {functions}: every request.", args)
+      : left.empty()
+          ? Say(language, "# MODE={mode} hooks {functions}: {covered} of {total} requests.", args)
+          : SayPlural(language,
+                      "# MODE={mode} hooks {functions}: {covered} of {total} requests. No MODE "
+                      "hooks them all; {left} stays as the game asks.",
+                      "# MODE={mode} hooks {functions}: {covered} of {total} requests. No MODE "
+                      "hooks them all; {left} stay as the game asks.",
+                      left.size(), args);
+  lines += covers + "\n" + through;
   return lines + "MODE=" + std::to_string(choice.mode) + "\n";
 }
 
 std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
                         const TextChoice& text, Language language) {
-  std::string lines = "[FONT]\n" + Say(language, LaunchText::SubstituteFace) +
-                      "\n"
-                      "CHANGEFONT=1\n"
-                      "FONTNAME=" +
-                      std::string(kSuggestedFace) + "\n" + CharsetLines(text, language);
+  std::string lines =
+      "[FONT]\n" +
+      Say(language,
+          "# The face the changed fonts get: one the player's system has (SimSun comes\n"
+          "# with Chinese Windows), or one the patch brings in FONTFILENAME.") +
+      "\n"
+      "CHANGEFONT=1\n"
+      "FONTNAME=" +
+      std::string(kSuggestedFace) + "\n" + CharsetLines(text, language);
   const std::vector<FaceUse> faces = FacesOf(record, choice.mode);
   if (faces.size() < 2) {
     if (!faces.empty() && faces[0].sizes.size() > 1) {
       const uint32_t sizes = static_cast<uint32_t>(faces[0].sizes.size());
-      lines += Say(language, LaunchText::OneFaceSizes,
-                   {{"sizes", Plural(language, sizes, LaunchText::SizesOne, LaunchText::SizesMany)},
-                    {"list", SizesText(faces[0], language)}}) +
-               "\n";
+      lines +=
+          Say(language,
+              "# One face in {sizes}: {list}. To change only some of them,\n"
+              "# set ConditCHANGEFONT=1 and CHEIGHT, CHEIGHT2, CHEIGHT3 in [ConditCHANGEFONT].",
+              {{"sizes",
+                SayPlural(language, "{count} size", "{count} sizes", sizes, {{"count", sizes}})},
+               {"list", SizesText(faces[0], language)}}) +
+          "\n";
     }
     return lines;
   }
@@ -382,11 +426,28 @@ std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
   const std::string problem = ConditionFaceProblem(main, record.codePage, language);
   const MessageArgs count = {{"count", faces.size()}, {"problem", problem}};
   if (faces[1].requests == main.requests || !problem.empty()) {
-    const LaunchText every =
-        problem.empty() ? LaunchText::FacesEveryFontNoneMore : LaunchText::FacesEveryFontProblem;
-    return lines + Say(language, every, count) + "\n" + list;
+    const std::string every =
+        problem.empty()
+            ? Say(language,
+                  "# The game asks for {count} faces, none more often than the others,\n"
+                  "# so every font is changed. To change only one, set ConditCHANGEFONT=1 and\n"
+                  "# name it as FONTNAME in [ConditCHANGEFONT]. The faces:",
+                  count)
+            : Say(language,
+                  "# The game asks for {count} faces, and the one asked for most cannot be a "
+                  "condition: {problem},\n"
+                  "# so every font is changed. To change only one, set ConditCHANGEFONT=1 and\n"
+                  "# name it as FONTNAME in [ConditCHANGEFONT]. The faces:",
+                  count);
+    return lines + every + "\n" + list;
   }
-  return lines + Say(language, LaunchText::FacesOnlyMain, count) + "\n" + list +
+  return lines +
+         Say(language,
+             "# The game asks for {count} faces: only the one it asks for most is changed (the\n"
+             "# first below). To change another, name it in FONTNAME below; to change\n"
+             "# every font, set ConditCHANGEFONT=0. The faces:",
+             count) +
+         "\n" + list +
          "ConditCHANGEFONT=1\n"
          "[ConditCHANGEFONT]\n"
          "FONTNAME=" +
@@ -394,19 +455,28 @@ std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
 }
 
 std::string WindowLines(const MainWindow& main, Language language, std::string* section) {
-  if (!main.found) return Say(language, LaunchText::NoMainWindow) + "\nCHANGEWINDOW=0\n";
+  if (!main.found)
+    return Say(language, "# No main window with a title was seen: no title hook.") +
+           "\nCHANGEWINDOW=0\n";
   const std::string problem = WindowNameProblem(main.title, language);
   if (!problem.empty()) {
-    return Say(language, LaunchText::TitleCannotBe,
+    return Say(language, "# The main window's title {title} cannot be WINDOWNAME: {problem}.",
                {{"title", QuoteSurveyText(main.title)}, {"problem", problem}}) +
            "\nCHANGEWINDOW=0\n";
   }
   // The title hooks tag a SetWindowText of exactly WINDOWNAME, and a window
   // created with any other name; one created with exactly WINDOWNAME keeps it.
-  *section =
-      "[WINDOW]\n" +
-      Say(language, main.setByText ? LaunchText::TitleSetByText : LaunchText::TitleFromCreation) +
-      "\nWINDOWNAME=" + main.title + "\n";
+  *section = "[WINDOW]\n" +
+             (main.setByText
+                  ? Say(language,
+                        "# The main window's title as the game sets it (SetWindowText):\n"
+                        "# CHANGEWINDOW=1 puts it there with the model label and the credit.")
+                  : Say(language,
+                        "# The name the game gives its main window when it creates it. A window\n"
+                        "# created with exactly WINDOWNAME keeps it; one created with another\n"
+                        "# name gets WINDOWNAME with the model label and the credit: write the\n"
+                        "# translated title here to see the window tagged.")) +
+             "\nWINDOWNAME=" + main.title + "\n";
   return "CHANGEWINDOW=1\n";
 }
 
@@ -503,7 +573,9 @@ std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameNa
   const ModeChoice choice = SuggestMode(record);
   const TextChoice text = SuggestText(record);
   std::string window;
-  std::string ini = Say(language, LaunchText::IniHeading, {{"game", gameName}}) + "\n";
+  std::string ini = Say(language, "# A starting hook.ini from typeferry-launch --survey {game}",
+                        {{"game", gameName}}) +
+                    "\n";
   ini += "[GLOBAL]\n" + ModeLines(record, choice, language);
   ini += WindowLines(FindMainWindow(record), language, &window);
   ini += TextSection(record, text, language);
@@ -513,52 +585,63 @@ std::string SuggestHookIni(const SurveyRecord& record, const std::string& gameNa
 
 std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
                           const std::string& suggestedIni, Language language) {
-  auto say = [language](LaunchText id, const MessageArgs& args = {}) {
-    return Say(language, id, args);
+  auto say = [language](const char* english, const MessageArgs& args = {}) {
+    return Say(language, english, args);
   };
   const uint32_t fonts = SumOfCalls(record, kFontFunctions, 4);
   const uint32_t titles = SumOfCalls(record, kTitleFunctions, 4);
   const uint32_t texts = SumOfCalls(record, kTextFunctions, 12);
   std::string out =
-      say(LaunchText::SummaryHeading,
+      say("Survey of {game} (ANSI code page {codepage}): {fonts}, {titles}, {texts}.",
           {{"game", paths.gameName},
            {"codepage", record.codePage},
-           {"fonts",
-            Plural(language, fonts, LaunchText::FontRequestsOne, LaunchText::FontRequestsMany)},
-           {"titles",
-            Plural(language, titles, LaunchText::TitleCallsOne, LaunchText::TitleCallsMany)},
-           {"texts",
-            Plural(language, texts, LaunchText::TextCallsOne, LaunchText::TextCallsMany)}}) +
+           {"fonts", SayPlural(language, "{count} font request", "{count} font requests", fonts,
+                               {{"count", fonts}})},
+           {"titles", SayPlural(language, "{count} title call", "{count} title calls", titles,
+                                {{"count", titles}})},
+           {"texts", SayPlural(language, "{count} narrow text call", "{count} narrow text calls",
+                               texts, {{"count", texts}})}}) +
       "\n";
   if (fonts) {
-    out += say(LaunchText::FontFunctions,
+    out += say("Font functions: {functions}",
                {{"functions", FunctionCounts(record, kFontFunctions, 4, language)}}) +
            "\n";
-    out += say(LaunchText::FacesHeading) + "\n";
+    out += say("Faces, with their sizes (height, or height x width) and requests:") + "\n";
     for (const FaceUse& use : FacesOf(record, 0)) out += "  " + FaceLine(use, language) + "\n";
   }
   if (titles) {
-    out += say(LaunchText::TitleFunctions,
+    out += say("Title functions: {functions}",
                {{"functions", FunctionCounts(record, kTitleFunctions, 4, language)}}) +
            "\n";
   }
   if (texts) {
-    out += say(LaunchText::TextFunctions,
+    out += say("Narrow text functions: {functions}",
                {{"functions", TextFunctionCounts(record, kTextFunctions, 12, language)}}) +
            "\n";
   }
-  out += say(LaunchText::ConversionsLine,
-             {{"calls", Plural(language, record.shiftJisConversions, LaunchText::CallsOne,
-                               LaunchText::CallsMany)}}) +
+  out += say("MultiByteToWideChar from Shift-JIS by the game's own modules: {calls}",
+             {{"calls",
+               SayPlural(language, "{count} call", "{count} calls", record.shiftJisConversions,
+                         {{"count", record.shiftJisConversions}})}}) +
          "\n";
   const MainWindow main = FindMainWindow(record);
-  out += say(LaunchText::MainWindowTitle,
-             {{"title", main.found ? QuoteSurveyText(main.title) : say(LaunchText::NoneSeen)}}) +
+  out += say("Main window title: {title}",
+             {{"title", main.found ? QuoteSurveyText(main.title) : say("none seen")}}) +
          "\n";
-  if (!fonts && !titles && !texts) out += say(LaunchText::NothingSeen) + "\n";
-  if (record.notKept) out += say(LaunchText::RecordFull, {{"count", record.notKept}}) + "\n";
-  out += say(LaunchText::RecordPath, {{"path", paths.recordPath}}) + "\n";
-  out += say(LaunchText::SuggestedFile, {{"path", paths.iniPath}}) + "\n";
+  if (!fonts && !titles && !texts)
+    out += say("Nothing was seen. A game that starts another program makes its calls there: survey "
+               "that program.") +
+           "\n";
+  if (record.notKept)
+    out += say("The record was full: {count} later calls are counted above but not listed, and "
+               "their faces are not shown.",
+               {{"count", record.notKept}}) +
+           "\n";
+  out += say("Record: {path}", {{"path", paths.recordPath}}) + "\n";
+  out += say("Suggested hook.ini, also in {path} (check it with typeferry-check, then save it as "
+             "hook.ini beside the game):",
+             {{"path", paths.iniPath}}) +
+         "\n";
   return out + suggestedIni;
 }
 

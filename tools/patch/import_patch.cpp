@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "tools/patch/patch_messages.h"
+#include "tools/language/tool_language.h"
 #include "tools/patch/pe_headers.h"
 
 const char kPatchLibrary[] = "TYPEFERRY.dll";
@@ -46,7 +46,7 @@ Descriptors ReadDescriptors(const std::string& b, const pe::Headers& h) {
   for (uint32_t rva = imports.address;; rva += pe::kImportDescriptorSize) {
     uint32_t at = 0;
     if (!pe::RvaToOffset(h, rva, pe::kImportDescriptorSize, &at)) {
-      d.error = Saying(PatchText::ImportsOutsideSections);
+      d.error = Saying("has a damaged import table (it runs outside the file's sections)");
       return d;
     }
     std::string raw = b.substr(at, pe::kImportDescriptorSize);
@@ -54,12 +54,13 @@ Descriptors ReadDescriptors(const std::string& b, const pe::Headers& h) {
     uint32_t nameAt = 0;
     const uint32_t nameRva = Read32(raw, 12);
     if (!pe::RvaToOffset(h, nameRva, 1, &nameAt)) {
-      d.error = Saying(PatchText::ImportNameOutsideSections);
+      d.error =
+          Saying("has a damaged import table (a library name lies outside the file's sections)");
       return d;
     }
     const size_t end = b.find('\0', nameAt);
     if (end == std::string::npos || end - nameAt > kLongestLibraryName) {
-      d.error = Saying(PatchText::ImportNameUnended);
+      d.error = Saying("has a damaged import table (a library name does not end)");
       return d;
     }
     d.libraries.push_back(b.substr(nameAt, end - nameAt));
@@ -131,11 +132,17 @@ uint32_t SectionHeaderSlot(const std::string& b, const pe::Headers& h, Said* why
   }
   const uint64_t end = uint64_t{slot} + pe::kSectionHeaderSize;
   if (end > limit || end > b.size()) {
-    *why = Saying(PatchText::NoRoomBeforeSections, {{"end", slot}, {"start", limit}});
+    *why = Saying(
+        "has no room in its headers for another section (the section table ends at byte {end}, the "
+        "first section's bytes start at {start})",
+        {{"end", slot}, {"start", limit}});
     return 0;
   }
   if (b.compare(slot, pe::kSectionHeaderSize, std::string(pe::kSectionHeaderSize, '\0')) != 0) {
-    *why = Saying(PatchText::NoRoomAfterTable, {{"size", pe::kSectionHeaderSize}});
+    *why = Saying(
+        "has no room in its headers for another section (the {size} bytes after its section table "
+        "are in use)",
+        {{"size", pe::kSectionHeaderSize}});
     return 0;
   }
   return slot;
@@ -171,7 +178,10 @@ ImportedFunctions ReadImportedFunctions(const std::string& b, const std::string&
     for (uint32_t n = 0;; ++n, rva += thunk) {
       uint32_t at = 0;
       if (n > kMostImportsPerLibrary || !pe::RvaToOffset(h, rva, thunk, &at)) {
-        found.error = Saying(PatchText::ImportFunctionsOutside, {{"library", library}});
+        found.error = Saying(
+            "has a damaged import table (the functions of {library} run outside the file's "
+            "sections)",
+            {{"library", library}});
         break;
       }
       const uint64_t value =
@@ -186,7 +196,10 @@ ImportedFunctions ReadImportedFunctions(const std::string& b, const std::string&
                              ? b.find('\0', nameAt)
                              : std::string::npos;
       if (end == std::string::npos || end - nameAt > kLongestFunctionName) {
-        found.error = Saying(PatchText::ImportFunctionNameOutside, {{"library", library}});
+        found.error = Saying(
+            "has a damaged import table (a function name of {library} lies outside the file's "
+            "sections)",
+            {{"library", library}});
         break;
       }
       found.names.push_back(b.substr(nameAt, end - nameAt));
@@ -227,13 +240,18 @@ ImportPatch AddLibraryImport(const std::string& original) {
   const pe::Headers& h = reading.headers;
   patch.is64Bit = h.pe32Plus;
   if (h.characteristics & pe::kFileIsDll) {
-    return refuse(Saying(PatchText::IsDll));
+    return refuse(
+        Saying("is a DLL, not a program: patch the game's .exe, which loads before any DLL"));
   }
   if (!h.Directory(pe::kComDescriptorDirectory).empty()) {
-    return refuse(Saying(PatchText::IsDotNet));
+    return refuse(
+        Saying("is a .NET program: the .NET runtime, not its import table, decides what it loads, "
+               "and TYPEFERRY.dll is made for native games"));
   }
   if (h.Directory(pe::kImportDirectory).empty()) {
-    return refuse(Saying(PatchText::NoImportTable));
+    return refuse(
+        Saying("has no import table: a program that imports nothing is packed or hand-made, and is "
+               "not patched"));
   }
   const Descriptors own = ReadDescriptors(original, h);
   if (!own.error.empty()) return refuse(own.error);
@@ -266,7 +284,7 @@ ImportPatch AddLibraryImport(const std::string& original) {
   // signature, a game's data), which keeps its offsets.
   const uint32_t rawOffset = AlignUp(b.size(), h.fileAlignment);
   if (uint64_t{rawOffset} + rawSize > UINT32_MAX || uint64_t{rva} + rawSize > UINT32_MAX) {
-    return refuse(Saying(PatchText::TooLarge));
+    return refuse(Saying("is too large for another section"));
   }
   b.resize(rawOffset, '\0');
   b += section.bytes;

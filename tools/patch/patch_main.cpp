@@ -2,7 +2,7 @@
 // table, keeping the original beside it, or puts the original back.
 // typeferry-patch [--undo] --proxy [NAME] [--from DIR] GAME.exe: puts one of
 // TypeFerry's proxies beside the game instead, or takes it away again.
-// --lang en|zh anywhere on the line: the language of the lines, else the
+// --lang NAME anywhere on the line: the language of the lines, else the
 // user's.
 
 #include <cstdio>
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "tools/language/user_language.h"
-#include "tools/patch/patch_messages.h"
 #include "tools/patch/patch_plan.h"
 #include "tools/patch/proxy_plan.h"
 #include "tools/tool_io.h"
@@ -51,7 +50,10 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
       o->proxy = true;
       if (i + 2 < args.size() && args[i + 1][0] != '-') {
         if (!IsProxyName(args[i + 1], &o->proxyName)) {
-          *problem = Say(language, PatchText::ProxyNameUnknown, {{"name", args[i + 1]}});
+          *problem = Say(language,
+                         "--proxy NAME takes one of winmm, version, dinput8, d3d9, ddraw, dsound, "
+                         "xinput1_3, not {name}.",
+                         {{"name", args[i + 1]}});
           return false;
         }
         ++i;
@@ -70,13 +72,16 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
 // Why a file could not be written, in the user's language.
 std::string Reason(const toolio::WriteResult& why, Language language) {
   switch (why.failure) {
-    case toolio::WriteFailure::Folder: return Say(language, PatchText::WriteFolder, {});
-    case toolio::WriteFailure::ReadOnly: return Say(language, PatchText::WriteReadOnly, {});
-    case toolio::WriteFailure::NoFolder: return Say(language, PatchText::WriteNoFolder, {});
+    case toolio::WriteFailure::Folder:
+      return Say(language, "it is a folder", {});
+    case toolio::WriteFailure::ReadOnly:
+      return SayIn(language, "game", "the file is read-only, and is left as it is");
+    case toolio::WriteFailure::NoFolder:
+      return Say(language, "the folder it goes in does not exist", {});
     case toolio::WriteFailure::None:
     case toolio::WriteFailure::System: break;
   }
-  return Say(language, PatchText::WriteSystem, {{"error", why.systemText}});
+  return Say(language, "the system says: {error}", {{"error", why.systemText}});
 }
 
 int RunProxy(const Options& o, const std::string& gameBytes, Language language) {
@@ -94,20 +99,24 @@ int RunProxy(const Options& o, const std::string& gameBytes, Language language) 
     return result == toolio::FileRead::Ok ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
   });
   if (!unreadable.empty()) {
-    return Fail(kPatchIoFailed, Say(language, PatchText::CannotReadFile, {{"path", unreadable}}));
+    return Fail(kPatchIoFailed,
+                Say(language, "cannot read {path}. Nothing was changed.", {{"path", unreadable}}));
   }
   if (!plan.copyTo.empty()) {
     const bool written = plan.replaces
                              ? toolio::ReplaceFileBytes(plan.copyTo, plan.copyBytes).ok()
                              : toolio::CreateNewFile(plan.copyTo, plan.copyBytes).ok();
     if (!written) {
-      return Fail(kPatchIoFailed,
-                  Say(language, PatchText::ProxyCannotWrite, {{"path", plan.copyTo}}));
+      return Fail(kPatchIoFailed, Say(language,
+                                      "cannot write {path} (is the game running, or the folder "
+                                      "read-only?). Nothing was changed.",
+                                      {{"path", plan.copyTo}}));
     }
   }
   for (const std::string& path : plan.remove) {
     if (!toolio::RemoveFile(path)) {
-      return Fail(kPatchIoFailed, Say(language, PatchText::ProxyCannotRemove, {{"path", path}}));
+      return Fail(kPatchIoFailed,
+                  Say(language, "cannot remove {path} (is the game running?).", {{"path", path}}));
     }
   }
   for (const std::string& warning : plan.warnings) Line(stderr, "typeferry-patch: " + warning);
@@ -135,18 +144,18 @@ int main(int argc, char** argv) {
   if (!TakeLanguageOption(&args, &language, &languageError)) {
     return Fail(kPatchUsage, languageError);
   }
-  auto say = [language](PatchText id, const MessageArgs& values) {
-    return Say(language, id, values);
+  auto say = [language](const char* english, const MessageArgs& values) {
+    return Say(language, english, values);
   };
   Options o;
   std::string problem;
   if (!ParseOptions(args, language, &o, &problem)) {
     if (!problem.empty()) Fail(kPatchUsage, problem);
-    toolio::WriteText(stderr, say(PatchText::Usage, {}));
+    toolio::WriteText(stderr, PatchUsage(language));
     return kPatchUsage;
   }
   if (o.help) {
-    toolio::WriteText(stdout, say(PatchText::Usage, {}));
+    toolio::WriteText(stdout, PatchUsage(language));
     return kPatchDone;
   }
   const std::string& game = o.game;
@@ -156,15 +165,18 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Ok:
       break;
     case toolio::FileRead::Missing:
-      return Fail(kPatchRefused, say(PatchText::NoSuchGame, {{"game", game}}));
+      return Fail(kPatchRefused, say("there is no {game}. Nothing was changed.", {{"game", game}}));
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, say(PatchText::CannotReadFile, {{"path", game}}));
+      return Fail(kPatchIoFailed,
+                  say("cannot read {path}. Nothing was changed.", {{"path", game}}));
   }
   if (o.proxy) return RunProxy(o, gameBytes, language);
 
   // A read-only game is refused, not replaced.
   if (toolio::CheckReplaceable(game).failure == toolio::WriteFailure::ReadOnly) {
-    return Fail(kPatchRefused, say(PatchText::GameReadOnly, {{"game", game}}));
+    return Fail(kPatchRefused, say("{game} is read-only: it is left as it is (clear its read-only "
+                                   "attribute to patch it). Nothing was changed.",
+                                   {{"game", game}}));
   }
   const std::string backupPath = BackupPathFor(game);
   const std::string recordPath = RecordPathFor(game);
@@ -177,7 +189,8 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Missing:
       break;
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, say(PatchText::CannotReadFile, {{"path", recordPath}}));
+      return Fail(kPatchIoFailed,
+                  say("cannot read {path}. Nothing was changed.", {{"path", recordPath}}));
   }
   std::optional<std::string> backup;
   std::string backupBytes;
@@ -188,7 +201,8 @@ int main(int argc, char** argv) {
     case toolio::FileRead::Missing:
       break;
     case toolio::FileRead::Failed:
-      return Fail(kPatchIoFailed, say(PatchText::CannotReadFile, {{"path", backupPath}}));
+      return Fail(kPatchIoFailed,
+                  say("cannot read {path}. Nothing was changed.", {{"path", backupPath}}));
   }
 
   std::optional<std::string> library;
@@ -205,23 +219,25 @@ int main(int argc, char** argv) {
   if (plan.writeBackup) {
     const toolio::WriteResult written = toolio::CreateNewFile(backupPath, gameBytes);
     if (!written) {
-      return Fail(kPatchIoFailed, say(PatchText::CannotWriteBackup,
-                                      {{"path", backupPath}, {"reason", Reason(written, language)}}));
+      return Fail(kPatchIoFailed,
+                  say("cannot write the backup {path}: {reason}. Nothing was changed.",
+                      {{"path", backupPath}, {"reason", Reason(written, language)}}));
     }
   }
   if (plan.writeRecord) {
     const toolio::WriteResult written = toolio::ReplaceFileBytes(recordPath, plan.recordBytes);
     if (!written) {
       if (plan.writeBackup) toolio::RemoveFile(backupPath);
-      return Fail(kPatchIoFailed, say(PatchText::CannotWriteRecord,
-                                      {{"path", recordPath}, {"reason", Reason(written, language)}}));
+      return Fail(kPatchIoFailed,
+                  say("cannot write {path}: {reason}. Nothing was changed.",
+                      {{"path", recordPath}, {"reason", Reason(written, language)}}));
     }
   }
   if (plan.writeGame) {
     const toolio::WriteResult written = toolio::ReplaceFileBytes(game, plan.gameBytes);
     if (!written) {
       if (plan.writeBackup) toolio::RemoveFile(backupPath);
-      return Fail(kPatchIoFailed, say(PatchText::CannotWriteGame,
+      return Fail(kPatchIoFailed, say("cannot write {game}: {reason}. Nothing was changed.",
                                       {{"game", game}, {"reason", Reason(written, language)}}));
     }
   }

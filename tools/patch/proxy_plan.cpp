@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "tools/language/tool_language.h"
 #include "tools/patch/file_exports.h"
 #include "tools/patch/import_patch.h"
-#include "tools/patch/patch_messages.h"
 #include "tools/patch/patch_plan.h"
 #include "tools/patch/pe_headers.h"
 
@@ -38,32 +38,40 @@ std::string AllNames() {
   return List(dlls, ", ");
 }
 
-std::string Line(Language language, PatchText id, const std::string& name,
-                 const std::string& game) {
-  return Say(language, id, {{"dll", Dll(name)}, {"game", game}});
+// The values of a line about the proxy `name` beside `game`.
+MessageArgs DllBeside(const std::string& name, const std::string& game) {
+  return {{"dll", Dll(name)}, {"game", game}};
 }
 
 std::string WineOverride(Language language, const std::string& name) {
-  return Say(language, PatchText::ProxyWineOverride, {{"name", name}, {"dll", Dll(name)}});
+  return Say(language,
+             "Under Wine (Proton, Steam Deck) set WINEDLLOVERRIDES={name}=n,b, or Wine loads its "
+             "own {dll} instead.",
+             {{"name", name}, {"dll", Dll(name)}});
 }
 
 std::string NotImported(Language language, const std::string& name, const std::string& game) {
-  return Say(language, PatchText::ProxyNotImported,
+  return Say(language,
+             "warning: {game} does not import {dll}: the proxy takes effect only if the game loads "
+             "{dll} itself as it runs.",
              {{"game", game}, {"dll", Dll(name)}, {"dll", Dll(name)}});
 }
 
 std::string ImportsNone(Language language, const std::string& game,
                         const std::vector<std::string>& imports) {
-  return Say(language, PatchText::ProxyImportsNone,
+  return Say(language,
+             "{game} imports none of {names} (it imports {imports}): load TypeFerry with "
+             "typeferry-patch without --proxy, or with typeferry-launch.",
              {{"game", game},
               {"names", AllNames()},
-              {"imports", imports.empty() ? Say(language, PatchText::ProxyImportsNothing)
-                                          : List(imports, ", ")}});
+              {"imports", imports.empty() ? Say(language, "nothing") : List(imports, ", ")}});
 }
 
 std::string OtherArchitecture(Language language, const std::string& game, bool game64,
                               const std::string& folder) {
-  return Say(language, PatchText::ProxyOtherArchitecture,
+  return Say(language,
+             "{game} is a {bits}-bit program and the proxies in {folder} are {other}-bit: take "
+             "those of dist/{arch} (its typeferry-patch.exe, or --from with its proxy folder).",
              {{"game", game},
               {"bits", game64 ? "64" : "32"},
               {"folder", folder},
@@ -73,22 +81,31 @@ std::string OtherArchitecture(Language language, const std::string& game, bool g
 
 std::string Foreign(Language language, const std::string& name, const std::string& game,
                     const std::string& next) {
-  return Say(language, PatchText::ProxyForeign,
-             {{"dll", Dll(name)},
-              {"game", game},
-              {"next", next.empty() ? std::string()
-                                    : Say(language, PatchText::ProxyForeignNext, {{"name", next}})}});
+  return Say(
+      language,
+      "There is a {dll} beside {game} that is not TypeFerry's (another mod's?): it is left as it "
+      "is. Move it away{next}.",
+      {{"dll", Dll(name)},
+       {"game", game},
+       {"next", next.empty()
+                    ? std::string()
+                    : Say(language, ", or take the next name the game imports: --proxy {name}",
+                          {{"name", next}})}});
 }
 
 std::string Lacking(Language language, const std::string& name,
                     const std::vector<std::string>& functions) {
-  return Say(language, PatchText::ProxyLackingFrom,
+  return Say(language, "from {dll}: {functions}",
              {{"dll", Dll(name)}, {"functions", List(functions, ", ")}});
 }
 
 std::string ProxiesLack(Language language, const std::string& game,
                         const std::vector<std::string>& lacks) {
-  return Say(language, PatchText::ProxiesLack, {{"game", game}, {"list", List(lacks, "; ")}});
+  return Say(language,
+             "{game} imports functions that TypeFerry's proxies do not have ({list}), so the game "
+             "would not start with them: load TypeFerry with typeferry-patch without --proxy, or "
+             "with typeferry-launch.",
+             {{"game", game}, {"list", List(lacks, "; ")}});
 }
 
 }  // namespace text
@@ -113,7 +130,7 @@ ProxyPlan RefusedWith(const std::string& wholeLine) {
 }
 
 ProxyPlan Refusal(Language language, const std::string& line) {
-  return RefusedWith(Say(language, PatchText::ProxyNothingChanged, {{"line", line}}));
+  return RefusedWith(Say(language, "{line} Nothing was changed.", {{"line", line}}));
 }
 
 bool IsOurs(const std::string& bytes) {
@@ -137,7 +154,7 @@ std::vector<std::string> Lacking(const std::string& game, const std::string& nam
   for (uint32_t ordinal : wanted.ordinals) {
     if (std::none_of(offered.exports.begin(), offered.exports.end(),
                      [&](const proxy::Export& e) { return e.ordinal == ordinal; })) {
-      lacking.push_back(Say(language, PatchText::ProxyLackingOrdinal, {{"ordinal", ordinal}}));
+      lacking.push_back(Say(language, "ordinal {ordinal}", {{"ordinal", ordinal}}));
     }
   }
   return lacking;
@@ -161,15 +178,20 @@ ProxyPlan PlanUndo(const ProxyRequest& request, const FileBytes& read) {
     if (!bytes) continue;
     if (!IsOurs(*bytes)) {
       if (!request.forcedName.empty()) {
-        return Refusal(language, text::Line(language, PatchText::ProxyForeignLeft, name, game));
+        return Refusal(
+            language,
+            Say(language, "The {dll} beside {game} is not TypeFerry's: it is left as it is.",
+                text::DllBeside(name, game)));
       }
       continue;
     }
     plan.remove.push_back(path);
-    plan.lines.push_back(text::Line(language, PatchText::ProxyRemoved, name, game));
+    plan.lines.push_back(
+        Say(language, "Removed the proxy {dll} from beside {game}.", text::DllBeside(name, game)));
   }
   if (plan.remove.empty()) {
-    plan.lines = {Say(language, PatchText::ProxyNoneToRemove, {{"game", game}})};
+    plan.lines = {Say(language, "There is no TypeFerry proxy beside {game}: nothing to do.",
+                      {{"game", game}})};
   }
   return plan;
 }
@@ -197,14 +219,18 @@ ProxyPlan PlanProxy(const ProxyRequest& request, const std::string& gameBytes,
   const std::string game = NameOnly(request.game);
   const Language language = request.language;
   auto notAProgram = [&](const Said& why) {
-    return RefusedWith(
-        Say(language, PatchText::Refused, {{"game", request.game}, {"reason", why.In(language)}}));
+    return RefusedWith(Say(language, "{game} {reason}. Nothing was changed.",
+                           {{"game", request.game}, {"reason", why.In(language)}}));
   };
   const pe::HeaderReading headers = pe::ReadHeaders(gameBytes);
   if (!headers.error.empty()) return notAProgram(headers.error);
   if (request.undo) return PlanUndo(request, read);
   if (headers.headers.characteristics & pe::kFileIsDll) {
-    return Refusal(language, Say(language, PatchText::ProxyIsDll, {{"game", request.game}}));
+    return Refusal(
+        language,
+        Say(language,
+            "{game} is a DLL, not a program: name the game's .exe, whose imports decide the proxy.",
+            {{"game", request.game}}));
   }
   const bool game64 = headers.headers.pe32Plus;
   const ImportList imports = ReadImportedLibraries(gameBytes);
@@ -226,11 +252,16 @@ ProxyPlan PlanProxy(const ProxyRequest& request, const std::string& gameBytes,
     const std::string proxyPath = JoinPath(request.proxyFolder, text::Dll(name));
     const std::optional<std::string> proxyBytes = read(proxyPath);
     if (!proxyBytes) {
-      return Refusal(language, Say(language, PatchText::ProxyNoFile, {{"path", proxyPath}}));
+      return Refusal(
+          language,
+          Say(language,
+              "There is no {path}: name the folder of TypeFerry's proxies with --from DIR.",
+              {{"path", proxyPath}}));
     }
     const pe::HeaderReading proxyHeaders = pe::ReadHeaders(*proxyBytes);
     if (!proxyHeaders.error.empty() || !IsOurs(*proxyBytes)) {
-      return Refusal(language, Say(language, PatchText::ProxyNotOurs, {{"path", proxyPath}}));
+      return Refusal(language, Say(language, "{path} is not one of TypeFerry's proxies.",
+                                   {{"path", proxyPath}}));
     }
     if (proxyHeaders.headers.pe32Plus != game64) {
       return Refusal(language,
@@ -249,13 +280,22 @@ ProxyPlan PlanProxy(const ProxyRequest& request, const std::string& gameBytes,
                                              i + 1 < candidates.size() ? candidates[i + 1] : ""));
     }
     if (there && *there == *proxyBytes) {
-      plan.lines.push_back(text::Line(language, PatchText::ProxyAlreadyThere, name, game));
+      plan.lines.push_back(Say(language,
+                               "{game} has this proxy {dll} beside it already: nothing to do.",
+                               text::DllBeside(name, game)));
     } else {
       plan.copyTo = beside;
       plan.copyBytes = *proxyBytes;
       plan.replaces = there.has_value();
-      plan.lines.push_back(text::Line(
-          language, there ? PatchText::ProxyReplaced : PatchText::ProxyCopied, name, game));
+      plan.lines.push_back(
+          there ? Say(language,
+                      "Replaced the proxy {dll} beside {game} with this build of it: the game "
+                      "loads TypeFerry from its own folder, its file unchanged.",
+                      text::DllBeside(name, game))
+                : Say(language,
+                      "Copied the proxy {dll} beside {game}: the game loads TypeFerry from its own "
+                      "folder, its file unchanged.",
+                      text::DllBeside(name, game)));
     }
     plan.lines.push_back(text::WineOverride(language, name));
     if (!Imports(imports.libraries, name)) {

@@ -1,7 +1,5 @@
 #include "tools/text/shift_jis.h"
 
-#include "text/tunnel_table.h"
-
 namespace texttool {
 
 namespace {
@@ -13,33 +11,34 @@ std::string BytesOf(uint16_t code) {
 
 }  // namespace
 
-ShiftJisMap::ShiftJisMap(const Decoder& decode, const Encoder& encode)
-    : double_(128 * 256, 0) {
-  // Every byte sequence the code page decodes, then the round trip of each
-  // character met: it is exact when the system's bytes for it are bytes
-  // that stand for it. Tunnel codes are never decoded, so the characters
-  // the system keeps there are never exact.
+encoding::ShiftJisUnit ShiftJisForText(const char* bytes, size_t length) {
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes);
+  const bool apart = length == 1 && b[0] >= 0x80 && !(b[0] >= 0xA1 && b[0] <= 0xDF);
+  const bool tunnel =
+      length == 2 && text::PoolOf(static_cast<uint16_t>(b[0] << 8 | b[1])) != text::CodePool::None;
+  if (apart || tunnel) return {1, u'\u30FB', false};
+  return encoding::ProbeShiftJis(bytes, length);
+}
+
+text::TunnelDecoder TextDecoder(const std::vector<text::TableEntry>& table) {
+  return text::TunnelDecoder(table, ShiftJisForText);
+}
+
+ShiftJisMap::ShiftJisMap(text::ShiftJisSource read, Encoder encode) {
+  // Every byte and pair the code page reads as one character, then the
+  // round trip of each character met: it is exact when the system's bytes
+  // for it are bytes that stand for it. Tunnel codes are not read, so the
+  // characters the system keeps there are never exact.
   std::vector<std::pair<char32_t, uint16_t>> decoded;
-  char32_t c;
-  for (unsigned byte = 0; byte < 0x100; ++byte) {
-    // ASCII and the half-width katakana; what systems make of 80, A0 and
-    // FD-FF differs, so no text keeps them.
-    if (byte >= 0x80 && !(byte >= 0xA1 && byte <= 0xDF)) continue;
-    if (decode(BytesOf(static_cast<uint16_t>(byte)), &c)) {
-      single_[byte] = c;
-      decoded.push_back({c, static_cast<uint16_t>(byte)});
-    }
-  }
+  const auto take = [&](uint16_t code) {
+    const std::string bytes = BytesOf(code);
+    const encoding::ShiftJisUnit got = read(bytes.data(), bytes.size());
+    if (got.valid && got.units == 1) decoded.push_back({got.unit, code});
+  };
+  for (unsigned byte = 0; byte < 0x100; ++byte) take(static_cast<uint16_t>(byte));
   for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!text::IsShiftJisLeadByte(static_cast<uint8_t>(lead))) continue;
-    for (unsigned trail = 0; trail < 0x100; ++trail) {
-      const auto code = static_cast<uint16_t>(lead << 8 | trail);
-      if (text::PoolOf(code) != text::CodePool::None) continue;
-      if (decode(BytesOf(code), &c)) {
-        double_[(lead - 0x80) * 256 + trail] = c;
-        decoded.push_back({c, code});
-      }
-    }
+    if (!encoding::IsShiftJisLeadByte(static_cast<uint8_t>(lead))) continue;
+    for (unsigned trail = 0; trail < 0x100; ++trail) take(static_cast<uint16_t>(lead << 8 | trail));
   }
   std::string back;
   for (const auto& [character, code] : decoded) {
@@ -50,7 +49,7 @@ ShiftJisMap::ShiftJisMap(const Decoder& decode, const Encoder& encode)
 }
 
 const ShiftJisMap& ShiftJisMap::System() {
-  static const ShiftJisMap map(SystemDecode932, SystemEncode932);
+  static const ShiftJisMap map(ShiftJisForText, encoding::ShiftJisBytesOf);
   return map;
 }
 
@@ -59,11 +58,6 @@ bool ShiftJisMap::Exact(char32_t c, std::string* bytes) const {
   if (found == exact_.end()) return false;
   *bytes = BytesOf(found->second);
   return true;
-}
-
-char32_t ShiftJisMap::Double(uint8_t lead, uint8_t trail) const {
-  if (lead < 0x80) return 0;
-  return double_[static_cast<size_t>(lead - 0x80) * 256 + trail];
 }
 
 }  // namespace texttool

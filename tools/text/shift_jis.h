@@ -1,30 +1,34 @@
 #pragma once
-// Code page 932 as the encoder needs it: the characters it holds exactly, and
-// what each byte sequence stands for. Built once from the system's own
-// tables (glibc's CP932 natively, the Windows code page in the Windows
-// build), so both builds give the same bytes.
+// Code page 932 as the encoder needs it: the reading both builds agree on,
+// and the characters it holds exactly. Built once from the system's own
+// tables (encoding/shift_jis: glibc's CP932 natively, the Windows code page
+// in the Windows build), so both builds give the same bytes.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "encoding/shift_jis.h"
+#include "text/tunnel_decoder.h"
+#include "text/tunnel_table.h"
+
 namespace texttool {
 
-// The system's conversions of one character (code_page_932_posix/_win).
-// The character that one or two bytes stand for; false when they are not
-// one whole character.
-bool SystemDecode932(const std::string& bytes, char32_t* character);
-// The bytes of a character, without a best-fit or default character; false
-// when code page 932 has none.
-bool SystemEncode932(char32_t character, std::string* bytes);
+// The system's reading of one byte or pair, but for what typeferry-text
+// never takes as code page 932: a byte of 80 or more alone other than the
+// half-width katakana (what systems make of 80, A0 and FD-FF differs, and
+// a lead byte alone is no character), and the tunnel codes, so that a code
+// always means what the table says.
+encoding::ShiftJisUnit ShiftJisForText(const char* bytes, size_t length);
+
+// The decoder of typeferry-text's decode and check: the table and that reading.
+text::TunnelDecoder TextDecoder(const std::vector<text::TableEntry>& table);
 
 class ShiftJisMap {
  public:
-  using Decoder = std::function<bool(const std::string&, char32_t*)>;
-  using Encoder = std::function<bool(char32_t, std::string*)>;
-  ShiftJisMap(const Decoder& decode, const Encoder& encode);
+  using Encoder = bool (*)(char32_t c, std::string* bytes);
+  ShiftJisMap(text::ShiftJisSource read, Encoder encode);
   // The map of the system's tables, built at the first call.
   static const ShiftJisMap& System();
 
@@ -33,14 +37,8 @@ class ShiftJisMap {
   // codes (the user area's private-use characters) are left out, so that a
   // code always means what the table says.
   bool Exact(char32_t c, std::string* bytes) const;
-  // The character of a single byte, or of a lead and a trail byte; 0 when
-  // the code page has none (a tunnel code among them).
-  char32_t Single(uint8_t byte) const { return single_[byte]; }
-  char32_t Double(uint8_t lead, uint8_t trail) const;
 
  private:
-  char32_t single_[256] = {};
-  std::vector<char32_t> double_;  // lead 0x80-0xFF x trail 0x00-0xFF
   std::unordered_map<char32_t, uint16_t> exact_;  // bytes: < 0x100 one byte, else two
 };
 

@@ -4,6 +4,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "encoding/code_pages.h"
+#include "encoding/shift_jis.h"
+#include "encoding/unicode.h"
+
 namespace texttool {
 
 namespace {
@@ -72,7 +76,7 @@ EncodeResult EncodeText(std::string_view utf8, const std::vector<text::TableEntr
   while (pos < utf8.size()) {
     const size_t at = pos;
     char32_t c;
-    if (!text::NextUtf8(utf8, &pos, &c)) {
+    if (!encoding::NextUtf8(utf8, &pos, &c)) {
       fail(EncodeError::NotUtf8, at);
       result.bytes = BytesAt(utf8, at, 4);
       break;
@@ -121,39 +125,25 @@ EncodeResult EncodeText(std::string_view utf8, const std::vector<text::TableEntr
   return result;
 }
 
-DecodeResult DecodeText(std::string_view bytes, const text::DecodeTable& table,
-                        const ShiftJisMap& shiftJis932) {
+DecodeResult DecodeText(std::string_view bytes, const text::TunnelDecoder& decoder) {
   DecodeResult result;
-  size_t pos = 0;
-  int line = 1;
-  while (pos < bytes.size()) {
-    const auto first = static_cast<uint8_t>(bytes[pos]);
-    char32_t c;
-    size_t length = 1;
-    if (text::IsShiftJisLeadByte(first)) {
-      length = 2;
-      const uint8_t trail = pos + 1 < bytes.size() ? static_cast<uint8_t>(bytes[pos + 1]) : 0;
-      const bool tunnel =
-          pos + 1 < bytes.size() && text::PoolOf(static_cast<uint16_t>(first << 8 | trail)) !=
-                                        text::CodePool::None;
-      c = tunnel ? table.Find(first, trail) : shiftJis932.Double(first, trail);
-      if (pos + 1 == bytes.size() || c == 0) {
-        result.error = tunnel ? DecodeError::NotInTable : DecodeError::NotShiftJis;
-      }
-    } else {
-      c = shiftJis932.Single(first);
-      if (c == 0 && first != 0) result.error = DecodeError::NotShiftJis;
-    }
-    if (!result.ok()) {
-      result.place = {line, pos};
-      result.bytes = BytesAt(bytes, pos, length);
-      result.utf8.clear();
-      return result;
-    }
-    text::AppendUtf8(c, &result.utf8);
-    if (c == U'\n') ++line;
-    pos += length;
+  text::DecodedText decoded;
+  decoder.Decode(bytes.data(), bytes.size(), &decoded);
+  const size_t at = decoded.firstBad;
+  if (at == std::string::npos) {
+    result.utf8 = WideToUtf8(decoded.wide);
+    return result;
   }
+  // Up to there every line end is a byte of its own: no trail byte is 0A.
+  const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
+  const auto lead = static_cast<uint8_t>(bytes[at]);
+  result.place = {line, at};
+  result.bytes = BytesAt(bytes, at, encoding::IsShiftJisLeadByte(lead) ? 2 : 1);
+  const bool tunnel =
+      result.bytes.size() == 2 &&
+      text::PoolOf(static_cast<uint16_t>(lead << 8 | static_cast<uint8_t>(result.bytes[1]))) !=
+          text::CodePool::None;
+  result.error = tunnel ? DecodeError::NotInTable : DecodeError::NotShiftJis;
   return result;
 }
 

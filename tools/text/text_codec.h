@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/tunnel_decoder.h"
 #include "text/tunnel_table.h"
 #include "tools/text/shift_jis.h"
 
@@ -64,8 +65,8 @@ struct DecodeResult {
   bool ok() const { return error == DecodeError::None; }
 };
 
-// The inverse: Shift-JIS with tunnel codes as UTF-8 (without a BOM).
-DecodeResult DecodeText(std::string_view shiftJis, const text::DecodeTable& table,
-                        const ShiftJisMap& shiftJis932);
+// The inverse: Shift-JIS with tunnel codes as UTF-8 (without a BOM), read
+// by `decoder` (TextDecoder).
+DecodeResult DecodeText(std::string_view shiftJis, const text::TunnelDecoder& decoder);
 
 }  // namespace texttool

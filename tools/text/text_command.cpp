@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "encoding/unicode.h"
 #include "text/tunnel_table.h"
 #include "tools/font_coverage.h"
 #include "tools/text/text_codec.h"
@@ -222,8 +223,7 @@ CommandOutput Decode(const Options& o) {
   if (!ReadInput(in, &input, o.language, &failure) || !ReadExistingTable(o.table, &entries, o.language, &failure)) {
     return failure;
   }
-  const DecodeResult decoded =
-      DecodeText(input, text::DecodeTable(entries), ShiftJisMap::System());
+  const DecodeResult decoded = DecodeText(input, TextDecoder(entries));
   if (!decoded.ok()) return Fail(kExitBadInput, msg::NotShiftJis(in, decoded, o.table, o.language));
   const toolio::WriteResult written = toolio::ReplaceFileBytes(out, decoded.utf8);
   if (!written) {
@@ -236,7 +236,7 @@ CommandOutput Check(const Options& o) {
   CommandOutput failure;
   std::vector<text::TableEntry> entries;
   if (!ReadExistingTable(o.table, &entries, o.language, &failure)) return failure;
-  const text::DecodeTable table(entries);
+  const text::TunnelDecoder decoder = TextDecoder(entries);
 
   // Every character the files draw, in order of first appearance.
   struct Seen {
@@ -249,12 +249,12 @@ CommandOutput Check(const Options& o) {
   for (const std::string& file : o.files) {
     std::string input;
     if (!ReadInput(file, &input, o.language, &failure)) return failure;
-    const DecodeResult decoded = DecodeText(input, table, ShiftJisMap::System());
+    const DecodeResult decoded = DecodeText(input, decoder);
     if (!decoded.ok()) return Fail(kExitBadInput, msg::NotShiftJis(file, decoded, o.table, o.language));
     size_t pos = 0;
     int line = 1;
     char32_t c;
-    while (text::NextUtf8(decoded.utf8, &pos, &c)) {
+    while (encoding::NextUtf8(decoded.utf8, &pos, &c)) {
       if (c == U'\n') ++line;
       if (!text::IsTunnelCharacter(c)) continue;  // line ends and tabs are not drawn
       const auto added = seen.emplace(c, Seen{0, &file, line});

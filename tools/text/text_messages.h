@@ -1,7 +1,6 @@
 #pragma once
-// Every line typeferry-text prints, in one table (text_messages.cpp), in
-// English and Simplified Chinese. Errors are one line each and end with what
-// was left unchanged.
+// Every line typeferry-text prints (text_messages.cpp). Errors are one line
+// each and end with what was left unchanged.
 
 #include <string>
 #include <vector>
@@ -21,77 +20,6 @@ constexpr int kExitUsage = 2;
 constexpr int kExitBadInput = 3;   // nothing written
 constexpr int kExitCannotWrite = 4;  // a file could not be read or written; nothing replaced
 constexpr int kExitOutOfCodes = 5;   // nothing written
-
-enum class EncoderText {
-  Usage,
-  UnknownCommand,
-  UnknownOption,
-  OptionNeedsValue,
-  BadPools,
-  CheckNeedsFontAndFiles,
-  TakesTwoFiles,
-  NothingWritten,
-  NoSuchFile,
-  CannotRead,
-  NoTable,
-  BadTable,
-  Place,
-  NotUtf8,
-  CannotTunnel,
-  OutOfUserCodesOne,
-  OutOfUserCodesMany,
-  OutOfAllCodesOne,
-  OutOfAllCodesMany,
-  NotInTable,
-  NotShiftJis,
-  CannotWriteTable,
-  CannotWriteOutput,
-  OutputKeptTableGrew,
-  WriteFolder,
-  WriteReadOnly,
-  WriteNoFolder,
-  WriteSystem,
-  SameAsInput,
-  SameAsTable,
-  TableBusy,
-  CannotLock,
-  BadWait,
-  NulByte,
-  Utf16,
-  CharactersOne,
-  CharactersMany,
-  CodesOne,
-  CodesMany,
-  Encoded,
-  DecodedOne,
-  DecodedMany,
-  FontUnreadable,
-  FontIsFolder,
-  NotAFont,
-  NoSuchFace,
-  FaceName,
-  FaceSeparator,
-  FilesOne,
-  FilesMany,
-  FaceHasAll,
-  FaceLacks,
-  MissingOnce,
-  MissingTimes,
-  TableNotATable,
-  TableNewerFormat,
-  TableNotUtf8,
-  TableBadLine,
-  TableNotATunnelCode,
-  TableBadCharacter,
-  TableCodeTwice,
-  TableCharacterTwice,
-  TableLineTwice,
-  TableUnreadable,
-  Count
-};
-
-std::string Say(Language language, EncoderText id, const MessageArgs& args = {});
-MessageTable EncoderMessages();
 
 std::string UsageText(Language language);
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 #include "settings/ini_settings.h"
 
 namespace {

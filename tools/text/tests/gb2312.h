@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "text/tunnel_table.h"
+#include "encoding/unicode.h"
 
 namespace texttool {
 
@@ -38,7 +38,7 @@ inline std::vector<char32_t> Gb2312Hanzi(int lastRow = 87) {
 
 inline std::string Utf8Of(const std::vector<char32_t>& characters) {
   std::string out;
-  for (char32_t c : characters) text::AppendUtf8(c, &out);
+  for (char32_t c : characters) encoding::AppendUtf8(c, &out);
   return out;
 }
 

@@ -34,42 +34,32 @@ TEST(ShiftJisMap, KeepsOnlyWhatComesBackTheSame) {
       {char32_t{0x20000}, "(none)"},
   };
   for (const auto& c : cases) EXPECT_EQ(Exact(map, c.c), c.bytes) << std::hex << c.c;
-
-  EXPECT_EQ(map.Double(0x82, 0xA0), U'あ');
-  EXPECT_EQ(map.Double(0xED, 0x40), U'纊');  // both copies decode
-  EXPECT_EQ(map.Double(0xF0, 0x40), 0u);     // tunnel codes never decode here
-  EXPECT_EQ(map.Double(0x81, 0x01), 0u);
-  EXPECT_EQ(map.Double(0x81, 0x7F), 0u);
-  EXPECT_EQ(map.Single(0xB1), U'ｱ');
-  EXPECT_EQ(map.Single(0x41), U'A');
-  // Bytes whose meaning differs between systems are not text here.
-  for (uint8_t vendor : {0x80, 0xA0, 0xFD, 0xFE, 0xFF}) EXPECT_EQ(map.Single(vendor), 0u);
-  EXPECT_EQ(Exact(map, char32_t{0xF8F0}), "(none)");
+  EXPECT_EQ(Exact(map, char32_t{0xF8F0}), "(none)");  // what some systems make of A0
 }
 
 // The rule itself, on a made-up code page: a character whose bytes decode to
 // another one is not exact, nor one the encoder refuses.
+encoding::ShiftJisUnit MadeUpRead(const char* bytes, size_t length) {
+  static const std::map<std::string, char16_t> reads = {
+      {"a", u'a'}, {"b", u'b'}, {"\x81\x40", u'x'}, {"\x81\x41", u'y'}};
+  const auto found = reads.find(std::string(bytes, length));
+  if (found == reads.end()) return {1, u'?', false};
+  return {1, found->second, true};
+}
+
+bool MadeUpEncode(char32_t c, std::string* bytes) {
+  if (c == U'a') *bytes = "a";
+  if (c == U'b') *bytes = "a";         // a best fit
+  if (c == U'x') *bytes = "\x81\x40";
+  return c != U'y';                    // y: no bytes at all
+}
+
 TEST(ShiftJisMap, RoundTripDecidesOnAMadeUpCodePage) {
-  const std::map<std::string, char32_t> decodes = {
-      {"a", U'a'}, {"b", U'b'}, {"\x81\x40", U'x'}, {"\x81\x41", U'y'}};
-  const ShiftJisMap map(
-      [&](const std::string& bytes, char32_t* c) {
-        const auto found = decodes.find(bytes);
-        if (found == decodes.end()) return false;
-        *c = found->second;
-        return true;
-      },
-      [](char32_t c, std::string* bytes) {
-        if (c == U'a') *bytes = "a";
-        if (c == U'b') *bytes = "a";         // a best fit
-        if (c == U'x') *bytes = "\x81\x40";
-        return c != U'y';                    // y: no bytes at all
-      });
+  const ShiftJisMap map(MadeUpRead, MadeUpEncode);
   EXPECT_EQ(Exact(map, U'a'), "a");
   EXPECT_EQ(Exact(map, U'b'), "(none)");
   EXPECT_EQ(Exact(map, U'x'), "\x81\x40");
   EXPECT_EQ(Exact(map, U'y'), "(none)");
-  EXPECT_EQ(map.Double(0x81, 0x41), U'y');  // still decoded
 }
 
 }  // namespace

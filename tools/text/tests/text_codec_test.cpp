@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "encoding/shift_jis.h"
+#include "encoding/unicode.h"
 #include "tools/text/tests/gb2312.h"
 #include "tools/text/text_messages.h"
 
@@ -25,7 +27,7 @@ std::string Hex(const std::string& bytes) {
 size_t UnitsByLeadByte(const std::string& bytes) {
   size_t units = 0;
   for (size_t i = 0; i < bytes.size(); ++units) {
-    i += text::IsShiftJisLeadByte(static_cast<uint8_t>(bytes[i])) ? 2 : 1;
+    i += encoding::IsShiftJisLeadByte(static_cast<uint8_t>(bytes[i])) ? 2 : 1;
   }
   return units;
 }
@@ -34,7 +36,7 @@ size_t CodePoints(const std::string& utf8) {
   size_t count = 0;
   size_t pos = 0;
   char32_t c;
-  while (text::NextUtf8(utf8, &pos, &c)) ++count;
+  while (encoding::NextUtf8(utf8, &pos, &c)) ++count;
   return count;
 }
 
@@ -83,7 +85,7 @@ TEST(EncodeText, EveryGb2312CharacterComesBackWithBothPools) {
   // Each character is one unit to an engine that walks Shift-JIS.
   EXPECT_EQ(UnitsByLeadByte(both.encoded), CodePoints(script));
 
-  const DecodeResult back = DecodeText(both.encoded, text::DecodeTable(both.added), Map());
+  const DecodeResult back = DecodeText(both.encoded, TextDecoder(both.added));
   ASSERT_TRUE(back.ok()) << Hex(back.bytes);
   EXPECT_TRUE(back.utf8 == script);
 
@@ -95,7 +97,7 @@ TEST(EncodeText, EveryGb2312CharacterComesBackWithBothPools) {
   EXPECT_EQ(user_only.withoutCode, 3385u - 1880u);
   EXPECT_EQ(user_only.freeCodes, 1880u);
   std::string first;
-  text::AppendUtf8(lacking[1880], &first);
+  encoding::AppendUtf8(lacking[1880], &first);
   const size_t offset = script.find(first);
   EXPECT_EQ(user_only.place.offset, offset);
   EXPECT_EQ(user_only.place.line, 1 + std::count(script.begin(), script.begin() + offset, '\n'));
@@ -196,7 +198,7 @@ TEST(EncodeText, TheLowPoolSkipsTrailByte1A) {
   const std::string old = "# typeferry-text table 1\n811A=你\n";
   const text::TableReadResult read = text::ReadTable(old);
   ASSERT_TRUE(read.ok());
-  const DecodeResult back = DecodeText("a\x81\x1A", text::DecodeTable(read.entries), Map());
+  const DecodeResult back = DecodeText("a\x81\x1A", TextDecoder(read.entries));
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(back.utf8, "a你");
 }
@@ -257,7 +259,7 @@ TEST(EncodeText, KeepsLineEndsAndDropsOnlyALeadingByteOrderMark) {
 }
 
 TEST(DecodeText, BadBytesNameTheirPlace) {
-  const text::DecodeTable table(std::vector<text::TableEntry>{{0xF040, U'你'}, {0x8101, U'们'}});
+  const text::TunnelDecoder decoder = TextDecoder({{0xF040, U'你'}, {0x8101, U'们'}});
   const struct {
     std::string bytes;
     DecodeError error;
@@ -269,18 +271,37 @@ TEST(DecodeText, BadBytesNameTheirPlace) {
       {"a\r\n\x81\x7F", DecodeError::NotShiftJis, 2, 3, "\x81\x7F"},
       {"\xF0\x40\xF0\x41", DecodeError::NotInTable, 1, 2, "\xF0\x41"},
       {"\x81\x01\x81\x02", DecodeError::NotInTable, 1, 2, "\x81\x02"},
+      {"a\n\n\x81\x09", DecodeError::NotShiftJis, 3, 3, "\x81\x09"},  // tab: never a tunnel code
+      {"\xF0\x40\xFD\x40", DecodeError::NotShiftJis, 1, 2, "\xFD"},    // FD is no lead byte
   };
   for (const auto& c : cases) {
-    const DecodeResult r = DecodeText(c.bytes, table, Map());
+    const DecodeResult r = DecodeText(c.bytes, decoder);
     EXPECT_EQ(r.error, c.error) << Hex(c.bytes);
     EXPECT_EQ(r.place.line, c.line) << Hex(c.bytes);
     EXPECT_EQ(r.place.offset, c.offset) << Hex(c.bytes);
     EXPECT_EQ(r.bytes, c.shown) << Hex(c.bytes);
     EXPECT_TRUE(r.utf8.empty());
   }
-  const DecodeResult good = DecodeText("\xF0\x40\x81\x01\x82\xA0\xB1\r\n", table, Map());
-  ASSERT_TRUE(good.ok());
-  EXPECT_EQ(good.utf8, "你们あｱ\r\n");
+  // Bytes whose meaning differs between systems are not text here.
+  for (const char* vendor : {"\x80", "\xA0", "\xFD", "\xFE", "\xFF"}) {
+    const DecodeResult r = DecodeText(std::string("ok") + vendor, decoder);
+    EXPECT_EQ(r.error, DecodeError::NotShiftJis) << Hex(vendor);
+    EXPECT_EQ(r.place.offset, 2u) << Hex(vendor);
+  }
+  const struct {
+    std::string bytes;
+    std::string utf8;
+  } good[] = {
+      {"\xF0\x40\x81\x01\x82\xA0\xB1\r\n", "你们あｱ\r\n"},
+      {"\xED\x40\xFA\x5C", "纊纊"},  // both copies of an IBM extension
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"", ""},
+  };
+  for (const auto& g : good) {
+    const DecodeResult r = DecodeText(g.bytes, decoder);
+    ASSERT_TRUE(r.ok()) << Hex(g.bytes);
+    EXPECT_EQ(r.utf8, g.utf8) << Hex(g.bytes);
+  }
 }
 
 }  // namespace

@@ -308,6 +308,10 @@ TEST_F(TextCommand, SpeaksTheUsersLanguage) {
   r = Run({"decode", "--lang", "zh", "--table", "bad.tbl", "out.sjs", "back.txt"});
   EXPECT_EQ(r.err, "typeferry-text: " + Path("bad.tbl") +
                        "：第 3 行：这个字在第 2 行已经有码了。没有写入任何文件。\n");
+  // Taiwan's words, and the tunnel table's error from the same catalog.
+  r = Run({"decode", "--lang", "zh-TW", "--table", "bad.tbl", "out.sjs", "back.txt"});
+  EXPECT_EQ(r.err, "typeferry-text: " + Path("bad.tbl") +
+                       "：第 3 行：這個字在第 2 行已經有碼了。沒有寫入任何檔案。\n");
   EXPECT_EQ(RunTextCommand({"--lang", "ja", "--help"}).exitCode, kExitUsage);
 }
 

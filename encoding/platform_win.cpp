@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "settings/code_pages.h"
-#include "settings/platform.h"
+#include "encoding/code_pages.h"
+#include "encoding/platform.h"
 
 std::string ExecutablePath() {
   char buffer[1024] = {};

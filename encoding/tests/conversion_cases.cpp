@@ -1,8 +1,8 @@
-#include "settings/tests/conversion_cases.h"
+#include "encoding/tests/conversion_cases.h"
 
 #include <cstdio>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "settings/tests/conversion_cases.h"
+#include "encoding/tests/conversion_cases.h"
 
 int main() {
   int failures = 0;

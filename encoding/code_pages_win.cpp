@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 
 // The system's own tables, flags 0, no default character of our own: the size
 // is asked first, then the text is converted into a buffer one unit larger.

@@ -1,4 +1,4 @@
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 
 #include <cstdint>
 #include <cstring>

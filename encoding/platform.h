@@ -1,5 +1,7 @@
 #pragma once
-// The few things the settings reader needs from the operating system.
+// The few things more than one floor needs from the operating system: the
+// executable's path, whole-file reads and file stamps (hook.ini and the
+// tunnel table), the missing-file box.
 
 #include <cstdint>
 #include <string>

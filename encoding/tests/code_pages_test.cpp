@@ -1,8 +1,8 @@
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 
 #include <gtest/gtest.h>
 
-#include "settings/tests/conversion_cases.h"
+#include "encoding/tests/conversion_cases.h"
 
 // The same table runs under Wine against the system's own tables
 // (code_pages_wintest.cpp), so both backends answer alike.

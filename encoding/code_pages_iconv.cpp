@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "settings/code_pages.h"
+#include "encoding/code_pages.h"
 
 // glibc iconv stands in for the system's tables. Malformed input becomes
 // U+FFFD, a character the target lacks becomes "?".
