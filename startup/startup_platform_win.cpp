@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "fonts/font_enumeration_win.h"
 #include "fonts/font_hooks_win.h"
 #include "hookkit/hookkit.h"
 #include "playtime/play_time_counter.h"
@@ -32,6 +33,14 @@ HookPair PairFor(HookId id) {
     case HookId::SetWindowTextW: return PairHook(&TrueSetWindowTextW, HookSetWindowTextW);
     case HookId::CreateWindowExA: return PairHook(&TrueCreateWindowExA, HookCreateWindowExA);
     case HookId::CreateWindowExW: return PairHook(&TrueCreateWindowExW, HookCreateWindowExW);
+    case HookId::EnumFontFamiliesExA:
+      return PairHook(&TrueEnumFontFamiliesExA, HookEnumFontFamiliesExA);
+    case HookId::EnumFontFamiliesExW:
+      return PairHook(&TrueEnumFontFamiliesExW, HookEnumFontFamiliesExW);
+    case HookId::EnumFontFamiliesA: return PairHook(&TrueEnumFontFamiliesA, HookEnumFontFamiliesA);
+    case HookId::EnumFontFamiliesW: return PairHook(&TrueEnumFontFamiliesW, HookEnumFontFamiliesW);
+    case HookId::EnumFontsA: return PairHook(&TrueEnumFontsA, HookEnumFontsA);
+    case HookId::EnumFontsW: return PairHook(&TrueEnumFontsW, HookEnumFontsW);
   }
   return HookPair{nullptr, nullptr};
 }
