@@ -75,6 +75,16 @@ HookPair SurveyPairFor(SurveyFunction function) {
     case F::GetCharWidth32A: return PairHook(&s::TrueGetCharWidth32A, s::HookGetCharWidth32A);
     case F::GetCharABCWidthsA:
       return PairHook(&s::TrueGetCharABCWidthsA, s::HookGetCharABCWidthsA);
+    case F::EnumFontFamiliesExA:
+      return PairHook(&s::TrueEnumFontFamiliesExA, s::HookEnumFontFamiliesExA);
+    case F::EnumFontFamiliesExW:
+      return PairHook(&s::TrueEnumFontFamiliesExW, s::HookEnumFontFamiliesExW);
+    case F::EnumFontFamiliesA:
+      return PairHook(&s::TrueEnumFontFamiliesA, s::HookEnumFontFamiliesA);
+    case F::EnumFontFamiliesW:
+      return PairHook(&s::TrueEnumFontFamiliesW, s::HookEnumFontFamiliesW);
+    case F::EnumFontsA: return PairHook(&s::TrueEnumFontsA, s::HookEnumFontsA);
+    case F::EnumFontsW: return PairHook(&s::TrueEnumFontsW, s::HookEnumFontsW);
   }
   return HookPair{nullptr, nullptr};
 }

@@ -313,7 +313,8 @@ TEST(StartupPlan, SurveyAttachesTheRecordingHooksAndNothingElse) {
           "SetWindowTextA", "SetWindowTextW", "CreateWindowExA", "CreateWindowExW", "TextOutA",
           "ExtTextOutA", "TabbedTextOutA", "DrawTextA", "DrawTextExA", "GetTextExtentPoint32A",
           "GetTextExtentPointA", "GetTextExtentExPointA", "GetGlyphOutlineA", "GetCharWidthA",
-          "GetCharWidth32A", "GetCharABCWidthsA"}) {
+          "GetCharWidth32A", "GetCharABCWidthsA", "EnumFontFamiliesExA", "EnumFontFamiliesExW",
+          "EnumFontFamiliesA", "EnumFontFamiliesW", "EnumFontsA", "EnumFontsW"}) {
       // One transaction each: a function the kit cannot hook leaves the others recording.
       expected.insert(expected.end(), {"begin", "update thread",
                                        std::string("attach survey ") + hook, "commit"});

@@ -31,6 +31,11 @@ const SurveyFunction kTextFunctions[] = {
     SurveyFunction::GetGlyphOutlineA, SurveyFunction::GetCharWidthA,
     SurveyFunction::GetCharWidth32A,  SurveyFunction::GetCharABCWidthsA};
 
+const SurveyFunction kEnumerationFunctions[] = {
+    SurveyFunction::EnumFontFamiliesExA, SurveyFunction::EnumFontFamiliesExW,
+    SurveyFunction::EnumFontFamiliesA,   SurveyFunction::EnumFontFamiliesW,
+    SurveyFunction::EnumFontsA,          SurveyFunction::EnumFontsW};
+
 // A face that a translator can name in hook.ini with nothing lost: ASCII,
 // which reads the same in every code page.
 const char kSuggestedFace[] = "SimSun";
@@ -251,6 +256,42 @@ std::string TextFunctionCounts(const SurveyRecord& record, const SurveyFunction*
                      {"oneCharacter",
                       one ? Say(language, LaunchText::OfOneCharacter, {{"count", one}}) : ""}});
   });
+}
+
+// "EnumFontFamiliesExW "ＭＳ ゴシック" with character set 128 (2), ...": each
+// kept enumeration by function, face and character set, in the order first
+// seen.
+std::string EnumerationCounts(const SurveyRecord& record, Language language) {
+  struct Looked {
+    SurveyFunction function;
+    std::string face;  // empty: every face
+    uint32_t charset;
+    uint32_t count;
+  };
+  std::vector<Looked> looked;
+  for (const SurveyCall& c : record.kept) {
+    if (!IsEnumerationFunction(c.function)) continue;
+    const std::string face = c.textKind == SurveyTextKind::Text ? c.text : std::string();
+    auto same = std::find_if(looked.begin(), looked.end(), [&](const Looked& l) {
+      return l.function == c.function && l.face == face && l.charset == c.charset;
+    });
+    if (same == looked.end()) {
+      looked.push_back({c.function, face, c.charset, 1});
+    } else {
+      ++same->count;
+    }
+  }
+  std::string text;
+  for (const Looked& l : looked) {
+    if (!text.empty()) text += Say(language, LaunchText::FunctionSeparator);
+    text += Say(language, LaunchText::EnumerationCount,
+                {{"function", SurveyFunctionName(l.function)},
+                 {"face", l.face.empty() ? Say(language, LaunchText::EveryFace)
+                                         : QuoteSurveyText(l.face)},
+                 {"charset", l.charset},
+                 {"count", l.count}});
+  }
+  return text;
 }
 
 uint32_t SumOfCalls(const SurveyRecord& record, const SurveyFunction* functions, size_t count) {
@@ -539,6 +580,11 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
   if (texts) {
     out += say(LaunchText::TextFunctions,
                {{"functions", TextFunctionCounts(record, kTextFunctions, 12, language)}}) +
+           "\n";
+  }
+  if (SumOfCalls(record, kEnumerationFunctions, 6)) {
+    out += say(LaunchText::EnumerationsLine,
+               {{"enumerations", EnumerationCounts(record, language)}}) +
            "\n";
   }
   out += say(LaunchText::ConversionsLine,

@@ -269,6 +269,48 @@ TEST(SurveyReport, SummaryNamesFunctionsFacesSizesAndTheMainTitle) {
   EXPECT_NE(full.find("Main window title: none seen"), std::string::npos) << full;
 }
 
+SurveyCall Enumeration(F function, SurveyTextKind kind, const std::string& face,
+                       uint32_t charset) {
+  SurveyCall c;
+  c.function = function;
+  c.textKind = kind;
+  c.text = face;
+  c.charset = charset;
+  return c;
+}
+
+// Each face looked for, by function and character set, with a count; no
+// enumeration, no line.
+TEST(SurveyReport, SummaryCountsTheFacesTheGameLookedFor) {
+  const SurveyCall gothic =
+      Enumeration(F::EnumFontFamiliesExW, SurveyTextKind::Text, "ＭＳ ゴシック", 128);
+  const SurveyRecord record = Record({
+      gothic,
+      Enumeration(F::EnumFontFamiliesExA, SurveyTextKind::Text, "", 128),
+      gothic,
+      Enumeration(F::EnumFontFamiliesExW, SurveyTextKind::Text, "ＭＳ ゴシック", 1),
+      Enumeration(F::EnumFontsA, SurveyTextKind::Null, "", 1),
+      Font(F::CreateFontW, "ＭＳ ゴシック", 24),
+      gothic,
+  });
+  const SurveyPaths paths{"game.exe", "r.txt", "r.ini"};
+  EXPECT_NE(SurveySummary(record, paths, "")
+                .find("\nFont enumerations (the game looking for a face): "
+                      "EnumFontFamiliesExW \"ＭＳ ゴシック\" with character set 128 (3), "
+                      "EnumFontFamiliesExA of every face with character set 128 (1), "
+                      "EnumFontFamiliesExW \"ＭＳ ゴシック\" with character set 1 (1), "
+                      "EnumFontsA of every face with character set 1 (1)\n"),
+            std::string::npos)
+      << SurveySummary(record, paths, "");
+  EXPECT_NE(SurveySummary(record, paths, "", Language::Chinese)
+                .find("\n字体枚举（游戏查找字体）：EnumFontFamiliesExW \"ＭＳ ゴシック\"，字符集 "
+                      "128（3 次）、EnumFontFamiliesExA 所有字体，字符集 128（1 次）、"),
+            std::string::npos)
+      << SurveySummary(record, paths, "", Language::Chinese);
+  const std::string none = SurveySummary(Record({Font(F::CreateFontW, "Arial", 24)}), paths, "");
+  EXPECT_EQ(none.find("Font enumerations"), std::string::npos) << none;
+}
+
 TEST(SurveyReport, AGameThatShowedNothingGetsAnIniThatSwitchesNothingOn) {
   const SurveyRecord record = Record({});
   const std::string ini = SuggestHookIni(record, "launcher.exe");
