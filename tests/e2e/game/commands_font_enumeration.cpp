@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -201,8 +202,8 @@ bool ParseCharset(const std::string& text, int* charset) {
 
 }  // namespace
 
-// FACE (all): every face. The entries of the Japanese faces are listed (all
-// entries when a face is named), with the count of all and the result.
+// FACE (all): every face, of which the Japanese faces' entries are listed;
+// a named face: its entries.
 GAME_COMMAND(CmdEnumFonts, "enumfonts", "enumfonts FUNCTION FACE|(all) CHARSET") {
   Call call;
   int charset = 0;
@@ -212,12 +213,22 @@ GAME_COMMAND(CmdEnumFonts, "enumfonts", "enumfonts FUNCTION FACE|(all) CHARSET")
   const bool all = args[1] == "(all)";
   Collected c;
   const int result = Enumerate(call, all ? std::wstring() : game::Wide(args[1]), charset, &c);
-  game::PrintF("%s %s: %d entries, returned %d", args[0].c_str(), args[1].c_str(),
-               static_cast<int>(c.entries.size()), result);
+  // What the system has depends on the machine (a font installed as well as
+  // registered for the game comes twice): of its faces only the different
+  // entries are shown, and every entry of a Japanese face.
+  game::PrintF("%s %s: returned %d", args[0].c_str(), args[1].c_str(), result);
+  std::vector<std::string> shown;
   for (const Entry& e : c.entries) {
     if (all && !IsJapaneseFace(e.face)) continue;
-    game::PrintF("  face=%s charset=%d type=%s", game::Utf8(e.face).c_str(), e.charset,
-                 TypeName(e.type));
+    char line[200];
+    std::snprintf(line, sizeof line, "  face=%s charset=%d type=%s", game::Utf8(e.face).c_str(),
+                  e.charset, TypeName(e.type));
+    if (!IsJapaneseFace(e.face) &&
+        std::find(shown.begin(), shown.end(), line) != shown.end()) {
+      continue;
+    }
+    shown.push_back(line);
+    game::Print(line);
   }
   return true;
 }
