@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,12 +155,13 @@ template <class K, class System>
 int Enumerate(HDC dc, const FaceEnumeration& request, typename K::Proc proc, LPARAM lParam,
               System system) {
   const HookIniSnapshot settings = ReadHookIni();
-  const FontSettings font = FontViewOf(settings)->font;
+  const std::shared_ptr<const FontView> view = FontViewOf(settings);
+  const FontSettings& font = view->font;
   if (!ReportsJapaneseFaces(font)) return system(proc, lParam);
   Forwarding<K> forwarding{proc, lParam, {}, false};
   std::optional<ChangedFaceEntry<K>> changed;
   return EnumerateWithJapaneseFaces(
-      request, true,
+      request, *view,
       [&] {
         SystemEnumeration pass;
         pass.result = system(Forward<K>, reinterpret_cast<LPARAM>(&forwarding));

@@ -49,6 +49,13 @@ std::optional<std::u16string> ReportedJapaneseFace(const std::u16string& face) {
 
 bool ReportsJapaneseFaces(const FontSettings& font) { return font.changeFace; }
 
+bool CreateFontChangesFace(const FontView& view, const std::u16string& face) {
+  if (!ReportsJapaneseFaces(view.font)) return false;
+  if (!view.font.conditional) return true;
+  const FontConditions& c = view.conditions;
+  return (c.wantedWide == u"-1" || c.wantedWide == face) && c.excludedWide != face;
+}
+
 std::vector<std::u16string> JapaneseFacesToAdd(const FaceEnumeration& request,
                                                const std::vector<std::u16string>& systemFaces) {
   if (request.hasCharset && request.charset != kDefaultCharset &&
@@ -70,12 +77,14 @@ std::vector<std::u16string> JapaneseFacesToAdd(const FaceEnumeration& request,
 }
 
 int EnumerateWithJapaneseFaces(
-    const FaceEnumeration& request, bool adding, const std::function<SystemEnumeration()>& system,
+    const FaceEnumeration& request, const FontView& view,
+    const std::function<SystemEnumeration()>& system,
     const std::function<std::optional<int>(const std::u16string&)>& reportFace) {
   const SystemEnumeration pass = system();
-  if (!adding || pass.stopped) return pass.result;
+  if (!ReportsJapaneseFaces(view.font) || pass.stopped) return pass.result;
   int result = pass.result;
   for (const std::u16string& face : JapaneseFacesToAdd(request, pass.faces)) {
+    if (!CreateFontChangesFace(view, face)) continue;
     const std::optional<int> answer = reportFace(face);
     if (!answer) continue;
     result = *answer;

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct FontSettings;
+struct FontView;
 
 constexpr uint32_t kShiftJisCharset = 128;  // SHIFTJIS_CHARSET
 constexpr uint32_t kDefaultCharset = 1;     // DEFAULT_CHARSET: every character set
@@ -38,6 +39,11 @@ struct FaceEnumeration {
 // CreateFont of the face gets the changed face.
 bool ReportsJapaneseFaces(const FontSettings& font);
 
+// Whether a CreateFont of `face` gets the changed face: CHANGEFONT=1 and,
+// with ConditCHANGEFONT=1, the condition's face tests pass. Its size tests
+// cannot be known before the game makes its font, so they keep no face out.
+bool CreateFontChangesFace(const FontView& view, const std::u16string& face);
+
 // The faces to add after the system's own, in table order: only for every
 // character set or SHIFTJIS_CHARSET; the asked face when the table holds it
 // and the system did not report it; for every face, each face of the table
@@ -52,12 +58,12 @@ struct SystemEnumeration {
   std::vector<std::u16string> faces;  // every face the system reported
 };
 
-// One whole enumeration: the system's faces first, then each added face the
-// platform can report (`reportFace` calls the game's callback and gives its
-// result; none when the face cannot be reported), until the game's callback
-// stops it. Returns what the API returns: the system's result, or that of
-// the last callback of an added face.
-int EnumerateWithJapaneseFaces(const FaceEnumeration& request, bool adding,
+// One whole enumeration: the system's faces first, then each added face
+// that a CreateFont changes and the platform can report (`reportFace` calls
+// the game's callback and gives its result; none when the face cannot be
+// reported), until the game's callback stops it. Returns what the API
+// returns: the system's result, or that of the last callback of an added face.
+int EnumerateWithJapaneseFaces(const FaceEnumeration& request, const FontView& view,
                                const std::function<SystemEnumeration()>& system,
                                const std::function<std::optional<int>(const std::u16string&)>&
                                    reportFace);

@@ -69,12 +69,55 @@ INSTANTIATE_TEST_SUITE_P(
                 u"@MS PGothic", u"@MS PMincho"}}),
     [](const testing::TestParamInfo<AddRow>& info) { return std::string(info.param.name); });
 
-TEST(JapaneseFaces, OnlyAChangedFaceIsReported) {
-  FontSettings font;
-  EXPECT_FALSE(ReportsJapaneseFaces(font));
-  font.changeFace = true;
-  EXPECT_TRUE(ReportsJapaneseFaces(font));
+FontView Changing(bool conditional = false, const std::u16string& wanted = u"-1",
+                  const std::u16string& excluded = u"-1") {
+  FontView view;
+  view.font.changeFace = true;
+  view.font.conditional = conditional;
+  view.conditions.wantedWide = wanted;
+  view.conditions.excludedWide = excluded;
+  return view;
 }
+
+struct ChangeRow {
+  const char* name;
+  FontView view;
+  std::u16string face;
+  bool changed;
+};
+
+class ChangedByCreateFont : public testing::TestWithParam<ChangeRow> {};
+
+TEST_P(ChangedByCreateFont, OnlyAFaceACreateFontChangesIsReported) {
+  const ChangeRow& row = GetParam();
+  EXPECT_EQ(CreateFontChangesFace(row.view, row.face), row.changed);
+}
+
+FontView NotChanging() {
+  FontView view = Changing();
+  view.font.changeFace = false;
+  return view;
+}
+
+// A condition face set while ConditCHANGEFONT is off decides nothing.
+FontView ConditionsOff() {
+  FontView view = Changing(false, u"Arial");
+  return view;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ChangedByCreateFont,
+    testing::Values(
+        ChangeRow{"ChangeFontOff", NotChanging(), u"ＭＳ ゴシック", false},
+        ChangeRow{"EveryFontChanged", Changing(), u"ＭＳ ゴシック", true},
+        ChangeRow{"ConditionsOff", ConditionsOff(), u"MS Gothic", true},
+        ChangeRow{"ConditionWithoutFace", Changing(true), u"@MS Mincho", true},
+        ChangeRow{"ConditionFace", Changing(true, u"ＭＳ ゴシック"), u"ＭＳ ゴシック", true},
+        ChangeRow{"OtherThanConditionFace", Changing(true, u"ＭＳ ゴシック"), u"@ＭＳ ゴシック",
+                  false},
+        ChangeRow{"ExcludedFace", Changing(true, u"-1", u"MS Gothic"), u"MS Gothic", false},
+        ChangeRow{"NotExcluded", Changing(true, u"-1", u"MS Gothic"), u"MS PGothic", true}),
+    [](const testing::TestParamInfo<ChangeRow>& info) { return std::string(info.param.name); });
 
 // A run of one enumeration: the system's part, then the added faces the
 // platform can report, with the game's answers.
@@ -86,10 +129,10 @@ struct EnumerationRun {
   int result = -1;
 };
 
-void Enumerate(EnumerationRun* run, const FaceEnumeration& request, bool adding) {
+void Enumerate(EnumerationRun* run, const FaceEnumeration& request, const FontView& view) {
   size_t answer = 0;
   run->result = EnumerateWithJapaneseFaces(
-      request, adding, [&] { return run->system; },
+      request, view, [&] { return run->system; },
       [&](const std::u16string& face) -> std::optional<int> {
         for (const std::u16string& u : run->unreportable) {
           if (u == face) return std::nullopt;
@@ -103,7 +146,7 @@ TEST(EnumerateWithJapaneseFaces, AddsAfterTheSystemAndReturnsTheLastAnswer) {
   EnumerationRun run;
   run.system = {1, false, {}};
   run.gameAnswers = {7, 9};
-  Enumerate(&run, Named(u"ＭＳ ゴシック", kShiftJisCharset), true);
+  Enumerate(&run, Named(u"ＭＳ ゴシック", kShiftJisCharset), Changing());
   EXPECT_EQ(run.shown, Faces{u"ＭＳ ゴシック"});
   EXPECT_EQ(run.result, 7);
 }
@@ -112,7 +155,7 @@ TEST(EnumerateWithJapaneseFaces, GameThatStopsGetsNoMoreCalls) {
   EnumerationRun run;
   run.system = {1, false, {}};
   run.gameAnswers = {1, 1, 0, 1};
-  Enumerate(&run, FaceEnumeration{}, true);
+  Enumerate(&run, FaceEnumeration{}, Changing());
   EXPECT_EQ(run.shown, (Faces{u"ＭＳ ゴシック", u"ＭＳ 明朝", u"ＭＳ Ｐゴシック"}));
   EXPECT_EQ(run.result, 0);
 }
@@ -120,7 +163,7 @@ TEST(EnumerateWithJapaneseFaces, GameThatStopsGetsNoMoreCalls) {
 TEST(EnumerateWithJapaneseFaces, StopDuringTheSystemsPartEndsIt) {
   EnumerationRun run;
   run.system = {0, true, {u"Tahoma"}};
-  Enumerate(&run, FaceEnumeration{}, true);
+  Enumerate(&run, FaceEnumeration{}, Changing());
   EXPECT_TRUE(run.shown.empty());
   EXPECT_EQ(run.result, 0);
 }
@@ -128,7 +171,7 @@ TEST(EnumerateWithJapaneseFaces, StopDuringTheSystemsPartEndsIt) {
 TEST(EnumerateWithJapaneseFaces, SwitchedOffGivesTheSystemsResultAlone) {
   EnumerationRun run;
   run.system = {5, false, {}};
-  Enumerate(&run, Named(u"MS Gothic", kShiftJisCharset), false);
+  Enumerate(&run, Named(u"MS Gothic", kShiftJisCharset), NotChanging());
   EXPECT_TRUE(run.shown.empty());
   EXPECT_EQ(run.result, 5);
 }
@@ -137,9 +180,17 @@ TEST(EnumerateWithJapaneseFaces, FaceWithoutMetricsIsSkippedAndTheSystemsResultS
   EnumerationRun run;
   run.system = {3, false, {}};
   run.unreportable = {u"MS Gothic"};
-  Enumerate(&run, Named(u"MS Gothic", kShiftJisCharset), true);
+  Enumerate(&run, Named(u"MS Gothic", kShiftJisCharset), Changing());
   EXPECT_TRUE(run.shown.empty());
   EXPECT_EQ(run.result, 3);
+}
+
+// With a condition face, only the faces a CreateFont changes are added.
+TEST(EnumerateWithJapaneseFaces, EveryFaceGetsOnlyTheFacesTheConditionsChange) {
+  EnumerationRun run;
+  run.system = {1, false, {}};
+  Enumerate(&run, FaceEnumeration{}, Changing(true, u"ＭＳ 明朝"));
+  EXPECT_EQ(run.shown, Faces{u"ＭＳ 明朝"});
 }
 
 TEST(FontEnumerationGuard, InnerCallsPassThroughButTheGamesCallbackIsServed) {
