@@ -108,7 +108,10 @@ int CALLBACK TakeChangedFace(const typename K::LogFont* logFont,
   auto* entry = reinterpret_cast<ChangedFaceEntry<K>*>(context);
   if (entry->found && logFont->lfCharSet != SHIFTJIS_CHARSET) return 1;
   std::memcpy(&entry->logFont, logFont, sizeof entry->logFont);
-  std::memcpy(&entry->metric, metric, sizeof entry->metric);
+  // Only a TrueType face comes with the larger NEWTEXTMETRICEX record.
+  entry->metric = {};
+  std::memcpy(&entry->metric, metric,
+              type & TRUETYPE_FONTTYPE ? sizeof entry->metric : sizeof *metric);
   entry->type = type;
   entry->found = true;
   return logFont->lfCharSet == SHIFTJIS_CHARSET ? 0 : 1;
