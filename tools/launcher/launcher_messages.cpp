@@ -194,6 +194,11 @@ const Message kMessages[] = {
       "# with Chinese Windows), or one the patch brings in FONTFILENAME.",
       "# 替换后用的字体：可以是玩家系统里有的字体（中文 Windows 自带 SimSun，\n"
       "# 即宋体），也可以是汉化补丁用 FONTFILENAME 自带的字体文件。"),
+    M(LooksForJapaneseFaces,
+      "# The game looks for {faces} before it makes its fonts: with CHANGEFONT=1\n"
+      "# it finds each on a system that lacks it, drawn in FONTNAME.",
+      "# 游戏建立字体之前先查找 {faces}：CHANGEFONT=1 时，\n"
+      "# 系统里没有也能找到，用 FONTNAME 绘制。"),
     M(SizesOne, "{count} size", "{count} 种字号"),
     M(SizesMany, "{count} sizes", "{count} 种字号"),
     M(OneFaceSizes,

@@ -92,6 +92,7 @@ enum class LaunchText {
   ModeCoversSomeLeftOne,
   ModeCoversSomeLeftMany,
   SubstituteFace,
+  LooksForJapaneseFaces,
   SizesOne,
   SizesMany,
   OneFaceSizes,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fonts/font_modes.h"
+#include "fonts/japanese_faces.h"
 #include "settings/code_pages.h"
 #include "text/tunnel_table.h"
 #include "tools/launcher/launcher_messages.h"
@@ -390,10 +391,39 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Lang
   return lines + "MODE=" + std::to_string(choice.mode) + "\n";
 }
 
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The faces the game looked for by name that the enumerations report when
+// the system lacks them, as the table spells them, in the order first seen.
+std::vector<std::string> LookedForJapaneseFaces(const SurveyRecord& record) {
+  std::vector<std::string> faces;
+  for (const SurveyCall& c : record.kept) {
+    if (!IsEnumerationFunction(c.function) || c.textKind != SurveyTextKind::Text) continue;
+    for (const std::u16string& reported : ReportedJapaneseFaces()) {
+      const std::string name = WideToUtf8(reported);
+      const bool same = name.size() == c.text.size() &&
+                        std::equal(name.begin(), name.end(), c.text.begin(),
+                                   [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
+      if (same && std::find(faces.begin(), faces.end(), name) == faces.end()) {
+        faces.push_back(name);
+      }
+    }
+  }
+  return faces;
+}
+
 std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
                         const TextChoice& text, Language language) {
-  std::string lines = "[FONT]\n" + Say(language, LaunchText::SubstituteFace) +
-                      "\n"
+  std::string looksFor;
+  const std::vector<std::string> japanese = LookedForJapaneseFaces(record);
+  if (!japanese.empty()) {
+    std::vector<std::string> quoted;
+    for (const std::string& face : japanese) quoted.push_back(QuoteSurveyText(face));
+    looksFor = Say(language, LaunchText::LooksForJapaneseFaces,
+                   {{"faces", JoinList(quoted, language)}}) +
+               "\n";
+  }
+  std::string lines = "[FONT]\n" + Say(language, LaunchText::SubstituteFace) + "\n" + looksFor +
                       "CHANGEFONT=1\n"
                       "FONTNAME=" +
                       std::string(kSuggestedFace) + "\n" + CharsetLines(text, language);

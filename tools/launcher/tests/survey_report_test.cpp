@@ -311,6 +311,37 @@ TEST(SurveyReport, SummaryCountsTheFacesTheGameLookedFor) {
   EXPECT_EQ(none.find("Font enumerations"), std::string::npos) << none;
 }
 
+// A game that looks for a face the enumerations report learns from the
+// suggested file that CHANGEFONT=1 makes it find it; other faces it looks for
+// are not named there.
+TEST(SurveyReport, SuggestionSaysTheFacesTheGameLooksForAreFound) {
+  const SurveyRecord record = Record({
+      Enumeration(F::EnumFontFamiliesExW, SurveyTextKind::Text, "ＭＳ ゴシック", 128),
+      Enumeration(F::EnumFontFamiliesExA, SurveyTextKind::Text, "Meiryo", 128),
+      Enumeration(F::EnumFontsW, SurveyTextKind::Text, "ms gothic", 1),
+      Enumeration(F::EnumFontFamiliesExW, SurveyTextKind::Text, "ＭＳ ゴシック", 1),
+      Enumeration(F::EnumFontFamiliesA, SurveyTextKind::Null, "", 1),
+      Font(F::CreateFontW, "ＭＳ ゴシック", 24),
+  });
+  const std::string ini = SuggestHookIni(record, "game.exe");
+  EXPECT_NE(ini.find("# with Chinese Windows), or one the patch brings in FONTFILENAME.\n"
+                     "# The game looks for \"ＭＳ ゴシック\" and \"MS Gothic\" before it makes its "
+                     "fonts: with CHANGEFONT=1\n"
+                     "# it finds each on a system that lacks it, drawn in FONTNAME.\n"
+                     "CHANGEFONT=1\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_EQ(TrapText(Traps(ini)), "");
+  EXPECT_NE(SuggestHookIni(record, "game.exe", Language::Chinese)
+                .find("# 游戏建立字体之前先查找 \"ＭＳ ゴシック\" 和 \"MS Gothic\"：CHANGEFONT=1 时，\n"
+                      "# 系统里没有也能找到，用 FONTNAME 绘制。\nCHANGEFONT=1\n"),
+            std::string::npos)
+      << SuggestHookIni(record, "game.exe", Language::Chinese);
+  const std::string without =
+      SuggestHookIni(Record({Font(F::CreateFontW, "ＭＳ ゴシック", 24)}), "game.exe");
+  EXPECT_EQ(without.find("looks for"), std::string::npos) << without;
+}
+
 TEST(SurveyReport, AGameThatShowedNothingGetsAnIniThatSwitchesNothingOn) {
   const SurveyRecord record = Record({});
   const std::string ini = SuggestHookIni(record, "launcher.exe");
