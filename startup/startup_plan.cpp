@@ -36,6 +36,19 @@ void AttachFontHooks(StartupPlatform& platform, const std::vector<FontFunction>&
   }
 }
 
+// With the face changed, a game that looks for its Japanese face before it
+// makes a font must find it: the enumerations report it.
+void AttachEnumerationHooks(StartupPlatform& platform) {
+  for (HookId hook : {HookId::EnumFontFamiliesExA, HookId::EnumFontFamiliesExW,
+                      HookId::EnumFontFamiliesA, HookId::EnumFontFamiliesW, HookId::EnumFontsA,
+                      HookId::EnumFontsW}) {
+    platform.TransactionBegin();
+    platform.UpdateThread();
+    platform.Attach(hook);
+    platform.TransactionCommit();
+  }
+}
+
 // The four title hooks take effect together or not at all.
 void AttachWindowHooks(StartupPlatform& platform) {
   platform.TransactionBegin();
@@ -88,6 +101,12 @@ const char* HookName(HookId id) {
     case HookId::SetWindowTextW: return "SetWindowTextW";
     case HookId::CreateWindowExA: return "CreateWindowExA";
     case HookId::CreateWindowExW: return "CreateWindowExW";
+    case HookId::EnumFontFamiliesExA: return "EnumFontFamiliesExA";
+    case HookId::EnumFontFamiliesExW: return "EnumFontFamiliesExW";
+    case HookId::EnumFontFamiliesA: return "EnumFontFamiliesA";
+    case HookId::EnumFontFamiliesW: return "EnumFontFamiliesW";
+    case HookId::EnumFontsA: return "EnumFontsA";
+    case HookId::EnumFontsW: return "EnumFontsW";
   }
   return "?";
 }
@@ -103,7 +122,10 @@ InstallOutcome InstallHooks(StartupPlatform& platform) {
   // MODE 1, 2 or 3 hooks its font functions; any other value none.
   const std::vector<FontFunction>& fonts =
       FontFunctionsOfMode(ReadNumber(settings, HookIniRow(kGlobal, "MODE")));
-  if (!fonts.empty()) AttachFontHooks(platform, fonts);
+  if (!fonts.empty()) {
+    AttachFontHooks(platform, fonts);
+    if (ReadSwitch(settings, HookIniRow("FONT", "CHANGEFONT"))) AttachEnumerationHooks(platform);
+  }
 
   const bool titleHooksOn = ReadSwitch(settings, HookIniRow(kGlobal, "CHANGEWINDOW"));
   if (titleHooksOn) AttachWindowHooks(platform);

@@ -10,7 +10,8 @@
 
 class IniSettings;
 
-// The eight intercepted system functions, each with its saved entry and hook.
+// The library's intercepted system functions, each with its saved entry and
+// hook: the eight font and title functions, then the font enumerations.
 enum class HookId {
   CreateFontA,
   CreateFontW,
@@ -20,6 +21,12 @@ enum class HookId {
   SetWindowTextW,
   CreateWindowExA,
   CreateWindowExW,
+  EnumFontFamiliesExA,
+  EnumFontFamiliesExW,
+  EnumFontFamiliesA,
+  EnumFontFamiliesW,
+  EnumFontsA,
+  EnumFontsW,
 };
 
 const char* HookName(HookId id);
@@ -82,7 +89,8 @@ class StartupPlatform {
 enum class InstallOutcome { GoOn, ProcessEnded };
 
 // Reads hook.ini into a table of its own and, by its GLOBAL switches: console,
-// private font and font hooks (one transaction each), the four window hooks
+// private font and font hooks (one transaction each; with FONT/CHANGEFONT=1
+// the font enumerations too, one transaction each), the four window hooks
 // (one transaction), by TEXT/TUNNEL the tunnel (its table, then its hooks, one
 // transaction each), locale profile and relaunch.
 InstallOutcome InstallHooks(StartupPlatform& platform);

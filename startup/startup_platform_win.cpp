@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "fonts/font_enumeration_win.h"
 #include "fonts/font_hooks_win.h"
 #include "hookkit/hookkit.h"
 #include "playtime/play_time_counter.h"
@@ -32,6 +33,14 @@ HookPair PairFor(HookId id) {
     case HookId::SetWindowTextW: return PairHook(&TrueSetWindowTextW, HookSetWindowTextW);
     case HookId::CreateWindowExA: return PairHook(&TrueCreateWindowExA, HookCreateWindowExA);
     case HookId::CreateWindowExW: return PairHook(&TrueCreateWindowExW, HookCreateWindowExW);
+    case HookId::EnumFontFamiliesExA:
+      return PairHook(&TrueEnumFontFamiliesExA, HookEnumFontFamiliesExA);
+    case HookId::EnumFontFamiliesExW:
+      return PairHook(&TrueEnumFontFamiliesExW, HookEnumFontFamiliesExW);
+    case HookId::EnumFontFamiliesA: return PairHook(&TrueEnumFontFamiliesA, HookEnumFontFamiliesA);
+    case HookId::EnumFontFamiliesW: return PairHook(&TrueEnumFontFamiliesW, HookEnumFontFamiliesW);
+    case HookId::EnumFontsA: return PairHook(&TrueEnumFontsA, HookEnumFontsA);
+    case HookId::EnumFontsW: return PairHook(&TrueEnumFontsW, HookEnumFontsW);
   }
   return HookPair{nullptr, nullptr};
 }
@@ -66,6 +75,16 @@ HookPair SurveyPairFor(SurveyFunction function) {
     case F::GetCharWidth32A: return PairHook(&s::TrueGetCharWidth32A, s::HookGetCharWidth32A);
     case F::GetCharABCWidthsA:
       return PairHook(&s::TrueGetCharABCWidthsA, s::HookGetCharABCWidthsA);
+    case F::EnumFontFamiliesExA:
+      return PairHook(&s::TrueEnumFontFamiliesExA, s::HookEnumFontFamiliesExA);
+    case F::EnumFontFamiliesExW:
+      return PairHook(&s::TrueEnumFontFamiliesExW, s::HookEnumFontFamiliesExW);
+    case F::EnumFontFamiliesA:
+      return PairHook(&s::TrueEnumFontFamiliesA, s::HookEnumFontFamiliesA);
+    case F::EnumFontFamiliesW:
+      return PairHook(&s::TrueEnumFontFamiliesW, s::HookEnumFontFamiliesW);
+    case F::EnumFontsA: return PairHook(&s::TrueEnumFontsA, s::HookEnumFontsA);
+    case F::EnumFontsW: return PairHook(&s::TrueEnumFontsW, s::HookEnumFontsW);
   }
   return HookPair{nullptr, nullptr};
 }

@@ -395,6 +395,133 @@ BOOL WINAPI HookGetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC)
   return TrueGetCharABCWidthsA(hdc, wFirst, wLast, lpABC);
 }
 
+namespace {
+
+// The system's enumerations call each other (Wine's EnumFontFamiliesW calls
+// EnumFontFamiliesExW): one line per enumeration of the game's. The game's
+// callback runs outside, so an enumeration it makes there is one of its own.
+thread_local bool t_inEnumeration = false;
+
+template <class LogFont, class TextMetric>
+struct GameCallback {
+  int(CALLBACK* proc)(const LogFont*, const TextMetric*, DWORD, LPARAM);
+  LPARAM lParam;
+};
+
+template <class LogFont, class TextMetric>
+int CALLBACK CallGame(const LogFont* logFont, const TextMetric* metric, DWORD type,
+                      LPARAM context) {
+  auto* game = reinterpret_cast<GameCallback<LogFont, TextMetric>*>(context);
+  t_inEnumeration = false;
+  const int answer = game->proc(logFont, metric, type, game->lParam);
+  t_inEnumeration = true;
+  return answer;
+}
+
+// `system(proc, lParam)` runs the system's enumeration.
+template <class LogFont, class TextMetric, class System>
+int PassOn(int(CALLBACK* proc)(const LogFont*, const TextMetric*, DWORD, LPARAM), LPARAM lParam,
+           System system) {
+  if (!proc) return system(proc, lParam);
+  GameCallback<LogFont, TextMetric> game{proc, lParam};
+  t_inEnumeration = true;
+  const int result =
+      system(&CallGame<LogFont, TextMetric>, reinterpret_cast<LPARAM>(&game));
+  t_inEnumeration = false;
+  return result;
+}
+
+void RecordEnumeration(SurveyFunction function, const char* face, size_t bytes, DWORD charset) {
+  SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
+  if (!slot) return;
+  slot->charset = charset;
+  SetNarrowText(slot, face, bytes);
+  EndSurveyCall(slot);
+}
+
+void RecordEnumeration(SurveyFunction function, const wchar_t* face, size_t units, DWORD charset) {
+  SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
+  if (!slot) return;
+  slot->charset = charset;
+  SetWideText(slot, face, units);
+  EndSurveyCall(slot);
+}
+
+}  // namespace
+
+decltype(&EnumFontFamiliesExA) TrueEnumFontFamiliesExA = EnumFontFamiliesExA;
+
+int WINAPI HookEnumFontFamiliesExA(HDC hdc, LPLOGFONTA lpLogfont, FONTENUMPROCA lpProc,
+                                   LPARAM lParam, DWORD dwFlags) {
+  if (t_inEnumeration) return TrueEnumFontFamiliesExA(hdc, lpLogfont, lpProc, lParam, dwFlags);
+  if (lpLogfont) {
+    RecordEnumeration(SurveyFunction::EnumFontFamiliesExA, lpLogfont->lfFaceName,
+                      BoundedLength(lpLogfont->lfFaceName, LF_FACESIZE), lpLogfont->lfCharSet);
+  }
+  return PassOn(lpProc, lParam, [&](FONTENUMPROCA proc, LPARAM context) {
+    return TrueEnumFontFamiliesExA(hdc, lpLogfont, proc, context, dwFlags);
+  });
+}
+
+decltype(&EnumFontFamiliesExW) TrueEnumFontFamiliesExW = EnumFontFamiliesExW;
+
+int WINAPI HookEnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpProc,
+                                   LPARAM lParam, DWORD dwFlags) {
+  if (t_inEnumeration) return TrueEnumFontFamiliesExW(hdc, lpLogfont, lpProc, lParam, dwFlags);
+  if (lpLogfont) {
+    RecordEnumeration(SurveyFunction::EnumFontFamiliesExW, lpLogfont->lfFaceName,
+                      BoundedLength(lpLogfont->lfFaceName, LF_FACESIZE), lpLogfont->lfCharSet);
+  }
+  return PassOn(lpProc, lParam, [&](FONTENUMPROCW proc, LPARAM context) {
+    return TrueEnumFontFamiliesExW(hdc, lpLogfont, proc, context, dwFlags);
+  });
+}
+
+// The older calls take a face or none, and every character set.
+decltype(&EnumFontFamiliesA) TrueEnumFontFamiliesA = EnumFontFamiliesA;
+
+int WINAPI HookEnumFontFamiliesA(HDC hdc, LPCSTR lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam) {
+  if (t_inEnumeration) return TrueEnumFontFamiliesA(hdc, lpLogfont, lpProc, lParam);
+  RecordEnumeration(SurveyFunction::EnumFontFamiliesA, lpLogfont,
+                    lpLogfont ? BoundedLength(lpLogfont, LF_FACESIZE) : 0, DEFAULT_CHARSET);
+  return PassOn(lpProc, lParam, [&](FONTENUMPROCA proc, LPARAM context) {
+    return TrueEnumFontFamiliesA(hdc, lpLogfont, proc, context);
+  });
+}
+
+decltype(&EnumFontFamiliesW) TrueEnumFontFamiliesW = EnumFontFamiliesW;
+
+int WINAPI HookEnumFontFamiliesW(HDC hdc, LPCWSTR lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam) {
+  if (t_inEnumeration) return TrueEnumFontFamiliesW(hdc, lpLogfont, lpProc, lParam);
+  RecordEnumeration(SurveyFunction::EnumFontFamiliesW, lpLogfont,
+                    lpLogfont ? BoundedLength(lpLogfont, LF_FACESIZE) : 0, DEFAULT_CHARSET);
+  return PassOn(lpProc, lParam, [&](FONTENUMPROCW proc, LPARAM context) {
+    return TrueEnumFontFamiliesW(hdc, lpLogfont, proc, context);
+  });
+}
+
+decltype(&EnumFontsA) TrueEnumFontsA = EnumFontsA;
+
+int WINAPI HookEnumFontsA(HDC hdc, LPCSTR lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam) {
+  if (t_inEnumeration) return TrueEnumFontsA(hdc, lpLogfont, lpProc, lParam);
+  RecordEnumeration(SurveyFunction::EnumFontsA, lpLogfont,
+                    lpLogfont ? BoundedLength(lpLogfont, LF_FACESIZE) : 0, DEFAULT_CHARSET);
+  return PassOn(lpProc, lParam, [&](FONTENUMPROCA proc, LPARAM context) {
+    return TrueEnumFontsA(hdc, lpLogfont, proc, context);
+  });
+}
+
+decltype(&EnumFontsW) TrueEnumFontsW = EnumFontsW;
+
+int WINAPI HookEnumFontsW(HDC hdc, LPCWSTR lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam) {
+  if (t_inEnumeration) return TrueEnumFontsW(hdc, lpLogfont, lpProc, lParam);
+  RecordEnumeration(SurveyFunction::EnumFontsW, lpLogfont,
+                    lpLogfont ? BoundedLength(lpLogfont, LF_FACESIZE) : 0, DEFAULT_CHARSET);
+  return PassOn(lpProc, lParam, [&](FONTENUMPROCW proc, LPARAM context) {
+    return TrueEnumFontsW(hdc, lpLogfont, proc, context);
+  });
+}
+
 decltype(&MultiByteToWideChar) TrueMultiByteToWideChar = MultiByteToWideChar;
 
 // A conversion that writes text is counted; a call that only asks for the

@@ -1,8 +1,9 @@
 #pragma once
 // The survey's recording hooks with their saved entries: the eight functions
-// the library intercepts and the narrow text calls. Each records the call
-// into the launcher's block and passes it on unchanged: the same arguments to
-// the system function, its result back to the game.
+// the library intercepts, the narrow text calls and the font enumerations.
+// Each records the call into the launcher's block and passes it on
+// unchanged: the same arguments to the system function, its result back to
+// the game.
 
 #include <windows.h>
 
@@ -70,6 +71,22 @@ DWORD WINAPI HookGetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMET
 BOOL WINAPI HookGetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
 BOOL WINAPI HookGetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
 BOOL WINAPI HookGetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC);
+
+extern decltype(&EnumFontFamiliesExA) TrueEnumFontFamiliesExA;
+extern decltype(&EnumFontFamiliesExW) TrueEnumFontFamiliesExW;
+extern decltype(&EnumFontFamiliesA) TrueEnumFontFamiliesA;
+extern decltype(&EnumFontFamiliesW) TrueEnumFontFamiliesW;
+extern decltype(&EnumFontsA) TrueEnumFontsA;
+extern decltype(&EnumFontsW) TrueEnumFontsW;
+
+int WINAPI HookEnumFontFamiliesExA(HDC hdc, LPLOGFONTA lpLogfont, FONTENUMPROCA lpProc,
+                                   LPARAM lParam, DWORD dwFlags);
+int WINAPI HookEnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpProc,
+                                   LPARAM lParam, DWORD dwFlags);
+int WINAPI HookEnumFontFamiliesA(HDC hdc, LPCSTR lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam);
+int WINAPI HookEnumFontFamiliesW(HDC hdc, LPCWSTR lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam);
+int WINAPI HookEnumFontsA(HDC hdc, LPCSTR lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam);
+int WINAPI HookEnumFontsW(HDC hdc, LPCWSTR lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam);
 
 // Hooked in the import tables of the game's own modules only (the system's
 // own conversions are no sign of the game's text): set by that hooking.

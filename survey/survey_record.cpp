@@ -11,7 +11,7 @@
 namespace {
 
 const char kMagic[8] = {'T', 'F', 'S', 'U', 'R', 'V', 'E', 'Y'};
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 
 // Both architectures must lay the block out alike.
 static_assert(sizeof(SurveySlot) == 80 + 2 * kSurveyTextUnits, "slot layout");
@@ -94,6 +94,13 @@ std::string TextCallFields(const SurveyCall& c) {
   return fields;
 }
 
+// "face="ＭＳ ゴシック" charset=128", "every face charset=1".
+std::string EnumerationFields(const SurveyCall& c) {
+  const bool everyFace = c.textKind != SurveyTextKind::Text || c.text.empty();
+  return (everyFace ? std::string("every face") : "face=" + QuoteSurveyText(c.text)) +
+         " charset=" + std::to_string(c.charset);
+}
+
 std::string TitleFields(const SurveyCall& c) {
   std::string text;
   switch (c.textKind) {
@@ -156,6 +163,18 @@ const char* SurveyFunctionName(SurveyFunction function) {
       return "GetCharWidth32A";
     case SurveyFunction::GetCharABCWidthsA:
       return "GetCharABCWidthsA";
+    case SurveyFunction::EnumFontFamiliesExA:
+      return "EnumFontFamiliesExA";
+    case SurveyFunction::EnumFontFamiliesExW:
+      return "EnumFontFamiliesExW";
+    case SurveyFunction::EnumFontFamiliesA:
+      return "EnumFontFamiliesA";
+    case SurveyFunction::EnumFontFamiliesW:
+      return "EnumFontFamiliesW";
+    case SurveyFunction::EnumFontsA:
+      return "EnumFontsA";
+    case SurveyFunction::EnumFontsW:
+      return "EnumFontsW";
   }
   return "?";
 }
@@ -166,16 +185,29 @@ bool IsFontFunction(SurveyFunction function) {
 }
 
 bool IsTitleFunction(SurveyFunction function) {
-  return !IsFontFunction(function) && !IsTextFunction(function);
+  return !IsFontFunction(function) && !IsTextFunction(function) &&
+         !IsEnumerationFunction(function);
 }
 
+namespace {
+
+bool Within(SurveyFunction function, SurveyFunction first, SurveyFunction last) {
+  const auto f = static_cast<unsigned>(function);
+  return f >= static_cast<unsigned>(first) && f <= static_cast<unsigned>(last);
+}
+
+}  // namespace
+
 bool IsTextFunction(SurveyFunction function) {
-  return static_cast<unsigned>(function) >= static_cast<unsigned>(SurveyFunction::TextOutA);
+  return Within(function, SurveyFunction::TextOutA, SurveyFunction::GetCharABCWidthsA);
+}
+
+bool IsEnumerationFunction(SurveyFunction function) {
+  return Within(function, SurveyFunction::EnumFontFamiliesExA, SurveyFunction::EnumFontsW);
 }
 
 bool IsCodeFunction(SurveyFunction function) {
-  return static_cast<unsigned>(function) >=
-         static_cast<unsigned>(SurveyFunction::GetGlyphOutlineA);
+  return Within(function, SurveyFunction::GetGlyphOutlineA, SurveyFunction::GetCharABCWidthsA);
 }
 
 bool IsOneShiftJisCharacter(const char* bytes, size_t count) {
@@ -450,9 +482,10 @@ std::string FormatSurveyRecord(const SurveyRecord& record, const std::string& ga
          std::to_string(record.shiftJisConversions) + " calls (counted, not listed).\n";
   uint32_t number = 0;
   for (const SurveyCall& c : record.kept) {
-    const std::string fields = IsFontFunction(c.function)   ? FontFields(c)
-                               : IsTextFunction(c.function) ? TextCallFields(c)
-                                                            : TitleFields(c);
+    const std::string fields = IsFontFunction(c.function)          ? FontFields(c)
+                               : IsTextFunction(c.function)        ? TextCallFields(c)
+                               : IsEnumerationFunction(c.function) ? EnumerationFields(c)
+                                                                   : TitleFields(c);
     out += std::to_string(++number) + " " + SurveyFunctionName(c.function) + " " + fields + "\n";
   }
   return out;

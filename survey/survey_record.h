@@ -14,7 +14,8 @@
 #include <vector>
 
 // The functions the survey hooks inline: the eight the library intercepts, in
-// the order of its hooks, then the narrow text calls.
+// the order of its hooks, then the narrow text calls, then the font
+// enumerations.
 enum class SurveyFunction : uint8_t {
   CreateFontA,
   CreateFontW,
@@ -39,13 +40,22 @@ enum class SurveyFunction : uint8_t {
   GetCharWidthA,
   GetCharWidth32A,
   GetCharABCWidthsA,
+  // A face looked for (none: every face) and a character set (the calls
+  // without one enumerate every set: DEFAULT_CHARSET).
+  EnumFontFamiliesExA,
+  EnumFontFamiliesExW,
+  EnumFontFamiliesA,
+  EnumFontFamiliesW,
+  EnumFontsA,
+  EnumFontsW,
 };
-constexpr size_t kSurveyFunctionCount = 20;
+constexpr size_t kSurveyFunctionCount = 26;
 
 const char* SurveyFunctionName(SurveyFunction function);
 bool IsFontFunction(SurveyFunction function);
 bool IsTitleFunction(SurveyFunction function);
 bool IsTextFunction(SurveyFunction function);
+bool IsEnumerationFunction(SurveyFunction function);
 // The text functions that take a character code rather than bytes.
 bool IsCodeFunction(SurveyFunction function);
 

@@ -152,6 +152,12 @@ const Events kMode3 =
     Join({{"private font"}, Transaction({"CreateFontA"}), Transaction({"CreateFontW"}),
           Transaction({"CreateFontIndirectA"})});
 
+// With the face changed, the six font enumerations after the font hooks.
+const Events kEnumerations =
+    Join({Transaction({"EnumFontFamiliesExA"}), Transaction({"EnumFontFamiliesExW"}),
+          Transaction({"EnumFontFamiliesA"}), Transaction({"EnumFontFamiliesW"}),
+          Transaction({"EnumFontsA"}), Transaction({"EnumFontsW"})});
+
 INSTANTIATE_TEST_SUITE_P(
     Global, SwitchTable,
     testing::Values(
@@ -165,6 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchRow{"Mode4", std::string("[GLOBAL]\nMODE=4\n"), kNothing},
         SwitchRow{"ModeMinus1", std::string("[GLOBAL]\nMODE=-1\n"), kNothing},
         SwitchRow{"ModeWithTrailingText", std::string("[GLOBAL]\nMODE=2 fonts\n"), kMode2},
+        SwitchRow{"Mode1ChangedFace", std::string("[GLOBAL]\nMODE=1\n[FONT]\nCHANGEFONT=1\n"),
+                  Join({kMode1, kEnumerations})},
+        SwitchRow{"Mode2ChangedFace", std::string("[GLOBAL]\nMODE=2\n[FONT]\nCHANGEFONT=1\n"),
+                  Join({kMode2, kEnumerations})},
+        SwitchRow{"ChangedFaceWithoutMode", std::string("[FONT]\nCHANGEFONT=1\n"), kNothing},
+        SwitchRow{"Mode3FaceSwitch2", std::string("[GLOBAL]\nMODE=3\n[FONT]\nCHANGEFONT=2\n"),
+                  kMode3},
         SwitchRow{"ModeLowerCaseKey", std::string("[GLOBAL]\nmode=1\n"), kNothing},
         SwitchRow{"Debug1", std::string("[GLOBAL]\nDEBUG=1\n"),
                   {"alloc console", "stdout to console"}},
@@ -300,7 +313,8 @@ TEST(StartupPlan, SurveyAttachesTheRecordingHooksAndNothingElse) {
           "SetWindowTextA", "SetWindowTextW", "CreateWindowExA", "CreateWindowExW", "TextOutA",
           "ExtTextOutA", "TabbedTextOutA", "DrawTextA", "DrawTextExA", "GetTextExtentPoint32A",
           "GetTextExtentPointA", "GetTextExtentExPointA", "GetGlyphOutlineA", "GetCharWidthA",
-          "GetCharWidth32A", "GetCharABCWidthsA"}) {
+          "GetCharWidth32A", "GetCharABCWidthsA", "EnumFontFamiliesExA", "EnumFontFamiliesExW",
+          "EnumFontFamiliesA", "EnumFontFamiliesW", "EnumFontsA", "EnumFontsW"}) {
       // One transaction each: a function the kit cannot hook leaves the others recording.
       expected.insert(expected.end(), {"begin", "update thread",
                                        std::string("attach survey ") + hook, "commit"});

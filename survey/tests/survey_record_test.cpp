@@ -36,6 +36,7 @@ struct Call {
   uint64_t window;
   uint32_t resource = 0;  // a resource-number name instead of `text`
   uint32_t extendedStyle = 0;
+  uint32_t charset = 0;  // enumerations
 };
 
 void Record(SurveyHeader* header, const Call& c) {
@@ -49,7 +50,7 @@ void Record(SurveyHeader* header, const Call& c) {
   slot->height = c.height;
   slot->width = IsFontFunction(c.function) ? 8 : 0;
   slot->weight = IsFontFunction(c.function) ? 700 : 0;
-  slot->charset = IsFontFunction(c.function) ? 128 : 0;
+  slot->charset = IsFontFunction(c.function) ? 128 : c.charset;
   slot->italic = 0;
   slot->quality = IsFontFunction(c.function) ? 4 : 0;
   slot->pitch = IsFontFunction(c.function) ? 49 : 0;
@@ -77,6 +78,10 @@ TEST(SurveyRecord, EveryCallReadsBackAsOneLineOfTheRecord) {
       {SurveyFunction::SetWindowTextW, nullptr, 0, 0x00CF0000, main},
       // An MDI document window: no WS_CHILD, but WS_EX_MDICHILD.
       {SurveyFunction::CreateWindowExW, u"Z:\\", 0, 0x00CF0000, 0x40040, 0, 0x40},
+      {SurveyFunction::EnumFontFamiliesExW, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", 0, 0, 0, 0,
+       0, 128},
+      {SurveyFunction::EnumFontsA, nullptr, 0, 0, 0, 0, 0, 1},
+      {SurveyFunction::EnumFontFamiliesExA, u"", 0, 0, 0, 0, 0, 128},
   };
   for (const Call& c : calls) Record(header, c);
 
@@ -86,7 +91,7 @@ TEST(SurveyRecord, EveryCallReadsBackAsOneLineOfTheRecord) {
   EXPECT_EQ(record.notKept, 0u);
   EXPECT_EQ(FormatSurveyRecord(record, "C:\\g\\game.exe"),
             "TypeFerry survey of C:\\g\\game.exe (ANSI code page 932)\n"
-            "10 calls, 10 recorded below.\n"
+            "13 calls, 13 recorded below.\n"
             "MultiByteToWideChar from Shift-JIS by the game's own modules: 0 calls (counted, not "
             "listed).\n"
             "1 CreateFontA face=\"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
@@ -101,7 +106,11 @@ TEST(SurveyRecord, EveryCallReadsBackAsOneLineOfTheRecord) {
             "7 CreateWindowExW text=#5 (a resource number) top-level window=3\n"
             "8 CreateWindowExW text=\"lost\" top-level window=none\n"
             "9 SetWindowTextW text=null top-level window=1\n"
-            "10 CreateWindowExW text=\"Z:\\\\\" child window=4\n");
+            "10 CreateWindowExW text=\"Z:\\\\\" child window=4\n"
+            "11 EnumFontFamiliesExW face=\"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7"
+            "\xE3\x83\x83\xE3\x82\xAF\" charset=128\n"
+            "12 EnumFontsA every face charset=1\n"
+            "13 EnumFontFamiliesExA every face charset=128\n");
 }
 
 TEST(SurveyRecord, LongTextsAreCutAndSayByHowMuch) {
@@ -372,8 +381,8 @@ TEST(SurveyRecord, TextCallsAreCountedButTakeOnlyASampleOfTheSlots) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([header, t] {
       for (int i = 0; i < kCallsEach; ++i) {
-        for (size_t f = static_cast<size_t>(SurveyFunction::TextOutA); f < kSurveyFunctionCount;
-             ++f) {
+        for (size_t f = static_cast<size_t>(SurveyFunction::TextOutA);
+             f <= static_cast<size_t>(SurveyFunction::GetCharABCWidthsA); ++f) {
           // Every other call one character (a double-byte one on odd threads).
           const char* bytes = i % 2 ? (t % 2 ? "\x82\xA0" : "A") : "AB";
           RecordText(header, static_cast<SurveyFunction>(f), bytes, std::strlen(bytes));
@@ -389,7 +398,8 @@ TEST(SurveyRecord, TextCallsAreCountedButTakeOnlyASampleOfTheSlots) {
 
   const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
   constexpr uint32_t kEach = kThreads * kCallsEach;
-  for (size_t f = static_cast<size_t>(SurveyFunction::TextOutA); f < kSurveyFunctionCount; ++f) {
+  for (size_t f = static_cast<size_t>(SurveyFunction::TextOutA);
+       f <= static_cast<size_t>(SurveyFunction::GetCharABCWidthsA); ++f) {
     EXPECT_EQ(record.calls[f], kEach) << f;
     EXPECT_EQ(record.oneCharacterCalls[f], kEach / 2) << f;
   }

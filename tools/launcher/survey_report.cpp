@@ -8,6 +8,7 @@
 
 #include "encoding/code_pages.h"
 #include "fonts/font_modes.h"
+#include "fonts/japanese_faces.h"
 #include "settings/ini_settings.h"
 #include "text/tunnel_table.h"
 #include "window/window_title.h"
@@ -30,6 +31,11 @@ const SurveyFunction kTextFunctions[] = {
     SurveyFunction::GetTextExtentPointA, SurveyFunction::GetTextExtentExPointA,
     SurveyFunction::GetGlyphOutlineA, SurveyFunction::GetCharWidthA,
     SurveyFunction::GetCharWidth32A,  SurveyFunction::GetCharABCWidthsA};
+
+const SurveyFunction kEnumerationFunctions[] = {
+    SurveyFunction::EnumFontFamiliesExA, SurveyFunction::EnumFontFamiliesExW,
+    SurveyFunction::EnumFontFamiliesA,   SurveyFunction::EnumFontFamiliesW,
+    SurveyFunction::EnumFontsA,          SurveyFunction::EnumFontsW};
 
 // A face that a translator can name in hook.ini with nothing lost: ASCII,
 // which reads the same in every code page.
@@ -260,6 +266,42 @@ std::string TextFunctionCounts(const SurveyRecord& record, const SurveyFunction*
   });
 }
 
+// "EnumFontFamiliesExW "ＭＳ ゴシック" with character set 128 (2), ...": each
+// kept enumeration by function, face and character set, in the order first
+// seen.
+std::string EnumerationCounts(const SurveyRecord& record, Language language) {
+  struct Looked {
+    SurveyFunction function;
+    std::string face;  // empty: every face
+    uint32_t charset;
+    uint32_t count;
+  };
+  std::vector<Looked> looked;
+  for (const SurveyCall& c : record.kept) {
+    if (!IsEnumerationFunction(c.function)) continue;
+    const std::string face = c.textKind == SurveyTextKind::Text ? c.text : std::string();
+    auto same = std::find_if(looked.begin(), looked.end(), [&](const Looked& l) {
+      return l.function == c.function && l.face == face && l.charset == c.charset;
+    });
+    if (same == looked.end()) {
+      looked.push_back({c.function, face, c.charset, 1});
+    } else {
+      ++same->count;
+    }
+  }
+  std::string text;
+  for (const Looked& l : looked) {
+    if (!text.empty()) text += ListSeparator(language);
+    text += Say(language, "{function} {face} with character set {charset} ({count})",
+                {{"function", SurveyFunctionName(l.function)},
+                 {"face", l.face.empty() ? Say(language, "of every face")
+                                         : QuoteSurveyText(l.face)},
+                 {"charset", l.charset},
+                 {"count", l.count}});
+  }
+  return text;
+}
+
 uint32_t SumOfCalls(const SurveyRecord& record, const SurveyFunction* functions, size_t count) {
   uint32_t n = 0;
   for (size_t i = 0; i < count; ++i) n += record.Calls(functions[i]);
@@ -391,14 +433,46 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Lang
   return lines + "MODE=" + std::to_string(choice.mode) + "\n";
 }
 
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The faces the game looked for by name that the enumerations report when
+// the system lacks them, as the table spells them, in the order first seen.
+std::vector<std::string> LookedForJapaneseFaces(const SurveyRecord& record) {
+  std::vector<std::string> faces;
+  for (const SurveyCall& c : record.kept) {
+    if (!IsEnumerationFunction(c.function) || c.textKind != SurveyTextKind::Text) continue;
+    for (const std::u16string& reported : ReportedJapaneseFaces()) {
+      const std::string name = WideToUtf8(reported);
+      const bool same = name.size() == c.text.size() &&
+                        std::equal(name.begin(), name.end(), c.text.begin(),
+                                   [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
+      if (same && std::find(faces.begin(), faces.end(), name) == faces.end()) {
+        faces.push_back(name);
+      }
+    }
+  }
+  return faces;
+}
+
 std::string FontSection(const SurveyRecord& record, const ModeChoice& choice,
                         const TextChoice& text, Language language) {
+  std::string looksFor;
+  const std::vector<std::string> japanese = LookedForJapaneseFaces(record);
+  if (!japanese.empty()) {
+    std::vector<std::string> quoted;
+    for (const std::string& face : japanese) quoted.push_back(QuoteSurveyText(face));
+    looksFor = Say(language,
+                   "# The game looks for {faces} before it makes its fonts: with CHANGEFONT=1\n"
+                   "# it finds each on a system that lacks it, drawn in FONTNAME.",
+                   {{"faces", JoinList(quoted, language)}}) +
+               "\n";
+  }
   std::string lines =
       "[FONT]\n" +
       Say(language,
           "# The face the changed fonts get: one the player's system has (SimSun comes\n"
           "# with Chinese Windows), or one the patch brings in FONTFILENAME.") +
-      "\n"
+      "\n" + looksFor +
       "CHANGEFONT=1\n"
       "FONTNAME=" +
       std::string(kSuggestedFace) + "\n" + CharsetLines(text, language);
@@ -617,6 +691,11 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
   if (texts) {
     out += say("Narrow text functions: {functions}",
                {{"functions", TextFunctionCounts(record, kTextFunctions, 12, language)}}) +
+           "\n";
+  }
+  if (SumOfCalls(record, kEnumerationFunctions, 6)) {
+    out += say("Font enumerations (the game looking for a face): {enumerations}",
+               {{"enumerations", EnumerationCounts(record, language)}}) +
            "\n";
   }
   out += say("MultiByteToWideChar from Shift-JIS by the game's own modules: {calls}",

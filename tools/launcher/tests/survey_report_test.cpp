@@ -269,6 +269,79 @@ TEST(SurveyReport, SummaryNamesFunctionsFacesSizesAndTheMainTitle) {
   EXPECT_NE(full.find("Main window title: none seen"), std::string::npos) << full;
 }
 
+SurveyCall Enumeration(F function, SurveyTextKind kind, const std::string& face,
+                       uint32_t charset) {
+  SurveyCall c;
+  c.function = function;
+  c.textKind = kind;
+  c.text = face;
+  c.charset = charset;
+  return c;
+}
+
+// Each face looked for, by function and character set, with a count; no
+// enumeration, no line.
+TEST(SurveyReport, SummaryCountsTheFacesTheGameLookedFor) {
+  const SurveyCall gothic =
+      Enumeration(F::EnumFontFamiliesExW, SurveyTextKind::Text, "ＭＳ ゴシック", 128);
+  const SurveyRecord record = Record({
+      gothic,
+      Enumeration(F::EnumFontFamiliesExA, SurveyTextKind::Text, "", 128),
+      gothic,
+      Enumeration(F::EnumFontFamiliesExW, SurveyTextKind::Text, "ＭＳ ゴシック", 1),
+      Enumeration(F::EnumFontsA, SurveyTextKind::Null, "", 1),
+      Font(F::CreateFontW, "ＭＳ ゴシック", 24),
+      gothic,
+  });
+  const SurveyPaths paths{"game.exe", "r.txt", "r.ini"};
+  EXPECT_NE(SurveySummary(record, paths, "")
+                .find("\nFont enumerations (the game looking for a face): "
+                      "EnumFontFamiliesExW \"ＭＳ ゴシック\" with character set 128 (3), "
+                      "EnumFontFamiliesExA of every face with character set 128 (1), "
+                      "EnumFontFamiliesExW \"ＭＳ ゴシック\" with character set 1 (1), "
+                      "EnumFontsA of every face with character set 1 (1)\n"),
+            std::string::npos)
+      << SurveySummary(record, paths, "");
+  EXPECT_NE(SurveySummary(record, paths, "", Language::Chinese)
+                .find("\n字体枚举（游戏查找字体）：EnumFontFamiliesExW \"ＭＳ ゴシック\"，字符集 "
+                      "128（3 次）、EnumFontFamiliesExA 所有字体，字符集 128（1 次）、"),
+            std::string::npos)
+      << SurveySummary(record, paths, "", Language::Chinese);
+  const std::string none = SurveySummary(Record({Font(F::CreateFontW, "Arial", 24)}), paths, "");
+  EXPECT_EQ(none.find("Font enumerations"), std::string::npos) << none;
+}
+
+// A game that looks for a face the enumerations report learns from the
+// suggested file that CHANGEFONT=1 makes it find it; other faces it looks for
+// are not named there.
+TEST(SurveyReport, SuggestionSaysTheFacesTheGameLooksForAreFound) {
+  const SurveyRecord record = Record({
+      Enumeration(F::EnumFontFamiliesExW, SurveyTextKind::Text, "ＭＳ ゴシック", 128),
+      Enumeration(F::EnumFontFamiliesExA, SurveyTextKind::Text, "Meiryo", 128),
+      Enumeration(F::EnumFontsW, SurveyTextKind::Text, "ms gothic", 1),
+      Enumeration(F::EnumFontFamiliesExW, SurveyTextKind::Text, "ＭＳ ゴシック", 1),
+      Enumeration(F::EnumFontFamiliesA, SurveyTextKind::Null, "", 1),
+      Font(F::CreateFontW, "ＭＳ ゴシック", 24),
+  });
+  const std::string ini = SuggestHookIni(record, "game.exe");
+  EXPECT_NE(ini.find("# with Chinese Windows), or one the patch brings in FONTFILENAME.\n"
+                     "# The game looks for \"ＭＳ ゴシック\" and \"MS Gothic\" before it makes its "
+                     "fonts: with CHANGEFONT=1\n"
+                     "# it finds each on a system that lacks it, drawn in FONTNAME.\n"
+                     "CHANGEFONT=1\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_EQ(TrapText(Traps(ini)), "");
+  EXPECT_NE(SuggestHookIni(record, "game.exe", Language::Chinese)
+                .find("# 游戏建立字体之前先查找 \"ＭＳ ゴシック\" 和 \"MS Gothic\"：CHANGEFONT=1 时，\n"
+                      "# 系统里没有也能找到，用 FONTNAME 绘制。\nCHANGEFONT=1\n"),
+            std::string::npos)
+      << SuggestHookIni(record, "game.exe", Language::Chinese);
+  const std::string without =
+      SuggestHookIni(Record({Font(F::CreateFontW, "ＭＳ ゴシック", 24)}), "game.exe");
+  EXPECT_EQ(without.find("looks for"), std::string::npos) << without;
+}
+
 TEST(SurveyReport, AGameThatShowedNothingGetsAnIniThatSwitchesNothingOn) {
   const SurveyRecord record = Record({});
   const std::string ini = SuggestHookIni(record, "launcher.exe");
