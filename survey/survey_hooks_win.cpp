@@ -50,7 +50,7 @@ size_t BoundedLength(const wchar_t* text, size_t limit) {
   return n;
 }
 
-SurveySlot* BeginFont(SurveyFunction function, int height, int width, int weight, DWORD charset,
+SurveySlot* BeginFont(HookedFunction function, int height, int width, int weight, DWORD charset,
                       DWORD italic, DWORD quality, DWORD pitch) {
   SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
   if (!slot) return nullptr;
@@ -64,7 +64,7 @@ SurveySlot* BeginFont(SurveyFunction function, int height, int width, int weight
   return slot;
 }
 
-SurveySlot* BeginTitle(SurveyFunction function, DWORD style, DWORD extendedStyle) {
+SurveySlot* BeginTitle(HookedFunction function, DWORD style, DWORD extendedStyle) {
   SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
   if (!slot) return nullptr;
   slot->style = style;
@@ -72,7 +72,7 @@ SurveySlot* BeginTitle(SurveyFunction function, DWORD style, DWORD extendedStyle
   return slot;
 }
 
-SurveySlot* BeginTitle(SurveyFunction function, HWND window) {
+SurveySlot* BeginTitle(HookedFunction function, HWND window) {
   return BeginTitle(function, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
                     static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
 }
@@ -84,7 +84,7 @@ uint64_t HandleValue(HWND window) {
 // A text call with `count` bytes at `text`: counted, and while the
 // function's sample lasts recorded with its text. Only the bytes the system
 // function reads itself are read.
-void RecordTextBytes(SurveyFunction function, const char* text, int count) {
+void RecordTextBytes(HookedFunction function, const char* text, int count) {
   if (!g_block) return;
   const size_t bytes = text && count > 0 ? static_cast<size_t>(count) : 0;
   const uint32_t code = CodeOfBytes(text, bytes);
@@ -97,7 +97,7 @@ void RecordTextBytes(SurveyFunction function, const char* text, int count) {
 
 // A text call for the character codes `first` to `last`: the code of a
 // double-byte character is its lead byte << 8 | its trail byte.
-void RecordTextCodes(SurveyFunction function, UINT first, UINT last) {
+void RecordTextCodes(HookedFunction function, UINT first, UINT last) {
   if (!g_block) return;
   char bytes[2] = {};
   const size_t count = CodeBytes(first, bytes);
@@ -142,10 +142,10 @@ HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrie
                              int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                              DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
-  SurveyFontGuard guard(SurveyFunction::CreateFontA);
+  SurveyFontGuard guard(HookedFunction::CreateFontA);
   SurveySlot* slot = nullptr;
   if (guard.Outermost()) {
-    slot = BeginFont(SurveyFunction::CreateFontA, cHeight, cWidth, cWeight, iCharSet, bItalic,
+    slot = BeginFont(HookedFunction::CreateFontA, cHeight, cWidth, cWeight, iCharSet, bItalic,
                      iQuality, iPitchAndFamily);
     if (slot) SetNarrowText(slot, pszFaceName, pszFaceName ? std::strlen(pszFaceName) : 0);
     guard.SetSlot(slot);
@@ -163,10 +163,10 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
                              int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                              DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
-  SurveyFontGuard guard(SurveyFunction::CreateFontW);
+  SurveyFontGuard guard(HookedFunction::CreateFontW);
   SurveySlot* slot = nullptr;
   if (guard.Outermost()) {
-    slot = BeginFont(SurveyFunction::CreateFontW, cHeight, cWidth, cWeight, iCharSet, bItalic,
+    slot = BeginFont(HookedFunction::CreateFontW, cHeight, cWidth, cWeight, iCharSet, bItalic,
                      iQuality, iPitchAndFamily);
     if (slot) SetWideText(slot, pszFaceName, pszFaceName ? std::wcslen(pszFaceName) : 0);
     guard.SetSlot(slot);
@@ -181,10 +181,10 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
 decltype(&CreateFontIndirectA) TrueCreateFontIndirectA = CreateFontIndirectA;
 
 HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
-  SurveyFontGuard guard(SurveyFunction::CreateFontIndirectA);
+  SurveyFontGuard guard(HookedFunction::CreateFontIndirectA);
   SurveySlot* slot = nullptr;
   if (guard.Outermost() && lplf) {
-    slot = BeginFont(SurveyFunction::CreateFontIndirectA, lplf->lfHeight, lplf->lfWidth,
+    slot = BeginFont(HookedFunction::CreateFontIndirectA, lplf->lfHeight, lplf->lfWidth,
                      lplf->lfWeight, lplf->lfCharSet, lplf->lfItalic, lplf->lfQuality,
                      lplf->lfPitchAndFamily);
     // The face field need not end in a zero: it is read to its 32 bytes at most.
@@ -199,10 +199,10 @@ HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
 decltype(&CreateFontIndirectW) TrueCreateFontIndirectW = CreateFontIndirectW;
 
 HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
-  SurveyFontGuard guard(SurveyFunction::CreateFontIndirectW);
+  SurveyFontGuard guard(HookedFunction::CreateFontIndirectW);
   SurveySlot* slot = nullptr;
   if (guard.Outermost() && lplf) {
-    slot = BeginFont(SurveyFunction::CreateFontIndirectW, lplf->lfHeight, lplf->lfWidth,
+    slot = BeginFont(HookedFunction::CreateFontIndirectW, lplf->lfHeight, lplf->lfWidth,
                      lplf->lfWeight, lplf->lfCharSet, lplf->lfItalic, lplf->lfQuality,
                      lplf->lfPitchAndFamily);
     if (slot) SetWideText(slot, lplf->lfFaceName, BoundedLength(lplf->lfFaceName, LF_FACESIZE));
@@ -216,7 +216,7 @@ HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
 decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;
 
 BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
-  if (SurveySlot* slot = BeginTitle(SurveyFunction::SetWindowTextA, hWnd)) {
+  if (SurveySlot* slot = BeginTitle(HookedFunction::SetWindowTextA, hWnd)) {
     SetNarrowText(slot, lpString, lpString ? std::strlen(lpString) : 0);
     SetSurveyWindow(slot, HandleValue(hWnd));
     EndSurveyCall(slot);
@@ -227,7 +227,7 @@ BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
 decltype(&SetWindowTextW) TrueSetWindowTextW = SetWindowTextW;
 
 BOOL WINAPI HookSetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-  if (SurveySlot* slot = BeginTitle(SurveyFunction::SetWindowTextW, hWnd)) {
+  if (SurveySlot* slot = BeginTitle(HookedFunction::SetWindowTextW, hWnd)) {
     SetWideText(slot, lpString, lpString ? std::wcslen(lpString) : 0);
     SetSurveyWindow(slot, HandleValue(hWnd));
     EndSurveyCall(slot);
@@ -242,7 +242,7 @@ decltype(&CreateWindowExA) TrueCreateWindowExA = CreateWindowExA;
 HWND WINAPI HookCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
-  SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExA, dwStyle, dwExStyle);
+  SurveySlot* slot = BeginTitle(HookedFunction::CreateWindowExA, dwStyle, dwExStyle);
   uint32_t number = 0;
   if (slot && WindowNameIsResource(lpWindowName, &number)) {
     SetSurveyResourceNumber(slot, number);
@@ -263,7 +263,7 @@ decltype(&CreateWindowExW) TrueCreateWindowExW = CreateWindowExW;
 HWND WINAPI HookCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
-  SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExW, dwStyle, dwExStyle);
+  SurveySlot* slot = BeginTitle(HookedFunction::CreateWindowExW, dwStyle, dwExStyle);
   uint32_t number = 0;
   if (slot && WindowNameIsResource(AsChar16(lpWindowName), &number)) {
     SetSurveyResourceNumber(slot, number);
@@ -286,7 +286,7 @@ decltype(&TextOutA) TrueTextOutA = TextOutA;
 
 BOOL WINAPI HookTextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextBytes(SurveyFunction::TextOutA, lpString, c);
+  if (guard.Outermost()) RecordTextBytes(HookedFunction::TextOutA, lpString, c);
   return TrueTextOutA(hdc, x, y, lpString, c);
 }
 
@@ -296,7 +296,7 @@ BOOL WINAPI HookExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lpr
                             LPCSTR lpString, UINT c, const INT* lpDx) {
   SurveyTextGuard guard;
   if (guard.Outermost() && !(options & ETO_GLYPH_INDEX)) {
-    RecordTextBytes(SurveyFunction::ExtTextOutA, lpString, static_cast<int>(c));
+    RecordTextBytes(HookedFunction::ExtTextOutA, lpString, static_cast<int>(c));
   }
   return TrueExtTextOutA(hdc, x, y, options, lprect, lpString, c, lpDx);
 }
@@ -306,7 +306,7 @@ decltype(&TabbedTextOutA) TrueTabbedTextOutA = TabbedTextOutA;
 LONG WINAPI HookTabbedTextOutA(HDC hdc, int x, int y, LPCSTR lpString, int chCount,
                                int nTabPositions, const INT* lpnTabStopPositions, int nTabOrigin) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextBytes(SurveyFunction::TabbedTextOutA, lpString, chCount);
+  if (guard.Outermost()) RecordTextBytes(HookedFunction::TabbedTextOutA, lpString, chCount);
   return TrueTabbedTextOutA(hdc, x, y, lpString, chCount, nTabPositions, lpnTabStopPositions,
                             nTabOrigin);
 }
@@ -316,7 +316,7 @@ decltype(&DrawTextA) TrueDrawTextA = DrawTextA;
 int WINAPI HookDrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
   SurveyTextGuard guard;
   if (guard.Outermost()) {
-    RecordTextBytes(SurveyFunction::DrawTextA, lpchText, DrawTextBytes(lpchText, cchText));
+    RecordTextBytes(HookedFunction::DrawTextA, lpchText, DrawTextBytes(lpchText, cchText));
   }
   return TrueDrawTextA(hdc, lpchText, cchText, lprc, format);
 }
@@ -327,7 +327,7 @@ int WINAPI HookDrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UI
                            LPDRAWTEXTPARAMS lpdtp) {
   SurveyTextGuard guard;
   if (guard.Outermost()) {
-    RecordTextBytes(SurveyFunction::DrawTextExA, lpchText, DrawTextBytes(lpchText, cchText));
+    RecordTextBytes(HookedFunction::DrawTextExA, lpchText, DrawTextBytes(lpchText, cchText));
   }
   return TrueDrawTextExA(hdc, lpchText, cchText, lprc, format, lpdtp);
 }
@@ -336,7 +336,7 @@ decltype(&GetTextExtentPoint32A) TrueGetTextExtentPoint32A = GetTextExtentPoint3
 
 BOOL WINAPI HookGetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextBytes(SurveyFunction::GetTextExtentPoint32A, lpString, c);
+  if (guard.Outermost()) RecordTextBytes(HookedFunction::GetTextExtentPoint32A, lpString, c);
   return TrueGetTextExtentPoint32A(hdc, lpString, c, psizl);
 }
 
@@ -344,7 +344,7 @@ decltype(&GetTextExtentPointA) TrueGetTextExtentPointA = GetTextExtentPointA;
 
 BOOL WINAPI HookGetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextBytes(SurveyFunction::GetTextExtentPointA, lpString, c);
+  if (guard.Outermost()) RecordTextBytes(HookedFunction::GetTextExtentPointA, lpString, c);
   return TrueGetTextExtentPointA(hdc, lpString, c, lpsz);
 }
 
@@ -354,7 +354,7 @@ BOOL WINAPI HookGetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString,
                                       LPINT lpnFit, LPINT lpnDx, LPSIZE lpSize) {
   SurveyTextGuard guard;
   if (guard.Outermost()) {
-    RecordTextBytes(SurveyFunction::GetTextExtentExPointA, lpszString, cchString);
+    RecordTextBytes(HookedFunction::GetTextExtentExPointA, lpszString, cchString);
   }
   return TrueGetTextExtentExPointA(hdc, lpszString, cchString, nMaxExtent, lpnFit, lpnDx, lpSize);
 }
@@ -365,7 +365,7 @@ DWORD WINAPI HookGetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMET
                                   DWORD cjBuffer, LPVOID pvBuffer, const MAT2* lpmat2) {
   SurveyTextGuard guard;
   if (guard.Outermost() && !(fuFormat & GGO_GLYPH_INDEX)) {
-    RecordTextCodes(SurveyFunction::GetGlyphOutlineA, uChar, uChar);
+    RecordTextCodes(HookedFunction::GetGlyphOutlineA, uChar, uChar);
   }
   return TrueGetGlyphOutlineA(hdc, uChar, fuFormat, lpgm, cjBuffer, pvBuffer, lpmat2);
 }
@@ -374,7 +374,7 @@ decltype(&GetCharWidthA) TrueGetCharWidthA = GetCharWidthA;
 
 BOOL WINAPI HookGetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextCodes(SurveyFunction::GetCharWidthA, iFirst, iLast);
+  if (guard.Outermost()) RecordTextCodes(HookedFunction::GetCharWidthA, iFirst, iLast);
   return TrueGetCharWidthA(hdc, iFirst, iLast, lpBuffer);
 }
 
@@ -382,7 +382,7 @@ decltype(&GetCharWidth32A) TrueGetCharWidth32A = GetCharWidth32A;
 
 BOOL WINAPI HookGetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextCodes(SurveyFunction::GetCharWidth32A, iFirst, iLast);
+  if (guard.Outermost()) RecordTextCodes(HookedFunction::GetCharWidth32A, iFirst, iLast);
   return TrueGetCharWidth32A(hdc, iFirst, iLast, lpBuffer);
 }
 
@@ -390,7 +390,7 @@ decltype(&GetCharABCWidthsA) TrueGetCharABCWidthsA = GetCharABCWidthsA;
 
 BOOL WINAPI HookGetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextCodes(SurveyFunction::GetCharABCWidthsA, wFirst, wLast);
+  if (guard.Outermost()) RecordTextCodes(HookedFunction::GetCharABCWidthsA, wFirst, wLast);
   return TrueGetCharABCWidthsA(hdc, wFirst, wLast, lpABC);
 }
 
