@@ -145,12 +145,7 @@ void WindowsStartupPlatform::AttachSurveyHook(HookedFunction function) {
   hookkit::Attach(pair.savedEntry, pair.hook);
 }
 
-void WindowsStartupPlatform::HookSurveyImports() {
-  static const hookkit::ImportedFunction kConversion{
-      "MultiByteToWideChar", {"kernel32.dll", "kernelbase.dll", "api-ms-win-core-string-*"}};
-  const HookPair pair = PairHook(&survey::TrueMultiByteToWideChar, survey::HookMultiByteToWideChar);
-  hookkit::HookGameImports(kConversion, pair.savedEntry, pair.hook);
-}
+void WindowsStartupPlatform::HookSurveyImports() { survey::HookMultiByteToWideCharImports(); }
 
 void WindowsStartupPlatform::TransactionCommit() { hookkit::TransactionCommit(); }
 

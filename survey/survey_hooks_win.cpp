@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/game_modules_win.h"
+#include "hookkit/hookkit.h"
 #include "survey/survey_font_guard.h"
 #include "survey/survey_record.h"
 #include "survey/survey_text_guard.h"
@@ -405,6 +407,12 @@ int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCCH bytes, int 
     CountShiftJisConversion(g_block);
   }
   return TrueMultiByteToWideChar(codePage, flags, bytes, length, wide, wideLength);
+}
+
+long HookMultiByteToWideCharImports() {
+  return hookkit::HookImports(kImportedMultiByteToWideChar, IsGameModule,
+                              reinterpret_cast<void**>(&TrueMultiByteToWideChar),
+                              reinterpret_cast<void*>(HookMultiByteToWideChar));
 }
 
 }  // namespace survey

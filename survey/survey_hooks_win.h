@@ -76,5 +76,7 @@ BOOL WINAPI HookGetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC)
 extern decltype(&MultiByteToWideChar) TrueMultiByteToWideChar;
 int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCCH bytes, int length,
                                    LPWSTR wide, int wideLength);
+// That hooking (IsGameModule): 0, or the kit's error.
+long HookMultiByteToWideCharImports();
 
 }  // namespace survey

@@ -51,7 +51,8 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
       o->proxy = true;
       if (i + 2 < args.size() && args[i + 1][0] != '-') {
         if (!IsProxyName(args[i + 1], &o->proxyName)) {
-          *problem = Say(language, PatchText::ProxyNameUnknown, {{"name", args[i + 1]}});
+          *problem = Say(language, PatchText::ProxyNameUnknown,
+                         {{"proxies", ProxyNameList(language)}, {"name", args[i + 1]}});
           return false;
         }
         ++i;
@@ -142,11 +143,11 @@ int main(int argc, char** argv) {
   std::string problem;
   if (!ParseOptions(args, language, &o, &problem)) {
     if (!problem.empty()) Fail(kPatchUsage, problem);
-    toolio::WriteText(stderr, say(PatchText::Usage, {}));
+    toolio::WriteText(stderr, say(PatchText::Usage, {{"proxies", ProxyNameList(language)}}));
     return kPatchUsage;
   }
   if (o.help) {
-    toolio::WriteText(stdout, say(PatchText::Usage, {}));
+    toolio::WriteText(stdout, say(PatchText::Usage, {{"proxies", ProxyNameList(language)}}));
     return kPatchDone;
   }
   const std::string& game = o.game;

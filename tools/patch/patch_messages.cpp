@@ -17,7 +17,7 @@ const Message kMessages[] = {
       "  back, only if it is still that original. Patching a patched game changes nothing.\n"
       "  A read-only GAME.exe is refused; a link is patched through to its target.\n"
       "  --proxy leaves GAME.exe as it is and copies one of TypeFerry's proxies beside it\n"
-      "  instead: the first of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3 that\n"
+      "  instead: the first of {proxies} that\n"
       "  the game imports (NAME chooses one), from the proxy folder beside typeferry-patch\n"
       "  or from DIR. With --undo, the proxies of TypeFerry beside the game are removed.\n"
       "  --lang en|zh  the language of these lines (default: the user's)\n"
@@ -33,8 +33,8 @@ const Message kMessages[] = {
       "  GAME.exe.typeferry-original；--undo 只在它仍是那份原文件时把它复制回来。\n"
       "  只读的 GAME.exe 不做处理；符号链接则修改它指向的文件。\n"
       "  导入表已经修改过的游戏再修改一次，不会有任何改动。\n"
-      "  --proxy 不改 GAME.exe，而是把 TypeFerry 的一个代理 DLL 复制到游戏目录：按 winmm、\n"
-      "  version、dinput8、d3d9、ddraw、dsound、xinput1_3 的顺序取游戏导入的第一个（用“名字”\n"
+      "  --proxy 不改 GAME.exe，而是把 TypeFerry 的一个代理 DLL 复制到游戏目录：\n"
+      "  按 {proxies} 的顺序取游戏导入的第一个（用“名字”\n"
       "  可以指定）。代理 DLL 取自 typeferry-patch 所在目录下的 proxy 目录，或 --from 指定的\n"
       "  “目录”。加 --undo 时，删除游戏目录里 TypeFerry 的代理 DLL。\n"
       "  --lang en|zh  这些提示的语言（默认跟随系统界面语言）\n"
@@ -177,10 +177,8 @@ const Message kMessages[] = {
     M(TooLarge, "is too large for another section", "太大了，再加一个节就超出上限"),
 
     M(ProxyNameUnknown,
-      "--proxy NAME takes one of winmm, version, dinput8, d3d9, ddraw, dsound, xinput1_3, not "
-      "{name}.",
-      "--proxy 后面的名字只能是 winmm、version、dinput8、d3d9、ddraw、dsound、xinput1_3 之一，"
-      "不能是 {name}。"),
+      "--proxy NAME takes one of {proxies}, not {name}.",
+      "--proxy 后面的名字只能是 {proxies} 之一，不能是 {name}。"),
     M(ProxyWineOverride,
       "Under Wine (Proton, Steam Deck) set WINEDLLOVERRIDES={name}=n,b, or Wine loads its own "
       "{dll} instead.",
