@@ -1,9 +1,9 @@
 // Import-table hooks on Windows: the modules the caller's filter takes, the
-// targets a bound slot may lead to, the loader's DLL notification, and the entry-point
-// stub of a module whose table the loader has yet to fill. Everything runs
-// under the loader lock, which the loader itself holds around notifications
-// and entry points, so the notification, an entry stub and a caller never
-// meet halfway.
+// targets a bound slot may lead to, the loader's DLL notification, and the
+// entry-point stub of a module whose table the loader has yet to fill.
+// Everything runs under the loader lock, which the loader itself holds around
+// notifications and entry points, so the notification, an entry stub and a
+// caller never meet halfway.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -173,7 +173,11 @@ void RetryWaiting(HookedModules& hooked) {
   std::vector<uint64_t> still;
   for (uint64_t module : hooked.waiting) {
     bool waits = false;
+    const std::wstring path =
+        ModulePath(reinterpret_cast<HMODULE>(static_cast<uintptr_t>(module)));
     for (const Registration& registration : hooked.registrations) {
+      // Each caller's filter decides for its own registrations alone.
+      if (!registration.wanted(path)) continue;
       ImportSlotCount count;
       HookImportSlots(PlatformOs(), module, registration.match, registration.hook, &count);
       waits = waits || count.unbound > 0;
