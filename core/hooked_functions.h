@@ -12,8 +12,8 @@
 
 // ROW(name, width, job, text): `text` is how a text call gives its text, as a
 // string or as one character code (a double-byte character as lead << 8 |
-// trail). The survey block numbers functions by their row: rows are added at
-// the end.
+// trail). The survey block numbers functions by their row and has a counter
+// for each (its header's size then tells a block of another table apart).
 #define TF_HOOKED_FUNCTIONS(ROW)                                      \
   ROW(CreateFontA, Narrow, RequestsFont, String)                      \
   ROW(CreateFontW, Wide, RequestsFont, String)                        \
