@@ -206,10 +206,10 @@ struct ModeHooks {
 
 ModeHooks HooksOfMode(int32_t mode) {
   ModeHooks h;
-  h.parameterHooks = HookedUnderMode(mode, FontFunction::CreateFontA) ||
-                     HookedUnderMode(mode, FontFunction::CreateFontW);
-  h.recordNarrow = HookedUnderMode(mode, FontFunction::CreateFontIndirectA);
-  h.recordWide = HookedUnderMode(mode, FontFunction::CreateFontIndirectW);
+  h.parameterHooks = HookedUnderMode(mode, HookedFunction::CreateFontA) ||
+                     HookedUnderMode(mode, HookedFunction::CreateFontW);
+  h.recordNarrow = HookedUnderMode(mode, HookedFunction::CreateFontIndirectA);
+  h.recordWide = HookedUnderMode(mode, HookedFunction::CreateFontIndirectW);
   return h;
 }
 
@@ -217,7 +217,7 @@ ModeHooks HooksOfMode(int32_t mode) {
 // twin is hooked.
 std::string HookedFunctionsText(int32_t mode, Language language) {
   std::vector<std::string> names;
-  for (FontFunction f : FontFunctionsOfMode(mode)) names.push_back(FontFunctionName(f));
+  for (HookedFunction f : FontFunctionsOfMode(mode)) names.push_back(HookedFunctionName(f));
   std::string text = JoinList(names, language);
   const ModeHooks h = HooksOfMode(mode);
   if (h.recordNarrow && !h.recordWide) text += Say(language, " (not CreateFontIndirectW)");
