@@ -2,18 +2,8 @@
 
 #include <algorithm>
 
-const char* FontFunctionName(FontFunction function) {
-  switch (function) {
-    case FontFunction::CreateFontA: return "CreateFontA";
-    case FontFunction::CreateFontW: return "CreateFontW";
-    case FontFunction::CreateFontIndirectA: return "CreateFontIndirectA";
-    case FontFunction::CreateFontIndirectW: return "CreateFontIndirectW";
-  }
-  return "?";
-}
-
-const std::vector<FontFunction>& FontFunctionsOfMode(int32_t mode) {
-  using F = FontFunction;
+const std::vector<HookedFunction>& FontFunctionsOfMode(int32_t mode) {
+  using F = HookedFunction;
   static const std::vector<F> kNone;
   static const std::vector<F> kModes[] = {
       {},
@@ -25,7 +15,7 @@ const std::vector<FontFunction>& FontFunctionsOfMode(int32_t mode) {
   return kModes[mode];
 }
 
-bool HookedUnderMode(int32_t mode, FontFunction function) {
-  const std::vector<FontFunction>& hooked = FontFunctionsOfMode(mode);
+bool HookedUnderMode(int32_t mode, HookedFunction function) {
+  const std::vector<HookedFunction>& hooked = FontFunctionsOfMode(mode);
   return std::find(hooked.begin(), hooked.end(), function) != hooked.end();
 }

@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-enum class FontFunction { CreateFontA, CreateFontW, CreateFontIndirectA, CreateFontIndirectW };
-
-const char* FontFunctionName(FontFunction function);
+#include "core/hooked_functions.h"
 
 // MODE 1: CreateFontA and CreateFontW; 2: CreateFontIndirectA and
 // CreateFontIndirectW; 3: CreateFontA, CreateFontW and CreateFontIndirectA,
 // not CreateFontIndirectW. Any other value hooks none. In attach order.
-const std::vector<FontFunction>& FontFunctionsOfMode(int32_t mode);
+const std::vector<HookedFunction>& FontFunctionsOfMode(int32_t mode);
 
-bool HookedUnderMode(int32_t mode, FontFunction function);
+bool HookedUnderMode(int32_t mode, HookedFunction function);

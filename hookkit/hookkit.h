@@ -11,6 +11,7 @@
 // LastError() tells where the last failure happened. A transaction belongs
 // to the thread that began it: other threads get kWrongThread until it ends.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,15 @@ Error LastError();
 // Import-table hooks. Where Attach catches every caller of a function, these
 // catch only the calls that chosen modules make through their import tables:
 // they rewrite the slots those modules call through and leave the function,
-// and every other module's calls (the system DLLs' own), as they were.
+// and every other module's calls (the system DLLs' own), as they were. The
+// caller chooses the modules with a filter:
 //
 //   TrueMultiByteToWideChar = nullptr;
-//   HookGameImports({"MultiByteToWideChar", {"kernel32.dll", "kernelbase.dll",
-//                    "api-ms-win-core-string-*"}},
-//                   reinterpret_cast<void**>(&TrueMultiByteToWideChar),
-//                   reinterpret_cast<void*>(HookMultiByteToWideChar));
+//   HookImports({"MultiByteToWideChar", {"kernel32.dll", "kernelbase.dll",
+//                "api-ms-win-core-string-*"}},
+//               [](const std::wstring& path) { return path.find(L"\\game\\") != path.npos; },
+//               reinterpret_cast<void**>(&TrueMultiByteToWideChar),
+//               reinterpret_cast<void*>(HookMultiByteToWideChar));
 
 // A function as modules import it: its name, and the DLLs that export it,
 // compared without case; a name ending in '*' stands for every DLL whose name
@@ -50,12 +53,15 @@ struct ImportedFunction {
   std::vector<std::string> dlls;
 };
 
-// Sends to `hook` every call that the game's own modules make to `function`
-// through their import tables: the executable and each DLL loaded from the
-// executable's folder, those loaded now and those the game loads later (the
-// loader's DLL notification); never the module that holds `hook`, so that
-// module's own calls stay direct. Works however the caller came in (an
-// import of the game, a thread of a launcher, LoadLibrary, a proxy DLL).
+// Whether a module's import tables are to be hooked, by the module's full
+// path as the loader gives it. Called under the loader lock.
+using ModuleFilter = std::function<bool(const std::wstring& path)>;
+
+// Sends to `hook` every call that the modules `wanted` takes make to
+// `function` through their import tables: those loaded now and those loaded
+// later (the loader's DLL notification); never the module that holds `hook`,
+// so that module's own calls stay direct. Works however the caller came in
+// (an import of the game, a thread of a launcher, LoadLibrary, a proxy DLL).
 //   A bound slot is taken when it leads (through jump stubs) to the function
 // as one of `dlls` exports it, whichever of them the module imports it from.
 // A slot the loader has not filled yet holds its name's RVA, and the loader
@@ -66,7 +72,8 @@ struct ImportedFunction {
 //   `*savedEntry` receives the function itself (the first of `dlls` that
 // exports it), for the hook to call. Returns 0, or kNotExported when none of
 // `dlls` exports it. Modules whose headers cannot be read are left alone.
-long HookGameImports(const ImportedFunction& function, void** savedEntry, void* hook);
+long HookImports(const ImportedFunction& function, const ModuleFilter& wanted, void** savedEntry,
+                 void* hook);
 
 struct ImportSlotCount {
   int hooked = 0;   // slots that now hold the hook (rewritten, or already so)

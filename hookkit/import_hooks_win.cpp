@@ -1,9 +1,9 @@
-// Import-table hooks on Windows: which modules are the game's, the targets a
-// bound slot may lead to, the loader's DLL notification, and the entry-point
-// stub of a module whose table the loader has yet to fill. Everything runs
-// under the loader lock, which the loader itself holds around notifications
-// and entry points, so the notification, an entry stub and a caller never
-// meet halfway.
+// Import-table hooks on Windows: the modules the caller's filter takes, the
+// targets a bound slot may lead to, the loader's DLL notification, and the
+// entry-point stub of a module whose table the loader has yet to fill.
+// Everything runs under the loader lock, which the loader itself holds around
+// notifications and entry points, so the notification, an entry stub and a
+// caller never meet halfway.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -64,10 +64,10 @@ struct Registration {
   ImportMatch match;
   uint64_t hook;
   HMODULE owner;  // the module that holds the hook: never hooked
+  ModuleFilter wanted;
 };
 
-struct GameModules {
-  std::wstring folder;  // the executable's, without the last backslash
+struct HookedModules {
   std::vector<Registration> registrations;
   std::vector<uint64_t> waiting;  // modules with slots the loader has yet to fill
   std::vector<uint64_t> stubbed;  // modules whose entry point got the stub
@@ -75,15 +75,9 @@ struct GameModules {
   CodeSlots stubs{PlatformOs(), kNativeArch};
 };
 
-GameModules& Game() {
-  static GameModules* game = new GameModules();  // lives as long as the hooks
-  return *game;
-}
-
-std::wstring FolderOf(const wchar_t* path, size_t length) {
-  std::wstring folder(path, length);
-  const size_t cut = folder.rfind(L'\\');
-  return cut == std::wstring::npos ? std::wstring() : folder.substr(0, cut);
+HookedModules& Hooked() {
+  static HookedModules* hooked = new HookedModules();  // lives as long as the hooks
+  return *hooked;
 }
 
 std::wstring ModulePath(HMODULE module) {
@@ -91,11 +85,6 @@ std::wstring ModulePath(HMODULE module) {
   const DWORD n = GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size()));
   path.resize(n < path.size() ? n : 0);
   return path;
-}
-
-bool SameFolder(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 std::vector<HMODULE> LoadedModules() {
@@ -139,26 +128,10 @@ ImportMatch Match(const ImportedFunction& function, void** first) {
   return match;
 }
 
-// A folder in its long form: the game started by a short (8.3) path names
-// its own folder so, while the loader names the DLLs it finds in full.
-std::wstring LongForm(const std::wstring& folder) {
-  std::wstring longer(32768, L'\0');
-  const DWORD n = GetLongPathNameW(folder.c_str(), &longer[0], static_cast<DWORD>(longer.size()));
-  if (n == 0 || n >= longer.size()) return folder;
-  longer.resize(n);
-  return longer;
-}
-
-bool IsGameModule(const GameModules& game, const std::wstring& path) {
-  if (game.folder.empty()) return false;
-  const std::wstring folder = FolderOf(path.c_str(), path.size());
-  return SameFolder(folder, game.folder) || SameFolder(LongForm(folder), game.folder);
-}
-
-void StubEntry(GameModules& game, uint64_t module);
+void StubEntry(HookedModules& hooked, uint64_t module);
 extern "C" void RetryWaitingModules();
 
-void HookModule(GameModules& game, uint64_t module, const Registration& registration) {
+void HookModule(HookedModules& hooked, uint64_t module, const Registration& registration) {
   if (reinterpret_cast<HMODULE>(static_cast<uintptr_t>(module)) == registration.owner) return;
   ImportSlotCount count;
   if (HookImportSlots(PlatformOs(), module, registration.match, registration.hook, &count).code !=
@@ -166,69 +139,74 @@ void HookModule(GameModules& game, uint64_t module, const Registration& registra
       count.unbound == 0) {
     return;
   }
-  for (uint64_t waiting : game.waiting) {
+  for (uint64_t waiting : hooked.waiting) {
     if (waiting == module) return;
   }
-  game.waiting.push_back(module);
-  StubEntry(game, module);
+  hooked.waiting.push_back(module);
+  StubEntry(hooked, module);
 }
 
 // The module's entry point first retries the waiting modules: the loader
 // calls it only once the module's table is filled (the executable's when
 // the process starts, a DLL's before its DllMain).
-void StubEntry(GameModules& game, uint64_t module) {
-  for (uint64_t stubbed : game.stubbed) {
+void StubEntry(HookedModules& hooked, uint64_t module) {
+  for (uint64_t stubbed : hooked.stubbed) {
     if (stubbed == module) return;
   }
   const uint64_t entry = ImageEntryPoint(PlatformOs(), module);
   if (entry == 0) return;  // retried at the next DLL load instead
-  const uint64_t slot = game.stubs.Take(entry);
+  const uint64_t slot = hooked.stubs.Take(entry);
   if (slot == 0) return;
   // The saved entry the stub jumps through: data, written at the commit.
   void** cell = new void*(reinterpret_cast<void*>(static_cast<uintptr_t>(entry)));
   const std::vector<uint8_t> code = BuildCallThenJumpStub(
       kNativeArch, slot, Address(reinterpret_cast<const void*>(&RetryWaitingModules)),
       Address(cell));
-  if (!game.stubs.Write(slot, code.data(), code.size())) return;
+  if (!hooked.stubs.Write(slot, code.data(), code.size())) return;
   if (TransactionBegin() != kOk) return;
   UpdateThread(GetCurrentThread());
   Attach(cell, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
-  if (TransactionCommit() == kOk) game.stubbed.push_back(module);
+  if (TransactionCommit() == kOk) hooked.stubbed.push_back(module);
 }
 
-void RetryWaiting(GameModules& game) {
+void RetryWaiting(HookedModules& hooked) {
   std::vector<uint64_t> still;
-  for (uint64_t module : game.waiting) {
+  for (uint64_t module : hooked.waiting) {
     bool waits = false;
-    for (const Registration& registration : game.registrations) {
+    const std::wstring path =
+        ModulePath(reinterpret_cast<HMODULE>(static_cast<uintptr_t>(module)));
+    for (const Registration& registration : hooked.registrations) {
+      // Each caller's filter decides for its own registrations alone.
+      if (!registration.wanted(path)) continue;
       ImportSlotCount count;
       HookImportSlots(PlatformOs(), module, registration.match, registration.hook, &count);
       waits = waits || count.unbound > 0;
     }
     if (waits) still.push_back(module);
   }
-  game.waiting.swap(still);
+  hooked.waiting.swap(still);
 }
 
 extern "C" void RetryWaitingModules() {
   LoaderLock hold;
-  RetryWaiting(Game());
+  RetryWaiting(Hooked());
 }
 
 void CALLBACK OnDllNotification(ULONG reason, const LoadNotification* data, void*) {
-  GameModules& game = Game();
+  HookedModules& hooked = Hooked();
   const uint64_t module = Address(data->base);
   if (reason == kDllUnloaded) {
-    game.waiting.erase(std::remove(game.waiting.begin(), game.waiting.end(), module),
-                       game.waiting.end());
+    hooked.waiting.erase(std::remove(hooked.waiting.begin(), hooked.waiting.end(), module),
+                         hooked.waiting.end());
     return;
   }
   if (reason != kDllLoaded || !data->fullName) return;
   // The loader has filled the tables of the modules it finished meanwhile.
-  RetryWaiting(game);
+  RetryWaiting(hooked);
   const std::wstring path(data->fullName->buffer, data->fullName->length / sizeof(wchar_t));
-  if (!IsGameModule(game, path)) return;
-  for (const Registration& registration : game.registrations) HookModule(game, module, registration);
+  for (const Registration& registration : hooked.registrations) {
+    if (registration.wanted(path)) HookModule(hooked, module, registration);
+  }
 }
 
 HMODULE ModuleOf(const void* address) {
@@ -241,27 +219,24 @@ HMODULE ModuleOf(const void* address) {
 
 }  // namespace
 
-long HookGameImports(const ImportedFunction& function, void** savedEntry, void* hook) {
+long HookImports(const ImportedFunction& function, const ModuleFilter& wanted, void** savedEntry,
+                 void* hook) {
   LoaderLock hold;
-  GameModules& game = Game();
+  HookedModules& hooked = Hooked();
   void* first = nullptr;
-  Registration registration{Match(function, &first), Address(hook), ModuleOf(hook)};
+  Registration registration{Match(function, &first), Address(hook), ModuleOf(hook), wanted};
   if (!first) return kNotExported;
   *savedEntry = first;
-  if (game.folder.empty()) {
-    const std::wstring executable = ModulePath(nullptr);
-    game.folder = LongForm(FolderOf(executable.c_str(), executable.size()));
-  }
-  game.registrations.push_back(registration);
-  if (!game.notified) {
+  hooked.registrations.push_back(registration);
+  if (!hooked.notified) {
     static const auto registerNotification =
         reinterpret_cast<RegisterNotification>(Ntdll("LdrRegisterDllNotification"));
     void* cookie = nullptr;
-    game.notified = registerNotification &&
-                    registerNotification(0, OnDllNotification, nullptr, &cookie) == 0;
+    hooked.notified = registerNotification &&
+                      registerNotification(0, OnDllNotification, nullptr, &cookie) == 0;
   }
   for (HMODULE module : LoadedModules()) {
-    if (IsGameModule(game, ModulePath(module))) HookModule(game, Address(module), registration);
+    if (wanted(ModulePath(module))) HookModule(hooked, Address(module), registration);
   }
   return kOk;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/library_names.h"
 #include "hookkit/transaction.h"
 
 namespace hookkit {
@@ -97,8 +98,6 @@ Error ReadDescriptor(const Image& image, uint64_t descriptor, std::vector<Import
   }
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 Error ReadImportSlots(OsLayer& os, uint64_t base, std::vector<ImportSlot>* slots) {
@@ -121,11 +120,8 @@ uint64_t ImageEntryPoint(OsLayer& os, uint64_t base) {
 bool DllNameMatches(std::string_view name, std::string_view pattern) {
   const bool prefix = !pattern.empty() && pattern.back() == '*';
   if (prefix) pattern.remove_suffix(1);
-  if (prefix ? name.size() < pattern.size() : name.size() != pattern.size()) return false;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (Lower(name[i]) != Lower(pattern[i])) return false;
-  }
-  return true;
+  if (prefix && name.size() >= pattern.size()) name = name.substr(0, pattern.size());
+  return SameDllName(name, pattern);
 }
 
 SlotVerdict JudgeSlot(OsLayer& os, const ImportSlot& slot, const ImportMatch& match,

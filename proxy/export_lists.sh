@@ -11,7 +11,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -eq 3 ] || { sed -n '2,9p' "$0" >&2; exit 2; }
 mode=$1 arch=$2 lister=$3
-names="version winmm dinput8 d3d9 ddraw dsound xinput1_3"
+names=$(sed -n '/kProxyNames = {/,/}/p' "$here/proxy_names.h" | grep -o '"[a-z0-9_]*"' | tr -d '"' | xargs)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/library_names.h"
 #include "encoding/code_pages.h"
 #include "proxy/export_table.h"
 #include "proxy/proxy_binding.h"
@@ -173,7 +174,7 @@ bool AttachesBeforeUser32(HMODULE self) {
     if (!imports.VirtualAddress) continue;
     for (const auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
          d->Name; ++d) {
-      if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), name.c_str()) == 0) return true;
+      if (SameDllName(reinterpret_cast<const char*>(base + d->Name), name)) return true;
     }
   }
   return false;

@@ -7,6 +7,8 @@
 #include "settings/hook_ini.h"
 #include "settings/hook_ini_schema.h"
 #include "settings/ini_settings.h"
+#include "survey/survey_record.h"
+#include "text/text_functions.h"
 #include "text/tunnel_settings.h"
 
 namespace {
@@ -14,24 +16,14 @@ namespace {
 constexpr char kGlobal[] = "GLOBAL";
 constexpr unsigned kJapaneseCodePage = 932;
 
-HookId HookOf(FontFunction function) {
-  switch (function) {
-    case FontFunction::CreateFontA: return HookId::CreateFontA;
-    case FontFunction::CreateFontW: return HookId::CreateFontW;
-    case FontFunction::CreateFontIndirectA: return HookId::CreateFontIndirectA;
-    case FontFunction::CreateFontIndirectW: return HookId::CreateFontIndirectW;
-  }
-  return HookId::CreateFontA;
-}
-
 // One transaction per font hook, so a hook the kit cannot attach leaves the
 // others in place.
-void AttachFontHooks(StartupPlatform& platform, const std::vector<FontFunction>& functions) {
+void AttachFontHooks(StartupPlatform& platform, const std::vector<HookedFunction>& functions) {
   platform.LoadPrivateFont();
-  for (FontFunction function : functions) {
+  for (HookedFunction function : functions) {
     platform.TransactionBegin();
     platform.UpdateThread();
-    platform.Attach(HookOf(function));
+    platform.Attach(function);
     platform.TransactionCommit();
   }
 }
@@ -39,12 +31,10 @@ void AttachFontHooks(StartupPlatform& platform, const std::vector<FontFunction>&
 // With the face changed, a game that looks for its Japanese face before it
 // makes a font must find it: the enumerations report it.
 void AttachEnumerationHooks(StartupPlatform& platform) {
-  for (HookId hook : {HookId::EnumFontFamiliesExA, HookId::EnumFontFamiliesExW,
-                      HookId::EnumFontFamiliesA, HookId::EnumFontFamiliesW, HookId::EnumFontsA,
-                      HookId::EnumFontsW}) {
+  for (HookedFunction function : FunctionsDoing({FunctionJob::EnumeratesFonts})) {
     platform.TransactionBegin();
     platform.UpdateThread();
-    platform.Attach(hook);
+    platform.Attach(function);
     platform.TransactionCommit();
   }
 }
@@ -54,10 +44,7 @@ void AttachWindowHooks(StartupPlatform& platform) {
   platform.TransactionBegin();
   platform.UpdateThread();
   platform.Log("Window Text func HOOKED!\n");
-  for (HookId hook : {HookId::SetWindowTextA, HookId::SetWindowTextW, HookId::CreateWindowExA,
-                      HookId::CreateWindowExW}) {
-    platform.Attach(hook);
-  }
+  for (HookedFunction hook : FunctionsDoing({FunctionJob::SetsTitle})) platform.Attach(hook);
   platform.TransactionCommit();
 }
 
@@ -67,7 +54,7 @@ void AttachWindowHooks(StartupPlatform& platform) {
 // never decoded.
 void AttachTextHooks(StartupPlatform& platform, const IniSettings& settings, bool titleHooksOn) {
   platform.StartTunnelTable(settings);
-  for (text::TextFunction function : text::TextFunctionsToHook(titleHooksOn)) {
+  for (HookedFunction function : text::TextFunctionsToHook(titleHooksOn)) {
     platform.TransactionBegin();
     platform.UpdateThread();
     platform.AttachTextHook(function);
@@ -77,39 +64,19 @@ void AttachTextHooks(StartupPlatform& platform, const IniSettings& settings, boo
   platform.HookTextImports();
 }
 
-// Every function, each in a transaction of its own like the font hooks: one
-// the kit cannot attach leaves the others recording.
+// Every surveyed function, each in a transaction of its own like the font
+// hooks: one the kit cannot attach leaves the others recording.
 void AttachSurveyHooks(StartupPlatform& platform) {
-  for (size_t f = 0; f < kSurveyFunctionCount; ++f) {
+  for (HookedFunction function : SurveyedFunctions()) {
     platform.TransactionBegin();
     platform.UpdateThread();
-    platform.AttachSurveyHook(static_cast<SurveyFunction>(f));
+    platform.AttachSurveyHook(function);
     platform.TransactionCommit();
   }
   platform.HookSurveyImports();
 }
 
 }  // namespace
-
-const char* HookName(HookId id) {
-  switch (id) {
-    case HookId::CreateFontA: return "CreateFontA";
-    case HookId::CreateFontW: return "CreateFontW";
-    case HookId::CreateFontIndirectA: return "CreateFontIndirectA";
-    case HookId::CreateFontIndirectW: return "CreateFontIndirectW";
-    case HookId::SetWindowTextA: return "SetWindowTextA";
-    case HookId::SetWindowTextW: return "SetWindowTextW";
-    case HookId::CreateWindowExA: return "CreateWindowExA";
-    case HookId::CreateWindowExW: return "CreateWindowExW";
-    case HookId::EnumFontFamiliesExA: return "EnumFontFamiliesExA";
-    case HookId::EnumFontFamiliesExW: return "EnumFontFamiliesExW";
-    case HookId::EnumFontFamiliesA: return "EnumFontFamiliesA";
-    case HookId::EnumFontFamiliesW: return "EnumFontFamiliesW";
-    case HookId::EnumFontsA: return "EnumFontsA";
-    case HookId::EnumFontsW: return "EnumFontsW";
-  }
-  return "?";
-}
 
 InstallOutcome InstallHooks(StartupPlatform& platform) {
   IniSettings settings;
@@ -120,7 +87,7 @@ InstallOutcome InstallHooks(StartupPlatform& platform) {
   }
 
   // MODE 1, 2 or 3 hooks its font functions; any other value none.
-  const std::vector<FontFunction>& fonts =
+  const std::vector<HookedFunction>& fonts =
       FontFunctionsOfMode(ReadNumber(settings, HookIniRow(kGlobal, "MODE")));
   if (!fonts.empty()) {
     AttachFontHooks(platform, fonts);

@@ -5,31 +5,9 @@
 
 #include <cstdint>
 
-#include "survey/survey_record.h"
-#include "text/text_functions.h"
+#include "core/hooked_functions.h"
 
 class IniSettings;
-
-// The library's intercepted system functions, each with its saved entry and
-// hook: the eight font and title functions, then the font enumerations.
-enum class HookId {
-  CreateFontA,
-  CreateFontW,
-  CreateFontIndirectA,
-  CreateFontIndirectW,
-  SetWindowTextA,
-  SetWindowTextW,
-  CreateWindowExA,
-  CreateWindowExW,
-  EnumFontFamiliesExA,
-  EnumFontFamiliesExW,
-  EnumFontFamiliesA,
-  EnumFontFamiliesW,
-  EnumFontsA,
-  EnumFontsW,
-};
-
-const char* HookName(HookId id);
 
 // What the start-up steps ask of the platform, one call per operation, in the
 // order the steps make them.
@@ -57,10 +35,11 @@ class StartupPlatform {
   // The interception kit; UpdateThread names the calling thread.
   virtual void TransactionBegin() = 0;
   virtual void UpdateThread() = 0;
-  virtual void Attach(HookId hook) = 0;
-  // The survey's recording hook of a function (the eight above and the
-  // narrow text calls), instead of the library's hooks.
-  virtual void AttachSurveyHook(SurveyFunction function) = 0;
+  virtual void Attach(HookedFunction hook) = 0;
+  // The survey's recording hook of a function (the font and title functions,
+  // the narrow text calls and the font enumerations), instead of the
+  // library's hooks.
+  virtual void AttachSurveyHook(HookedFunction function) = 0;
   // The survey's count of MultiByteToWideChar from Shift-JIS, hooked in the
   // import tables of the game's executable and the DLLs of its folder.
   virtual void HookSurveyImports() = 0;
@@ -70,7 +49,7 @@ class StartupPlatform {
   // the titles they leave alone to the tunnel; hooks MultiByteToWideChar in
   // the game's import tables.
   virtual void StartTunnelTable(const IniSettings& settings) = 0;
-  virtual void AttachTextHook(text::TextFunction function) = 0;
+  virtual void AttachTextHook(HookedFunction function) = 0;
   virtual void HandUntaggedTitlesToTunnel() = 0;
   virtual void HookTextImports() = 0;
   virtual void Log(const char* text) = 0;

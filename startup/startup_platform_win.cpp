@@ -21,100 +21,87 @@
 
 namespace {
 
-HookPair PairFor(HookId id) {
-  switch (id) {
-    case HookId::CreateFontA: return PairHook(&TrueCreateFontA, HookCreateFontA);
-    case HookId::CreateFontW: return PairHook(&TrueCreateFontW, HookCreateFontW);
-    case HookId::CreateFontIndirectA:
-      return PairHook(&TrueCreateFontIndirectA, HookCreateFontIndirectA);
-    case HookId::CreateFontIndirectW:
-      return PairHook(&TrueCreateFontIndirectW, HookCreateFontIndirectW);
-    case HookId::SetWindowTextA: return PairHook(&TrueSetWindowTextA, HookSetWindowTextA);
-    case HookId::SetWindowTextW: return PairHook(&TrueSetWindowTextW, HookSetWindowTextW);
-    case HookId::CreateWindowExA: return PairHook(&TrueCreateWindowExA, HookCreateWindowExA);
-    case HookId::CreateWindowExW: return PairHook(&TrueCreateWindowExW, HookCreateWindowExW);
-    case HookId::EnumFontFamiliesExA:
-      return PairHook(&TrueEnumFontFamiliesExA, HookEnumFontFamiliesExA);
-    case HookId::EnumFontFamiliesExW:
-      return PairHook(&TrueEnumFontFamiliesExW, HookEnumFontFamiliesExW);
-    case HookId::EnumFontFamiliesA: return PairHook(&TrueEnumFontFamiliesA, HookEnumFontFamiliesA);
-    case HookId::EnumFontFamiliesW: return PairHook(&TrueEnumFontFamiliesW, HookEnumFontFamiliesW);
-    case HookId::EnumFontsA: return PairHook(&TrueEnumFontsA, HookEnumFontsA);
-    case HookId::EnumFontsW: return PairHook(&TrueEnumFontsW, HookEnumFontsW);
+// Each hook is named after its function: Hook<name> beside its saved entry
+// True<name>, in the feature's own namespace.
+#define TF_HOOK_PAIR(space, name) \
+  case HookedFunction::name:      \
+    return PairHook(&space::True##name, space::Hook##name)
+
+// The library's own hooks (fonts/ and window/).
+HookPair PairFor(HookedFunction function) {
+  switch (function) {
+    TF_HOOK_PAIR(, CreateFontA);
+    TF_HOOK_PAIR(, CreateFontW);
+    TF_HOOK_PAIR(, CreateFontIndirectA);
+    TF_HOOK_PAIR(, CreateFontIndirectW);
+    TF_HOOK_PAIR(, SetWindowTextA);
+    TF_HOOK_PAIR(, SetWindowTextW);
+    TF_HOOK_PAIR(, CreateWindowExA);
+    TF_HOOK_PAIR(, CreateWindowExW);
+    TF_HOOK_PAIR(, EnumFontFamiliesExA);
+    TF_HOOK_PAIR(, EnumFontFamiliesExW);
+    TF_HOOK_PAIR(, EnumFontFamiliesA);
+    TF_HOOK_PAIR(, EnumFontFamiliesW);
+    TF_HOOK_PAIR(, EnumFontsA);
+    TF_HOOK_PAIR(, EnumFontsW);
+    default: return HookPair{nullptr, nullptr};
   }
-  return HookPair{nullptr, nullptr};
 }
 
-HookPair SurveyPairFor(SurveyFunction function) {
-  namespace s = survey;
-  using F = SurveyFunction;
+HookPair SurveyPairFor(HookedFunction function) {
   switch (function) {
-    case F::CreateFontA: return PairHook(&s::TrueCreateFontA, s::HookCreateFontA);
-    case F::CreateFontW: return PairHook(&s::TrueCreateFontW, s::HookCreateFontW);
-    case F::CreateFontIndirectA:
-      return PairHook(&s::TrueCreateFontIndirectA, s::HookCreateFontIndirectA);
-    case F::CreateFontIndirectW:
-      return PairHook(&s::TrueCreateFontIndirectW, s::HookCreateFontIndirectW);
-    case F::SetWindowTextA: return PairHook(&s::TrueSetWindowTextA, s::HookSetWindowTextA);
-    case F::SetWindowTextW: return PairHook(&s::TrueSetWindowTextW, s::HookSetWindowTextW);
-    case F::CreateWindowExA: return PairHook(&s::TrueCreateWindowExA, s::HookCreateWindowExA);
-    case F::CreateWindowExW: return PairHook(&s::TrueCreateWindowExW, s::HookCreateWindowExW);
-    case F::TextOutA: return PairHook(&s::TrueTextOutA, s::HookTextOutA);
-    case F::ExtTextOutA: return PairHook(&s::TrueExtTextOutA, s::HookExtTextOutA);
-    case F::TabbedTextOutA: return PairHook(&s::TrueTabbedTextOutA, s::HookTabbedTextOutA);
-    case F::DrawTextA: return PairHook(&s::TrueDrawTextA, s::HookDrawTextA);
-    case F::DrawTextExA: return PairHook(&s::TrueDrawTextExA, s::HookDrawTextExA);
-    case F::GetTextExtentPoint32A:
-      return PairHook(&s::TrueGetTextExtentPoint32A, s::HookGetTextExtentPoint32A);
-    case F::GetTextExtentPointA:
-      return PairHook(&s::TrueGetTextExtentPointA, s::HookGetTextExtentPointA);
-    case F::GetTextExtentExPointA:
-      return PairHook(&s::TrueGetTextExtentExPointA, s::HookGetTextExtentExPointA);
-    case F::GetGlyphOutlineA: return PairHook(&s::TrueGetGlyphOutlineA, s::HookGetGlyphOutlineA);
-    case F::GetCharWidthA: return PairHook(&s::TrueGetCharWidthA, s::HookGetCharWidthA);
-    case F::GetCharWidth32A: return PairHook(&s::TrueGetCharWidth32A, s::HookGetCharWidth32A);
-    case F::GetCharABCWidthsA:
-      return PairHook(&s::TrueGetCharABCWidthsA, s::HookGetCharABCWidthsA);
-    case F::EnumFontFamiliesExA:
-      return PairHook(&s::TrueEnumFontFamiliesExA, s::HookEnumFontFamiliesExA);
-    case F::EnumFontFamiliesExW:
-      return PairHook(&s::TrueEnumFontFamiliesExW, s::HookEnumFontFamiliesExW);
-    case F::EnumFontFamiliesA:
-      return PairHook(&s::TrueEnumFontFamiliesA, s::HookEnumFontFamiliesA);
-    case F::EnumFontFamiliesW:
-      return PairHook(&s::TrueEnumFontFamiliesW, s::HookEnumFontFamiliesW);
-    case F::EnumFontsA: return PairHook(&s::TrueEnumFontsA, s::HookEnumFontsA);
-    case F::EnumFontsW: return PairHook(&s::TrueEnumFontsW, s::HookEnumFontsW);
+    TF_HOOK_PAIR(survey, CreateFontA);
+    TF_HOOK_PAIR(survey, CreateFontW);
+    TF_HOOK_PAIR(survey, CreateFontIndirectA);
+    TF_HOOK_PAIR(survey, CreateFontIndirectW);
+    TF_HOOK_PAIR(survey, SetWindowTextA);
+    TF_HOOK_PAIR(survey, SetWindowTextW);
+    TF_HOOK_PAIR(survey, CreateWindowExA);
+    TF_HOOK_PAIR(survey, CreateWindowExW);
+    TF_HOOK_PAIR(survey, TextOutA);
+    TF_HOOK_PAIR(survey, ExtTextOutA);
+    TF_HOOK_PAIR(survey, TabbedTextOutA);
+    TF_HOOK_PAIR(survey, DrawTextA);
+    TF_HOOK_PAIR(survey, DrawTextExA);
+    TF_HOOK_PAIR(survey, GetTextExtentPoint32A);
+    TF_HOOK_PAIR(survey, GetTextExtentPointA);
+    TF_HOOK_PAIR(survey, GetTextExtentExPointA);
+    TF_HOOK_PAIR(survey, GetGlyphOutlineA);
+    TF_HOOK_PAIR(survey, GetCharWidthA);
+    TF_HOOK_PAIR(survey, GetCharWidth32A);
+    TF_HOOK_PAIR(survey, GetCharABCWidthsA);
+    TF_HOOK_PAIR(survey, EnumFontFamiliesExA);
+    TF_HOOK_PAIR(survey, EnumFontFamiliesExW);
+    TF_HOOK_PAIR(survey, EnumFontFamiliesA);
+    TF_HOOK_PAIR(survey, EnumFontFamiliesW);
+    TF_HOOK_PAIR(survey, EnumFontsA);
+    TF_HOOK_PAIR(survey, EnumFontsW);
+    default: return HookPair{nullptr, nullptr};
   }
-  return HookPair{nullptr, nullptr};
 }
 
-HookPair TextPairFor(text::TextFunction function) {
-  namespace t = text;
-  using F = text::TextFunction;
+HookPair TextPairFor(HookedFunction function) {
   switch (function) {
-    case F::TextOutA: return PairHook(&t::TrueTextOutA, t::HookTextOutA);
-    case F::ExtTextOutA: return PairHook(&t::TrueExtTextOutA, t::HookExtTextOutA);
-    case F::TabbedTextOutA: return PairHook(&t::TrueTabbedTextOutA, t::HookTabbedTextOutA);
-    case F::DrawTextA: return PairHook(&t::TrueDrawTextA, t::HookDrawTextA);
-    case F::DrawTextExA: return PairHook(&t::TrueDrawTextExA, t::HookDrawTextExA);
-    case F::GetTextExtentPoint32A:
-      return PairHook(&t::TrueGetTextExtentPoint32A, t::HookGetTextExtentPoint32A);
-    case F::GetTextExtentPointA:
-      return PairHook(&t::TrueGetTextExtentPointA, t::HookGetTextExtentPointA);
-    case F::GetTextExtentExPointA:
-      return PairHook(&t::TrueGetTextExtentExPointA, t::HookGetTextExtentExPointA);
-    case F::GetGlyphOutlineA: return PairHook(&t::TrueGetGlyphOutlineA, t::HookGetGlyphOutlineA);
-    case F::GetCharWidthA: return PairHook(&t::TrueGetCharWidthA, t::HookGetCharWidthA);
-    case F::GetCharWidth32A: return PairHook(&t::TrueGetCharWidth32A, t::HookGetCharWidth32A);
-    case F::GetCharABCWidthsA:
-      return PairHook(&t::TrueGetCharABCWidthsA, t::HookGetCharABCWidthsA);
-    case F::MessageBoxA: return PairHook(&t::TrueMessageBoxA, t::HookMessageBoxA);
-    case F::SetWindowTextA: return PairHook(&t::TrueSetWindowTextA, t::HookSetWindowTextA);
-    case F::CreateWindowExA: return PairHook(&t::TrueCreateWindowExA, t::HookCreateWindowExA);
+    TF_HOOK_PAIR(text, TextOutA);
+    TF_HOOK_PAIR(text, ExtTextOutA);
+    TF_HOOK_PAIR(text, TabbedTextOutA);
+    TF_HOOK_PAIR(text, DrawTextA);
+    TF_HOOK_PAIR(text, DrawTextExA);
+    TF_HOOK_PAIR(text, GetTextExtentPoint32A);
+    TF_HOOK_PAIR(text, GetTextExtentPointA);
+    TF_HOOK_PAIR(text, GetTextExtentExPointA);
+    TF_HOOK_PAIR(text, GetGlyphOutlineA);
+    TF_HOOK_PAIR(text, GetCharWidthA);
+    TF_HOOK_PAIR(text, GetCharWidth32A);
+    TF_HOOK_PAIR(text, GetCharABCWidthsA);
+    TF_HOOK_PAIR(text, MessageBoxA);
+    TF_HOOK_PAIR(text, SetWindowTextA);
+    TF_HOOK_PAIR(text, CreateWindowExA);
+    default: return HookPair{nullptr, nullptr};
   }
-  return HookPair{nullptr, nullptr};
 }
+
+#undef TF_HOOK_PAIR
 
 }  // namespace
 
@@ -161,22 +148,17 @@ void WindowsStartupPlatform::TransactionBegin() { hookkit::TransactionBegin(); }
 
 void WindowsStartupPlatform::UpdateThread() { hookkit::UpdateThread(GetCurrentThread()); }
 
-void WindowsStartupPlatform::Attach(HookId hook) {
+void WindowsStartupPlatform::Attach(HookedFunction hook) {
   const HookPair pair = PairFor(hook);
   hookkit::Attach(pair.savedEntry, pair.hook);
 }
 
-void WindowsStartupPlatform::AttachSurveyHook(SurveyFunction function) {
+void WindowsStartupPlatform::AttachSurveyHook(HookedFunction function) {
   const HookPair pair = SurveyPairFor(function);
   hookkit::Attach(pair.savedEntry, pair.hook);
 }
 
-void WindowsStartupPlatform::HookSurveyImports() {
-  static const hookkit::ImportedFunction kConversion{
-      "MultiByteToWideChar", {"kernel32.dll", "kernelbase.dll", "api-ms-win-core-string-*"}};
-  const HookPair pair = PairHook(&survey::TrueMultiByteToWideChar, survey::HookMultiByteToWideChar);
-  hookkit::HookGameImports(kConversion, pair.savedEntry, pair.hook);
-}
+void WindowsStartupPlatform::HookSurveyImports() { survey::HookMultiByteToWideCharImports(); }
 
 void WindowsStartupPlatform::TransactionCommit() { hookkit::TransactionCommit(); }
 
@@ -186,7 +168,7 @@ void WindowsStartupPlatform::StartTunnelTable(const IniSettings& settings) {
 
 // Two names of one function (Wine's GetCharWidthA is GetCharWidth32A): the
 // kit refuses the second, and the first hook serves both.
-void WindowsStartupPlatform::AttachTextHook(text::TextFunction function) {
+void WindowsStartupPlatform::AttachTextHook(HookedFunction function) {
   const HookPair pair = TextPairFor(function);
   hookkit::Attach(pair.savedEntry, pair.hook);
 }

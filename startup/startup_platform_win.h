@@ -14,12 +14,12 @@ class WindowsStartupPlatform : public StartupPlatform {
   void LoadPrivateFont() override;
   void TransactionBegin() override;
   void UpdateThread() override;
-  void Attach(HookId hook) override;
-  void AttachSurveyHook(SurveyFunction function) override;
+  void Attach(HookedFunction hook) override;
+  void AttachSurveyHook(HookedFunction function) override;
   void HookSurveyImports() override;
   void TransactionCommit() override;
   void StartTunnelTable(const IniSettings& settings) override;
-  void AttachTextHook(text::TextFunction function) override;
+  void AttachTextHook(HookedFunction function) override;
   void HandUntaggedTitlesToTunnel() override;
   void HookTextImports() override;
   void Log(const char* text) override;

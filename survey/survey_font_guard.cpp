@@ -6,7 +6,7 @@ thread_local bool t_inSurveyFontHook = false;
 thread_local SurveySlot* t_outerSlot = nullptr;
 }  // namespace
 
-SurveyFontGuard::SurveyFontGuard(SurveyFunction function) : outermost_(!t_inSurveyFontHook) {
+SurveyFontGuard::SurveyFontGuard(HookedFunction function) : outermost_(!t_inSurveyFontHook) {
   if (outermost_) {
     t_inSurveyFontHook = true;
   } else if (t_outerSlot) {

@@ -10,7 +10,7 @@
 
 class SurveyFontGuard {
  public:
-  explicit SurveyFontGuard(SurveyFunction function);
+  explicit SurveyFontGuard(HookedFunction function);
   ~SurveyFontGuard();
   SurveyFontGuard(const SurveyFontGuard&) = delete;
   SurveyFontGuard& operator=(const SurveyFontGuard&) = delete;

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/game_modules_win.h"
 #include "encoding/shift_jis.h"
+#include "hookkit/hookkit.h"
 #include "survey/survey_font_guard.h"
 #include "survey/survey_record.h"
 #include "survey/survey_text_guard.h"
@@ -51,7 +53,7 @@ size_t BoundedLength(const wchar_t* text, size_t limit) {
   return n;
 }
 
-SurveySlot* BeginFont(SurveyFunction function, int height, int width, int weight, DWORD charset,
+SurveySlot* BeginFont(HookedFunction function, int height, int width, int weight, DWORD charset,
                       DWORD italic, DWORD quality, DWORD pitch) {
   SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
   if (!slot) return nullptr;
@@ -65,7 +67,7 @@ SurveySlot* BeginFont(SurveyFunction function, int height, int width, int weight
   return slot;
 }
 
-SurveySlot* BeginTitle(SurveyFunction function, DWORD style, DWORD extendedStyle) {
+SurveySlot* BeginTitle(HookedFunction function, DWORD style, DWORD extendedStyle) {
   SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
   if (!slot) return nullptr;
   slot->style = style;
@@ -73,7 +75,7 @@ SurveySlot* BeginTitle(SurveyFunction function, DWORD style, DWORD extendedStyle
   return slot;
 }
 
-SurveySlot* BeginTitle(SurveyFunction function, HWND window) {
+SurveySlot* BeginTitle(HookedFunction function, HWND window) {
   return BeginTitle(function, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
                     static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
 }
@@ -85,7 +87,7 @@ uint64_t HandleValue(HWND window) {
 // A text call with `count` bytes at `text`: counted, and while the
 // function's sample lasts recorded with its text. Only the bytes the system
 // function reads itself are read.
-void RecordTextBytes(SurveyFunction function, const char* text, int count) {
+void RecordTextBytes(HookedFunction function, const char* text, int count) {
   if (!g_block) return;
   const size_t bytes = text && count > 0 ? static_cast<size_t>(count) : 0;
   const uint32_t code = CodeOfBytes(text, bytes);
@@ -98,7 +100,7 @@ void RecordTextBytes(SurveyFunction function, const char* text, int count) {
 
 // A text call for the character codes `first` to `last`: the code of a
 // double-byte character is its lead byte << 8 | its trail byte.
-void RecordTextCodes(SurveyFunction function, UINT first, UINT last) {
+void RecordTextCodes(HookedFunction function, UINT first, UINT last) {
   if (!g_block) return;
   char bytes[2] = {};
   const size_t count = CodeBytes(first, bytes);
@@ -143,10 +145,10 @@ HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrie
                              int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                              DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
-  SurveyFontGuard guard(SurveyFunction::CreateFontA);
+  SurveyFontGuard guard(HookedFunction::CreateFontA);
   SurveySlot* slot = nullptr;
   if (guard.Outermost()) {
-    slot = BeginFont(SurveyFunction::CreateFontA, cHeight, cWidth, cWeight, iCharSet, bItalic,
+    slot = BeginFont(HookedFunction::CreateFontA, cHeight, cWidth, cWeight, iCharSet, bItalic,
                      iQuality, iPitchAndFamily);
     if (slot) SetNarrowText(slot, pszFaceName, pszFaceName ? std::strlen(pszFaceName) : 0);
     guard.SetSlot(slot);
@@ -164,10 +166,10 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
                              int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
                              DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                              DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
-  SurveyFontGuard guard(SurveyFunction::CreateFontW);
+  SurveyFontGuard guard(HookedFunction::CreateFontW);
   SurveySlot* slot = nullptr;
   if (guard.Outermost()) {
-    slot = BeginFont(SurveyFunction::CreateFontW, cHeight, cWidth, cWeight, iCharSet, bItalic,
+    slot = BeginFont(HookedFunction::CreateFontW, cHeight, cWidth, cWeight, iCharSet, bItalic,
                      iQuality, iPitchAndFamily);
     if (slot) SetWideText(slot, pszFaceName, pszFaceName ? std::wcslen(pszFaceName) : 0);
     guard.SetSlot(slot);
@@ -182,10 +184,10 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
 decltype(&CreateFontIndirectA) TrueCreateFontIndirectA = CreateFontIndirectA;
 
 HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
-  SurveyFontGuard guard(SurveyFunction::CreateFontIndirectA);
+  SurveyFontGuard guard(HookedFunction::CreateFontIndirectA);
   SurveySlot* slot = nullptr;
   if (guard.Outermost() && lplf) {
-    slot = BeginFont(SurveyFunction::CreateFontIndirectA, lplf->lfHeight, lplf->lfWidth,
+    slot = BeginFont(HookedFunction::CreateFontIndirectA, lplf->lfHeight, lplf->lfWidth,
                      lplf->lfWeight, lplf->lfCharSet, lplf->lfItalic, lplf->lfQuality,
                      lplf->lfPitchAndFamily);
     // The face field need not end in a zero: it is read to its 32 bytes at most.
@@ -200,10 +202,10 @@ HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
 decltype(&CreateFontIndirectW) TrueCreateFontIndirectW = CreateFontIndirectW;
 
 HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
-  SurveyFontGuard guard(SurveyFunction::CreateFontIndirectW);
+  SurveyFontGuard guard(HookedFunction::CreateFontIndirectW);
   SurveySlot* slot = nullptr;
   if (guard.Outermost() && lplf) {
-    slot = BeginFont(SurveyFunction::CreateFontIndirectW, lplf->lfHeight, lplf->lfWidth,
+    slot = BeginFont(HookedFunction::CreateFontIndirectW, lplf->lfHeight, lplf->lfWidth,
                      lplf->lfWeight, lplf->lfCharSet, lplf->lfItalic, lplf->lfQuality,
                      lplf->lfPitchAndFamily);
     if (slot) SetWideText(slot, lplf->lfFaceName, BoundedLength(lplf->lfFaceName, LF_FACESIZE));
@@ -217,7 +219,7 @@ HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
 decltype(&SetWindowTextA) TrueSetWindowTextA = SetWindowTextA;
 
 BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
-  if (SurveySlot* slot = BeginTitle(SurveyFunction::SetWindowTextA, hWnd)) {
+  if (SurveySlot* slot = BeginTitle(HookedFunction::SetWindowTextA, hWnd)) {
     SetNarrowText(slot, lpString, lpString ? std::strlen(lpString) : 0);
     SetSurveyWindow(slot, HandleValue(hWnd));
     EndSurveyCall(slot);
@@ -228,7 +230,7 @@ BOOL WINAPI HookSetWindowTextA(HWND hWnd, LPCSTR lpString) {
 decltype(&SetWindowTextW) TrueSetWindowTextW = SetWindowTextW;
 
 BOOL WINAPI HookSetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-  if (SurveySlot* slot = BeginTitle(SurveyFunction::SetWindowTextW, hWnd)) {
+  if (SurveySlot* slot = BeginTitle(HookedFunction::SetWindowTextW, hWnd)) {
     SetWideText(slot, lpString, lpString ? std::wcslen(lpString) : 0);
     SetSurveyWindow(slot, HandleValue(hWnd));
     EndSurveyCall(slot);
@@ -243,7 +245,7 @@ decltype(&CreateWindowExA) TrueCreateWindowExA = CreateWindowExA;
 HWND WINAPI HookCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
-  SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExA, dwStyle, dwExStyle);
+  SurveySlot* slot = BeginTitle(HookedFunction::CreateWindowExA, dwStyle, dwExStyle);
   uint32_t number = 0;
   if (slot && WindowNameIsResource(lpWindowName, &number)) {
     SetSurveyResourceNumber(slot, number);
@@ -264,7 +266,7 @@ decltype(&CreateWindowExW) TrueCreateWindowExW = CreateWindowExW;
 HWND WINAPI HookCreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                                 DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                                 HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
-  SurveySlot* slot = BeginTitle(SurveyFunction::CreateWindowExW, dwStyle, dwExStyle);
+  SurveySlot* slot = BeginTitle(HookedFunction::CreateWindowExW, dwStyle, dwExStyle);
   uint32_t number = 0;
   if (slot && WindowNameIsResource(AsChar16(lpWindowName), &number)) {
     SetSurveyResourceNumber(slot, number);
@@ -287,7 +289,7 @@ decltype(&TextOutA) TrueTextOutA = TextOutA;
 
 BOOL WINAPI HookTextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextBytes(SurveyFunction::TextOutA, lpString, c);
+  if (guard.Outermost()) RecordTextBytes(HookedFunction::TextOutA, lpString, c);
   return TrueTextOutA(hdc, x, y, lpString, c);
 }
 
@@ -297,7 +299,7 @@ BOOL WINAPI HookExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lpr
                             LPCSTR lpString, UINT c, const INT* lpDx) {
   SurveyTextGuard guard;
   if (guard.Outermost() && !(options & ETO_GLYPH_INDEX)) {
-    RecordTextBytes(SurveyFunction::ExtTextOutA, lpString, static_cast<int>(c));
+    RecordTextBytes(HookedFunction::ExtTextOutA, lpString, static_cast<int>(c));
   }
   return TrueExtTextOutA(hdc, x, y, options, lprect, lpString, c, lpDx);
 }
@@ -307,7 +309,7 @@ decltype(&TabbedTextOutA) TrueTabbedTextOutA = TabbedTextOutA;
 LONG WINAPI HookTabbedTextOutA(HDC hdc, int x, int y, LPCSTR lpString, int chCount,
                                int nTabPositions, const INT* lpnTabStopPositions, int nTabOrigin) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextBytes(SurveyFunction::TabbedTextOutA, lpString, chCount);
+  if (guard.Outermost()) RecordTextBytes(HookedFunction::TabbedTextOutA, lpString, chCount);
   return TrueTabbedTextOutA(hdc, x, y, lpString, chCount, nTabPositions, lpnTabStopPositions,
                             nTabOrigin);
 }
@@ -317,7 +319,7 @@ decltype(&DrawTextA) TrueDrawTextA = DrawTextA;
 int WINAPI HookDrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
   SurveyTextGuard guard;
   if (guard.Outermost()) {
-    RecordTextBytes(SurveyFunction::DrawTextA, lpchText, DrawTextBytes(lpchText, cchText));
+    RecordTextBytes(HookedFunction::DrawTextA, lpchText, DrawTextBytes(lpchText, cchText));
   }
   return TrueDrawTextA(hdc, lpchText, cchText, lprc, format);
 }
@@ -328,7 +330,7 @@ int WINAPI HookDrawTextExA(HDC hdc, LPSTR lpchText, int cchText, LPRECT lprc, UI
                            LPDRAWTEXTPARAMS lpdtp) {
   SurveyTextGuard guard;
   if (guard.Outermost()) {
-    RecordTextBytes(SurveyFunction::DrawTextExA, lpchText, DrawTextBytes(lpchText, cchText));
+    RecordTextBytes(HookedFunction::DrawTextExA, lpchText, DrawTextBytes(lpchText, cchText));
   }
   return TrueDrawTextExA(hdc, lpchText, cchText, lprc, format, lpdtp);
 }
@@ -337,7 +339,7 @@ decltype(&GetTextExtentPoint32A) TrueGetTextExtentPoint32A = GetTextExtentPoint3
 
 BOOL WINAPI HookGetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextBytes(SurveyFunction::GetTextExtentPoint32A, lpString, c);
+  if (guard.Outermost()) RecordTextBytes(HookedFunction::GetTextExtentPoint32A, lpString, c);
   return TrueGetTextExtentPoint32A(hdc, lpString, c, psizl);
 }
 
@@ -345,7 +347,7 @@ decltype(&GetTextExtentPointA) TrueGetTextExtentPointA = GetTextExtentPointA;
 
 BOOL WINAPI HookGetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextBytes(SurveyFunction::GetTextExtentPointA, lpString, c);
+  if (guard.Outermost()) RecordTextBytes(HookedFunction::GetTextExtentPointA, lpString, c);
   return TrueGetTextExtentPointA(hdc, lpString, c, lpsz);
 }
 
@@ -355,7 +357,7 @@ BOOL WINAPI HookGetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString,
                                       LPINT lpnFit, LPINT lpnDx, LPSIZE lpSize) {
   SurveyTextGuard guard;
   if (guard.Outermost()) {
-    RecordTextBytes(SurveyFunction::GetTextExtentExPointA, lpszString, cchString);
+    RecordTextBytes(HookedFunction::GetTextExtentExPointA, lpszString, cchString);
   }
   return TrueGetTextExtentExPointA(hdc, lpszString, cchString, nMaxExtent, lpnFit, lpnDx, lpSize);
 }
@@ -366,7 +368,7 @@ DWORD WINAPI HookGetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMET
                                   DWORD cjBuffer, LPVOID pvBuffer, const MAT2* lpmat2) {
   SurveyTextGuard guard;
   if (guard.Outermost() && !(fuFormat & GGO_GLYPH_INDEX)) {
-    RecordTextCodes(SurveyFunction::GetGlyphOutlineA, uChar, uChar);
+    RecordTextCodes(HookedFunction::GetGlyphOutlineA, uChar, uChar);
   }
   return TrueGetGlyphOutlineA(hdc, uChar, fuFormat, lpgm, cjBuffer, pvBuffer, lpmat2);
 }
@@ -375,7 +377,7 @@ decltype(&GetCharWidthA) TrueGetCharWidthA = GetCharWidthA;
 
 BOOL WINAPI HookGetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextCodes(SurveyFunction::GetCharWidthA, iFirst, iLast);
+  if (guard.Outermost()) RecordTextCodes(HookedFunction::GetCharWidthA, iFirst, iLast);
   return TrueGetCharWidthA(hdc, iFirst, iLast, lpBuffer);
 }
 
@@ -383,7 +385,7 @@ decltype(&GetCharWidth32A) TrueGetCharWidth32A = GetCharWidth32A;
 
 BOOL WINAPI HookGetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextCodes(SurveyFunction::GetCharWidth32A, iFirst, iLast);
+  if (guard.Outermost()) RecordTextCodes(HookedFunction::GetCharWidth32A, iFirst, iLast);
   return TrueGetCharWidth32A(hdc, iFirst, iLast, lpBuffer);
 }
 
@@ -391,7 +393,7 @@ decltype(&GetCharABCWidthsA) TrueGetCharABCWidthsA = GetCharABCWidthsA;
 
 BOOL WINAPI HookGetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC) {
   SurveyTextGuard guard;
-  if (guard.Outermost()) RecordTextCodes(SurveyFunction::GetCharABCWidthsA, wFirst, wLast);
+  if (guard.Outermost()) RecordTextCodes(HookedFunction::GetCharABCWidthsA, wFirst, wLast);
   return TrueGetCharABCWidthsA(hdc, wFirst, wLast, lpABC);
 }
 
@@ -431,7 +433,7 @@ int PassOn(int(CALLBACK* proc)(const LogFont*, const TextMetric*, DWORD, LPARAM)
   return result;
 }
 
-void RecordEnumeration(SurveyFunction function, const char* face, size_t bytes, DWORD charset) {
+void RecordEnumeration(HookedFunction function, const char* face, size_t bytes, DWORD charset) {
   SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
   if (!slot) return;
   slot->charset = charset;
@@ -439,7 +441,7 @@ void RecordEnumeration(SurveyFunction function, const char* face, size_t bytes, 
   EndSurveyCall(slot);
 }
 
-void RecordEnumeration(SurveyFunction function, const wchar_t* face, size_t units, DWORD charset) {
+void RecordEnumeration(HookedFunction function, const wchar_t* face, size_t units, DWORD charset) {
   SurveySlot* slot = g_block ? BeginSurveyCall(g_block, function) : nullptr;
   if (!slot) return;
   slot->charset = charset;
@@ -455,7 +457,7 @@ int WINAPI HookEnumFontFamiliesExA(HDC hdc, LPLOGFONTA lpLogfont, FONTENUMPROCA 
                                    LPARAM lParam, DWORD dwFlags) {
   if (t_inEnumeration) return TrueEnumFontFamiliesExA(hdc, lpLogfont, lpProc, lParam, dwFlags);
   if (lpLogfont) {
-    RecordEnumeration(SurveyFunction::EnumFontFamiliesExA, lpLogfont->lfFaceName,
+    RecordEnumeration(HookedFunction::EnumFontFamiliesExA, lpLogfont->lfFaceName,
                       BoundedLength(lpLogfont->lfFaceName, LF_FACESIZE), lpLogfont->lfCharSet);
   }
   return PassOn(lpProc, lParam, [&](FONTENUMPROCA proc, LPARAM context) {
@@ -469,7 +471,7 @@ int WINAPI HookEnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW 
                                    LPARAM lParam, DWORD dwFlags) {
   if (t_inEnumeration) return TrueEnumFontFamiliesExW(hdc, lpLogfont, lpProc, lParam, dwFlags);
   if (lpLogfont) {
-    RecordEnumeration(SurveyFunction::EnumFontFamiliesExW, lpLogfont->lfFaceName,
+    RecordEnumeration(HookedFunction::EnumFontFamiliesExW, lpLogfont->lfFaceName,
                       BoundedLength(lpLogfont->lfFaceName, LF_FACESIZE), lpLogfont->lfCharSet);
   }
   return PassOn(lpProc, lParam, [&](FONTENUMPROCW proc, LPARAM context) {
@@ -482,7 +484,7 @@ decltype(&EnumFontFamiliesA) TrueEnumFontFamiliesA = EnumFontFamiliesA;
 
 int WINAPI HookEnumFontFamiliesA(HDC hdc, LPCSTR lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam) {
   if (t_inEnumeration) return TrueEnumFontFamiliesA(hdc, lpLogfont, lpProc, lParam);
-  RecordEnumeration(SurveyFunction::EnumFontFamiliesA, lpLogfont,
+  RecordEnumeration(HookedFunction::EnumFontFamiliesA, lpLogfont,
                     lpLogfont ? BoundedLength(lpLogfont, LF_FACESIZE) : 0, DEFAULT_CHARSET);
   return PassOn(lpProc, lParam, [&](FONTENUMPROCA proc, LPARAM context) {
     return TrueEnumFontFamiliesA(hdc, lpLogfont, proc, context);
@@ -493,7 +495,7 @@ decltype(&EnumFontFamiliesW) TrueEnumFontFamiliesW = EnumFontFamiliesW;
 
 int WINAPI HookEnumFontFamiliesW(HDC hdc, LPCWSTR lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam) {
   if (t_inEnumeration) return TrueEnumFontFamiliesW(hdc, lpLogfont, lpProc, lParam);
-  RecordEnumeration(SurveyFunction::EnumFontFamiliesW, lpLogfont,
+  RecordEnumeration(HookedFunction::EnumFontFamiliesW, lpLogfont,
                     lpLogfont ? BoundedLength(lpLogfont, LF_FACESIZE) : 0, DEFAULT_CHARSET);
   return PassOn(lpProc, lParam, [&](FONTENUMPROCW proc, LPARAM context) {
     return TrueEnumFontFamiliesW(hdc, lpLogfont, proc, context);
@@ -504,7 +506,7 @@ decltype(&EnumFontsA) TrueEnumFontsA = EnumFontsA;
 
 int WINAPI HookEnumFontsA(HDC hdc, LPCSTR lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam) {
   if (t_inEnumeration) return TrueEnumFontsA(hdc, lpLogfont, lpProc, lParam);
-  RecordEnumeration(SurveyFunction::EnumFontsA, lpLogfont,
+  RecordEnumeration(HookedFunction::EnumFontsA, lpLogfont,
                     lpLogfont ? BoundedLength(lpLogfont, LF_FACESIZE) : 0, DEFAULT_CHARSET);
   return PassOn(lpProc, lParam, [&](FONTENUMPROCA proc, LPARAM context) {
     return TrueEnumFontsA(hdc, lpLogfont, proc, context);
@@ -515,7 +517,7 @@ decltype(&EnumFontsW) TrueEnumFontsW = EnumFontsW;
 
 int WINAPI HookEnumFontsW(HDC hdc, LPCWSTR lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam) {
   if (t_inEnumeration) return TrueEnumFontsW(hdc, lpLogfont, lpProc, lParam);
-  RecordEnumeration(SurveyFunction::EnumFontsW, lpLogfont,
+  RecordEnumeration(HookedFunction::EnumFontsW, lpLogfont,
                     lpLogfont ? BoundedLength(lpLogfont, LF_FACESIZE) : 0, DEFAULT_CHARSET);
   return PassOn(lpProc, lParam, [&](FONTENUMPROCW proc, LPARAM context) {
     return TrueEnumFontsW(hdc, lpLogfont, proc, context);
@@ -533,6 +535,12 @@ int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCCH bytes, int 
     CountShiftJisConversion(g_block);
   }
   return TrueMultiByteToWideChar(codePage, flags, bytes, length, wide, wideLength);
+}
+
+long HookMultiByteToWideCharImports() {
+  return hookkit::HookImports(kImportedMultiByteToWideChar, IsGameModule,
+                              reinterpret_cast<void**>(&TrueMultiByteToWideChar),
+                              reinterpret_cast<void*>(HookMultiByteToWideChar));
 }
 
 }  // namespace survey

@@ -93,5 +93,7 @@ int WINAPI HookEnumFontsW(HDC hdc, LPCWSTR lpLogfont, FONTENUMPROCW lpProc, LPAR
 extern decltype(&MultiByteToWideChar) TrueMultiByteToWideChar;
 int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCCH bytes, int length,
                                    LPWSTR wide, int wideLength);
+// That hooking (IsGameModule): 0, or the kit's error.
+long HookMultiByteToWideCharImports();
 
 }  // namespace survey

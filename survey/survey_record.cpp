@@ -16,8 +16,9 @@ constexpr uint32_t kVersion = 3;
 // Both architectures must lay the block out alike.
 static_assert(sizeof(SurveySlot) == 80 + 2 * kSurveyTextUnits, "slot layout");
 static_assert(offsetof(SurveySlot, text) == 80, "slot layout");
-static_assert(sizeof(SurveyHeader) == 44 + 8 * kSurveyFunctionCount, "header layout");
+static_assert(sizeof(SurveyHeader) == 44 + 8 * kHookedFunctionCount, "header layout");
 static_assert(offsetof(SurveyHeader, calls) == 44, "header layout");
+static_assert(kHookedFunctionCount <= 32, "a slot's `inner` has one bit per function");
 
 SurveySlot* SlotAt(SurveyHeader* header, uint32_t index) {
   char* base = reinterpret_cast<char*>(header) + header->headerSize;
@@ -45,11 +46,8 @@ void AppendHex(std::string* out, unsigned value) {
 // " inside=CreateFontIndirectW": what the system called for the request.
 std::string InnerText(const SurveyCall& c) {
   std::string names;
-  for (size_t f = 0; f < kSurveyFunctionCount; ++f) {
-    if (c.CalledInside(static_cast<SurveyFunction>(f))) {
-      names += (names.empty() ? "" : ",") +
-               std::string(SurveyFunctionName(static_cast<SurveyFunction>(f)));
-    }
+  for (const HookedFunctionRow& row : kHookedFunctions) {
+    if (c.CalledInside(row.function)) names += (names.empty() ? "" : ",") + std::string(row.name);
   }
   return names.empty() ? std::string() : " inside=" + names;
 }
@@ -121,93 +119,9 @@ std::string TitleFields(const SurveyCall& c) {
 
 }  // namespace
 
-const char* SurveyFunctionName(SurveyFunction function) {
-  switch (function) {
-    case SurveyFunction::CreateFontA:
-      return "CreateFontA";
-    case SurveyFunction::CreateFontW:
-      return "CreateFontW";
-    case SurveyFunction::CreateFontIndirectA:
-      return "CreateFontIndirectA";
-    case SurveyFunction::CreateFontIndirectW:
-      return "CreateFontIndirectW";
-    case SurveyFunction::SetWindowTextA:
-      return "SetWindowTextA";
-    case SurveyFunction::SetWindowTextW:
-      return "SetWindowTextW";
-    case SurveyFunction::CreateWindowExA:
-      return "CreateWindowExA";
-    case SurveyFunction::CreateWindowExW:
-      return "CreateWindowExW";
-    case SurveyFunction::TextOutA:
-      return "TextOutA";
-    case SurveyFunction::ExtTextOutA:
-      return "ExtTextOutA";
-    case SurveyFunction::TabbedTextOutA:
-      return "TabbedTextOutA";
-    case SurveyFunction::DrawTextA:
-      return "DrawTextA";
-    case SurveyFunction::DrawTextExA:
-      return "DrawTextExA";
-    case SurveyFunction::GetTextExtentPoint32A:
-      return "GetTextExtentPoint32A";
-    case SurveyFunction::GetTextExtentPointA:
-      return "GetTextExtentPointA";
-    case SurveyFunction::GetTextExtentExPointA:
-      return "GetTextExtentExPointA";
-    case SurveyFunction::GetGlyphOutlineA:
-      return "GetGlyphOutlineA";
-    case SurveyFunction::GetCharWidthA:
-      return "GetCharWidthA";
-    case SurveyFunction::GetCharWidth32A:
-      return "GetCharWidth32A";
-    case SurveyFunction::GetCharABCWidthsA:
-      return "GetCharABCWidthsA";
-    case SurveyFunction::EnumFontFamiliesExA:
-      return "EnumFontFamiliesExA";
-    case SurveyFunction::EnumFontFamiliesExW:
-      return "EnumFontFamiliesExW";
-    case SurveyFunction::EnumFontFamiliesA:
-      return "EnumFontFamiliesA";
-    case SurveyFunction::EnumFontFamiliesW:
-      return "EnumFontFamiliesW";
-    case SurveyFunction::EnumFontsA:
-      return "EnumFontsA";
-    case SurveyFunction::EnumFontsW:
-      return "EnumFontsW";
-  }
-  return "?";
-}
-
-bool IsFontFunction(SurveyFunction function) {
-  return static_cast<unsigned>(function) <=
-         static_cast<unsigned>(SurveyFunction::CreateFontIndirectW);
-}
-
-bool IsTitleFunction(SurveyFunction function) {
-  return !IsFontFunction(function) && !IsTextFunction(function) &&
-         !IsEnumerationFunction(function);
-}
-
-namespace {
-
-bool Within(SurveyFunction function, SurveyFunction first, SurveyFunction last) {
-  const auto f = static_cast<unsigned>(function);
-  return f >= static_cast<unsigned>(first) && f <= static_cast<unsigned>(last);
-}
-
-}  // namespace
-
-bool IsTextFunction(SurveyFunction function) {
-  return Within(function, SurveyFunction::TextOutA, SurveyFunction::GetCharABCWidthsA);
-}
-
-bool IsEnumerationFunction(SurveyFunction function) {
-  return Within(function, SurveyFunction::EnumFontFamiliesExA, SurveyFunction::EnumFontsW);
-}
-
-bool IsCodeFunction(SurveyFunction function) {
-  return Within(function, SurveyFunction::GetGlyphOutlineA, SurveyFunction::GetCharABCWidthsA);
+std::vector<HookedFunction> SurveyedFunctions() {
+  return FunctionsDoing({FunctionJob::RequestsFont, FunctionJob::SetsTitle, FunctionJob::Draws,
+                         FunctionJob::Measures, FunctionJob::EnumeratesFonts});
 }
 
 bool IsOneShiftJisCharacter(const char* bytes, size_t count) {
@@ -262,7 +176,7 @@ SurveyHeader* StartSurvey(void* block, size_t size, uint32_t processId, uint32_t
 
 namespace {
 
-SurveySlot* ReserveSlot(SurveyHeader* header, SurveyFunction function) {
+SurveySlot* ReserveSlot(SurveyHeader* header, HookedFunction function) {
   // Never past the last slot, however many calls come: the counter stops there.
   uint32_t index = header->nextSlot.load(std::memory_order_relaxed);
   do {
@@ -275,12 +189,12 @@ SurveySlot* ReserveSlot(SurveyHeader* header, SurveyFunction function) {
 
 }  // namespace
 
-SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function) {
+SurveySlot* BeginSurveyCall(SurveyHeader* header, HookedFunction function) {
   header->calls[static_cast<size_t>(function)].fetch_add(1, std::memory_order_relaxed);
   return ReserveSlot(header, function);
 }
 
-SurveySlot* BeginSurveyTextCall(SurveyHeader* header, SurveyFunction function, bool oneCharacter,
+SurveySlot* BeginSurveyTextCall(SurveyHeader* header, HookedFunction function, bool oneCharacter,
                                 uint32_t bytes, uint32_t firstCode, uint32_t lastCode) {
   const size_t f = static_cast<size_t>(function);
   if (oneCharacter) header->oneCharacterCalls[f].fetch_add(1, std::memory_order_relaxed);
@@ -346,7 +260,7 @@ void SetSurveyWindow(SurveySlot* slot, uint64_t window) {
   slot->windowHigh = static_cast<uint32_t>(window >> 32);
 }
 
-void NoteInnerCall(SurveySlot* slot, SurveyFunction inner) {
+void NoteInnerCall(SurveySlot* slot, HookedFunction inner) {
   slot->inner |= 1u << static_cast<unsigned>(inner);
 }
 
@@ -357,15 +271,15 @@ bool SurveyCall::Child() const {
   return (style & kWindowChildStyle) != 0 || (extendedStyle & kWindowMdiChildExtendedStyle) != 0;
 }
 
-bool SurveyCall::CalledInside(SurveyFunction function) const {
+bool SurveyCall::CalledInside(HookedFunction function) const {
   return (inner >> static_cast<unsigned>(function) & 1u) != 0;
 }
 
-uint32_t SurveyRecord::Calls(SurveyFunction function) const {
+uint32_t SurveyRecord::Calls(HookedFunction function) const {
   return calls[static_cast<size_t>(function)];
 }
 
-uint32_t SurveyRecord::OneCharacterCalls(SurveyFunction function) const {
+uint32_t SurveyRecord::OneCharacterCalls(HookedFunction function) const {
   return oneCharacterCalls[static_cast<size_t>(function)];
 }
 
@@ -377,11 +291,11 @@ SurveyRecord ReadSurveyBlock(const void* block, size_t size) {
   record.codePage = header->codePage;
   record.shiftJisConversions = header->shiftJisConversions.load();
   uint32_t total = 0;
-  for (size_t f = 0; f < kSurveyFunctionCount; ++f) {
+  for (size_t f = 0; f < kHookedFunctionCount; ++f) {
     record.calls[f] = header->calls[f].load();
     record.oneCharacterCalls[f] = header->oneCharacterCalls[f].load();
     total += record.calls[f];
-    if (IsTextFunction(static_cast<SurveyFunction>(f)) && record.calls[f] > kSurveyTextSample) {
+    if (IsTextFunction(HookedFunctionAt(f)) && record.calls[f] > kSurveyTextSample) {
       record.notSampled += record.calls[f] - kSurveyTextSample;
     }
   }
@@ -391,12 +305,12 @@ SurveyRecord ReadSurveyBlock(const void* block, size_t size) {
   for (uint32_t i = 0; i < used; ++i) {
     const SurveySlot* slot = SlotAt(header, i);
     if (slot->complete.load(std::memory_order_acquire) != 1 ||
-        slot->function >= kSurveyFunctionCount) {
+        slot->function >= kHookedFunctionCount) {
       ++record.unfinished;
       continue;
     }
     SurveyCall call;
-    call.function = static_cast<SurveyFunction>(slot->function);
+    call.function = HookedFunctionAt(slot->function);
     call.textKind = static_cast<SurveyTextKind>(slot->textKind);
     if (call.textKind == SurveyTextKind::Text) {
       size_t units = std::min<size_t>(slot->textUnits, kSurveyTextUnits);
@@ -486,7 +400,7 @@ std::string FormatSurveyRecord(const SurveyRecord& record, const std::string& ga
                                : IsTextFunction(c.function)        ? TextCallFields(c)
                                : IsEnumerationFunction(c.function) ? EnumerationFields(c)
                                                                    : TitleFields(c);
-    out += std::to_string(++number) + " " + SurveyFunctionName(c.function) + " " + fields + "\n";
+    out += std::to_string(++number) + " " + HookedFunctionName(c.function) + " " + fields + "\n";
   }
   return out;
 }

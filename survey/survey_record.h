@@ -13,56 +13,18 @@
 #include <string>
 #include <vector>
 
-// The functions the survey hooks inline: the eight the library intercepts, in
-// the order of its hooks, then the narrow text calls, then the font
-// enumerations.
-enum class SurveyFunction : uint8_t {
-  CreateFontA,
-  CreateFontW,
-  CreateFontIndirectA,
-  CreateFontIndirectW,
-  SetWindowTextA,
-  SetWindowTextW,
-  CreateWindowExA,
-  CreateWindowExW,
-  // Text as bytes and a count.
-  TextOutA,
-  ExtTextOutA,
-  TabbedTextOutA,
-  DrawTextA,
-  DrawTextExA,
-  GetTextExtentPoint32A,
-  GetTextExtentPointA,
-  GetTextExtentExPointA,
-  // Text as a character code (a double-byte character: lead byte << 8 | trail),
-  // or a range of codes.
-  GetGlyphOutlineA,
-  GetCharWidthA,
-  GetCharWidth32A,
-  GetCharABCWidthsA,
-  // A face looked for (none: every face) and a character set (the calls
-  // without one enumerate every set: DEFAULT_CHARSET).
-  EnumFontFamiliesExA,
-  EnumFontFamiliesExW,
-  EnumFontFamiliesA,
-  EnumFontFamiliesW,
-  EnumFontsA,
-  EnumFontsW,
-};
-constexpr size_t kSurveyFunctionCount = 26;
+#include "core/hooked_functions.h"
 
-const char* SurveyFunctionName(SurveyFunction function);
-bool IsFontFunction(SurveyFunction function);
-bool IsTitleFunction(SurveyFunction function);
-bool IsTextFunction(SurveyFunction function);
-bool IsEnumerationFunction(SurveyFunction function);
-// The text functions that take a character code rather than bytes.
-bool IsCodeFunction(SurveyFunction function);
+// The functions the survey hooks inline: the font requests and titles the
+// library intercepts, then the narrow text calls, then the font enumerations
+// (kHookedFunctions' order). The block numbers functions by their row in that
+// table.
+std::vector<HookedFunction> SurveyedFunctions();
 
 // A game calls the text functions for every character it shows, thousands
 // of times a second: each call is counted, but only the first calls of each
 // text function get a slot, so they can never crowd the font requests and
-// titles out of the record (12 x 64 slots at most).
+// titles out of the record (64 slots each at most).
 constexpr uint32_t kSurveyTextSample = 64;
 
 // Whether `bytes` are one Shift-JIS character: one byte that is no lead
@@ -102,7 +64,7 @@ struct SurveySlot {
   uint32_t pitch;
   // Font requests: the font functions the system called inside this one for
   // it (Wine's CreateFontW calls CreateFontIndirectW), one bit per
-  // SurveyFunction. Those inner calls get no slot of their own.
+  // HookedFunction. Those inner calls get no slot of their own.
   uint32_t inner;
   uint32_t style;           // title calls: the window's style (WS_CHILD, WS_CAPTION ...)
   uint32_t extendedStyle;   // and its extended style (WS_EX_MDICHILD ...)
@@ -135,9 +97,9 @@ struct SurveyHeader {
   // own modules: code page 932, or the ANSI code page while that is 932.
   std::atomic<uint32_t> shiftJisConversions;
   // Every call of each function, kept in a slot or not.
-  std::atomic<uint32_t> calls[kSurveyFunctionCount];
+  std::atomic<uint32_t> calls[kHookedFunctionCount];
   // Text functions: the calls that carried one character.
-  std::atomic<uint32_t> oneCharacterCalls[kSurveyFunctionCount];
+  std::atomic<uint32_t> oneCharacterCalls[kHookedFunctionCount];
 };
 
 static_assert(std::atomic<uint32_t>::is_always_lock_free,
@@ -162,11 +124,11 @@ void InitSurveyBlock(void* block, uint32_t capacity, uint32_t processId);
 SurveyHeader* StartSurvey(void* block, size_t size, uint32_t processId, uint32_t codePage);
 
 // Counts the call and reserves a slot for it; null when every slot is taken.
-SurveySlot* BeginSurveyCall(SurveyHeader* header, SurveyFunction function);
+SurveySlot* BeginSurveyCall(SurveyHeader* header, HookedFunction function);
 // A text call of `bytes` bytes (code functions: the codes `firstCode` to
 // `lastCode`, and the bytes of the first): counts it, and reserves and fills in a slot while
 // the function's sample is not full. The caller adds the text, then ends it.
-SurveySlot* BeginSurveyTextCall(SurveyHeader* header, SurveyFunction function, bool oneCharacter,
+SurveySlot* BeginSurveyTextCall(SurveyHeader* header, HookedFunction function, bool oneCharacter,
                                 uint32_t bytes, uint32_t firstCode, uint32_t lastCode);
 void CountShiftJisConversion(SurveyHeader* header);
 // Text given as UTF-16 (null: no text). Cut to kSurveyTextUnits units.
@@ -180,13 +142,13 @@ bool WindowNameIsResource(const char* name, uint32_t* number);
 bool WindowNameIsResource(const char16_t* name, uint32_t* number);
 void SetSurveyWindow(SurveySlot* slot, uint64_t window);
 // The system called `inner` for this request while it ran.
-void NoteInnerCall(SurveySlot* slot, SurveyFunction inner);
+void NoteInnerCall(SurveySlot* slot, HookedFunction inner);
 // Publishes the slot.
 void EndSurveyCall(SurveySlot* slot);
 
 // One call as the launcher reads it back. Text is UTF-8.
 struct SurveyCall {
-  SurveyFunction function = SurveyFunction::CreateFontA;
+  HookedFunction function = HookedFunction::CreateFontA;
   SurveyTextKind textKind = SurveyTextKind::Null;
   // The face (font requests), the window text (title calls) or the text
   // (text calls: the bytes, or the code, in the game's ANSI code page).
@@ -214,22 +176,22 @@ struct SurveyCall {
   uint32_t window = 0;
 
   bool Child() const;
-  bool CalledInside(SurveyFunction function) const;
+  bool CalledInside(HookedFunction function) const;
 };
 
 struct SurveyRecord {
   bool started = false;  // the library recorded into the block
   uint32_t codePage = 0;
-  uint32_t calls[kSurveyFunctionCount] = {};  // every call, kept or not
-  uint32_t oneCharacterCalls[kSurveyFunctionCount] = {};
+  uint32_t calls[kHookedFunctionCount] = {};  // every call, kept or not
+  uint32_t oneCharacterCalls[kHookedFunctionCount] = {};
   uint32_t shiftJisConversions = 0;
   uint32_t notSampled = 0;  // text calls past the first kSurveyTextSample of their function
   uint32_t notKept = 0;     // other calls made once every slot was taken
   uint32_t unfinished = 0;  // slots whose thread never finished them
   std::vector<SurveyCall> kept;  // in the order the calls began
 
-  uint32_t Calls(SurveyFunction function) const;
-  uint32_t OneCharacterCalls(SurveyFunction function) const;
+  uint32_t Calls(HookedFunction function) const;
+  uint32_t OneCharacterCalls(HookedFunction function) const;
 };
 
 // The block as the launcher finds it when the game has ended. A block that

@@ -4,32 +4,15 @@
 
 #include <vector>
 
+#include "core/hooked_functions.h"
+
 namespace text {
 
-enum class TextFunction {
-  TextOutA,
-  ExtTextOutA,
-  TabbedTextOutA,
-  DrawTextA,
-  DrawTextExA,
-  GetTextExtentPoint32A,
-  GetTextExtentPointA,
-  GetTextExtentExPointA,
-  GetGlyphOutlineA,
-  GetCharWidthA,
-  GetCharWidth32A,
-  GetCharABCWidthsA,
-  MessageBoxA,
-  SetWindowTextA,
-  CreateWindowExA,
-};
-
-const char* TextFunctionName(TextFunction function);
-
-// The functions to hook. The two title functions only when the title hooks
+// The functions to hook: the narrow ones that draw or measure text or show a
+// message, then the narrow title functions. Those only when the title hooks
 // (CHANGEWINDOW=1) are not there: those hand the titles they leave alone to
 // the tunnel themselves (see HandUntaggedTitlesToTunnel), and a title they
 // tag must not be decoded.
-std::vector<TextFunction> TextFunctionsToHook(bool titleHooksOn);
+std::vector<HookedFunction> TextFunctionsToHook(bool titleHooksOn);
 
 }  // namespace text

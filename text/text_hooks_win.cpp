@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_modules_win.h"
 #include "encoding/shift_jis.h"
 #include "hookkit/hookkit.h"
 #include "text/narrow_results.h"
@@ -264,7 +265,7 @@ HWND WINAPI HookCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowNa
   return window;
 }
 
-// The system's own, for the hook to call: set by HookGameImports.
+// The system's own, for the hook to call: set by HookImports.
 decltype(&MultiByteToWideChar) TrueMultiByteToWideChar = MultiByteToWideChar;
 
 int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int length,
@@ -301,10 +302,9 @@ int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int
 }
 
 long HookMultiByteToWideCharImports() {
-  static const hookkit::ImportedFunction kFunction{
-      "MultiByteToWideChar", {"kernel32.dll", "kernelbase.dll", "api-ms-win-core-string-*"}};
-  return hookkit::HookGameImports(kFunction, reinterpret_cast<void**>(&TrueMultiByteToWideChar),
-                                  reinterpret_cast<void*>(HookMultiByteToWideChar));
+  return hookkit::HookImports(kImportedMultiByteToWideChar, IsGameModule,
+                              reinterpret_cast<void**>(&TrueMultiByteToWideChar),
+                              reinterpret_cast<void*>(HookMultiByteToWideChar));
 }
 
 }  // namespace text

@@ -55,7 +55,7 @@ HWND WINAPI HookCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowNa
 void ShowDecodedTitle(HWND window, LPCSTR title);
 
 // MultiByteToWideChar in the import tables of the game's executable and the
-// DLLs of its folder (hookkit::HookGameImports): 0, or the kit's error.
+// DLLs of its folder (IsGameModule): 0, or the kit's error.
 long HookMultiByteToWideCharImports();
 int WINAPI HookMultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int length,
                                    LPWSTR wide, int wideLength);

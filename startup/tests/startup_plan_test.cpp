@@ -40,17 +40,19 @@ class RecordingPlatform : public StartupPlatform {
   void LoadPrivateFont() override { events.push_back("private font"); }
   void TransactionBegin() override { events.push_back("begin"); }
   void UpdateThread() override { events.push_back("update thread"); }
-  void Attach(HookId hook) override { events.push_back(std::string("attach ") + HookName(hook)); }
-  void AttachSurveyHook(SurveyFunction function) override {
-    events.push_back(std::string("attach survey ") + SurveyFunctionName(function));
+  void Attach(HookedFunction hook) override {
+    events.push_back(std::string("attach ") + HookedFunctionName(hook));
+  }
+  void AttachSurveyHook(HookedFunction function) override {
+    events.push_back(std::string("attach survey ") + HookedFunctionName(function));
   }
   void HookSurveyImports() override { events.push_back("hook survey imports"); }
   void TransactionCommit() override { events.push_back("commit"); }
   void StartTunnelTable(const IniSettings& settings) override {
     events.push_back("tunnel table " + text::TableSetting(settings));
   }
-  void AttachTextHook(text::TextFunction function) override {
-    events.push_back(std::string("attach ") + text::TextFunctionName(function));
+  void AttachTextHook(HookedFunction function) override {
+    events.push_back(std::string("attach ") + HookedFunctionName(function));
   }
   void HandUntaggedTitlesToTunnel() override { events.push_back("titles to the tunnel"); }
   void HookTextImports() override { events.push_back("imports MultiByteToWideChar"); }

@@ -29,7 +29,7 @@ struct Block {
 
 // One call as a hook would record it.
 struct Call {
-  SurveyFunction function;
+  HookedFunction function;
   const char16_t* text;  // null: no text
   int32_t height;
   uint32_t style;
@@ -67,27 +67,27 @@ TEST(SurveyRecord, EveryCallReadsBackAsOneLineOfTheRecord) {
   // A 64-bit handle whose low half equals another's: still two windows.
   const uint64_t main = 0x10020, dialog = 0x700010020, button = 0x30;
   const Call calls[] = {
-      {SurveyFunction::CreateFontA, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", -16, 0, 0},
-      {SurveyFunction::CreateFontIndirectW, u"Tahoma", 20, 0, 0},
-      {SurveyFunction::CreateFontW, nullptr, 12, 0, 0},
-      {SurveyFunction::CreateWindowExW, u"Ferry", 0, 0x00CF0000, main},
-      {SurveyFunction::SetWindowTextA, u"say \"hi\"\\\tnow", 0, 0x00CF0000, main},
-      {SurveyFunction::CreateWindowExA, u"OK", 0, 0x50000000, button},
-      {SurveyFunction::CreateWindowExW, nullptr, 0, 0x80C80000, dialog, 5},
-      {SurveyFunction::CreateWindowExW, u"lost", 0, 0x00CF0000, 0},
-      {SurveyFunction::SetWindowTextW, nullptr, 0, 0x00CF0000, main},
+      {HookedFunction::CreateFontA, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", -16, 0, 0},
+      {HookedFunction::CreateFontIndirectW, u"Tahoma", 20, 0, 0},
+      {HookedFunction::CreateFontW, nullptr, 12, 0, 0},
+      {HookedFunction::CreateWindowExW, u"Ferry", 0, 0x00CF0000, main},
+      {HookedFunction::SetWindowTextA, u"say \"hi\"\\\tnow", 0, 0x00CF0000, main},
+      {HookedFunction::CreateWindowExA, u"OK", 0, 0x50000000, button},
+      {HookedFunction::CreateWindowExW, nullptr, 0, 0x80C80000, dialog, 5},
+      {HookedFunction::CreateWindowExW, u"lost", 0, 0x00CF0000, 0},
+      {HookedFunction::SetWindowTextW, nullptr, 0, 0x00CF0000, main},
       // An MDI document window: no WS_CHILD, but WS_EX_MDICHILD.
-      {SurveyFunction::CreateWindowExW, u"Z:\\", 0, 0x00CF0000, 0x40040, 0, 0x40},
-      {SurveyFunction::EnumFontFamiliesExW, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", 0, 0, 0, 0,
+      {HookedFunction::CreateWindowExW, u"Z:\\", 0, 0x00CF0000, 0x40040, 0, 0x40},
+      {HookedFunction::EnumFontFamiliesExW, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", 0, 0, 0, 0,
        0, 128},
-      {SurveyFunction::EnumFontsA, nullptr, 0, 0, 0, 0, 0, 1},
-      {SurveyFunction::EnumFontFamiliesExA, u"", 0, 0, 0, 0, 0, 128},
+      {HookedFunction::EnumFontsA, nullptr, 0, 0, 0, 0, 0, 1},
+      {HookedFunction::EnumFontFamiliesExA, u"", 0, 0, 0, 0, 0, 128},
   };
   for (const Call& c : calls) Record(header, c);
 
   const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
   ASSERT_TRUE(record.started);
-  EXPECT_EQ(record.Calls(SurveyFunction::CreateWindowExW), 4u);
+  EXPECT_EQ(record.Calls(HookedFunction::CreateWindowExW), 4u);
   EXPECT_EQ(record.notKept, 0u);
   EXPECT_EQ(FormatSurveyRecord(record, "C:\\g\\game.exe"),
             "TypeFerry survey of C:\\g\\game.exe (ANSI code page 932)\n"
@@ -123,7 +123,7 @@ TEST(SurveyRecord, LongTextsAreCutAndSayByHowMuch) {
   astral += u"\U0001F600tail";
   std::u16string face(u"Face\0\0\0", 7);  // a face field: zeros after the name
   for (const std::u16string* text : {&title, &astral, &face}) {
-    SurveySlot* slot = BeginSurveyCall(header, SurveyFunction::SetWindowTextW);
+    SurveySlot* slot = BeginSurveyCall(header, HookedFunction::SetWindowTextW);
     SetSurveyText(slot, text->data(), text->size());
     EndSurveyCall(slot);
   }
@@ -144,17 +144,17 @@ TEST(SurveyRecord, AFullBlockStillCountsEveryCallAndAHalfWrittenSlotIsNotACall) 
   Block block(3);
   SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 1252);
   ASSERT_NE(header, nullptr);
-  Record(header, {SurveyFunction::CreateFontW, u"A", 10, 0, 0});
+  Record(header, {HookedFunction::CreateFontW, u"A", 10, 0, 0});
   // A thread that reserved its slot and never finished it (ended mid-call).
-  ASSERT_NE(BeginSurveyCall(header, SurveyFunction::CreateWindowExW), nullptr);
-  Record(header, {SurveyFunction::CreateFontW, u"B", 11, 0, 0});
+  ASSERT_NE(BeginSurveyCall(header, HookedFunction::CreateWindowExW), nullptr);
+  Record(header, {HookedFunction::CreateFontW, u"B", 11, 0, 0});
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(BeginSurveyCall(header, SurveyFunction::CreateFontIndirectW), nullptr);
+    EXPECT_EQ(BeginSurveyCall(header, HookedFunction::CreateFontIndirectW), nullptr);
   }
   const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
-  EXPECT_EQ(record.Calls(SurveyFunction::CreateFontW), 2u);
-  EXPECT_EQ(record.Calls(SurveyFunction::CreateWindowExW), 1u);
-  EXPECT_EQ(record.Calls(SurveyFunction::CreateFontIndirectW), 5u);
+  EXPECT_EQ(record.Calls(HookedFunction::CreateFontW), 2u);
+  EXPECT_EQ(record.Calls(HookedFunction::CreateWindowExW), 1u);
+  EXPECT_EQ(record.Calls(HookedFunction::CreateFontIndirectW), 5u);
   EXPECT_EQ(record.notKept, 5u);
   EXPECT_EQ(record.unfinished, 1u);
   ASSERT_EQ(record.kept.size(), 2u);
@@ -199,7 +199,7 @@ TEST(SurveyRecord, ThreadsRecordingAtOnceEachGetSlotsOfTheirOwn) {
     threads.emplace_back([header, t] {
       const std::u16string face = u"Face" + std::u16string(1, static_cast<char16_t>(u'A' + t));
       for (int i = 0; i < kCallsEach; ++i) {
-        SurveySlot* slot = BeginSurveyCall(header, SurveyFunction::CreateFontIndirectW);
+        SurveySlot* slot = BeginSurveyCall(header, HookedFunction::CreateFontIndirectW);
         if (!slot) continue;
         SetSurveyText(slot, face.data(), face.size());
         slot->height = t * kCallsEach + i;
@@ -209,7 +209,7 @@ TEST(SurveyRecord, ThreadsRecordingAtOnceEachGetSlotsOfTheirOwn) {
   }
   for (std::thread& thread : threads) thread.join();
   const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
-  EXPECT_EQ(record.Calls(SurveyFunction::CreateFontIndirectW),
+  EXPECT_EQ(record.Calls(HookedFunction::CreateFontIndirectW),
             static_cast<uint32_t>(kThreads * kCallsEach));
   EXPECT_EQ(record.kept.size(), kCapacity);
   EXPECT_EQ(record.notKept, kThreads * kCallsEach - kCapacity);
@@ -226,7 +226,7 @@ TEST(SurveyRecord, ThreadsRecordingAtOnceEachGetSlotsOfTheirOwn) {
 // A hook as survey_hooks_win.cpp runs it, with `inside` standing for the
 // system function, which may make requests of its own.
 template <class Inside>
-void SurveyFontHook(SurveyHeader* header, SurveyFunction function, Inside inside) {
+void SurveyFontHook(SurveyHeader* header, HookedFunction function, Inside inside) {
   SurveyFontGuard guard(function);
   SurveySlot* slot = nullptr;
   if (guard.Outermost()) {
@@ -243,26 +243,26 @@ TEST(SurveyFontGuard, RequestsTheSystemMakesInsideOneAreNotedOnItsLine) {
   ASSERT_NE(header, nullptr);
   const auto nothing = [] {};
   // Wine's CreateFontA: CreateFontIndirectA, which calls CreateFontIndirectW.
-  SurveyFontHook(header, SurveyFunction::CreateFontA, [&] {
-    SurveyFontHook(header, SurveyFunction::CreateFontIndirectA,
-                   [&] { SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing); });
+  SurveyFontHook(header, HookedFunction::CreateFontA, [&] {
+    SurveyFontHook(header, HookedFunction::CreateFontIndirectA,
+                   [&] { SurveyFontHook(header, HookedFunction::CreateFontIndirectW, nothing); });
     // Another thread's request at the same time is a request of its own.
-    std::thread([&] { SurveyFontHook(header, SurveyFunction::CreateFontW, nothing); }).join();
+    std::thread([&] { SurveyFontHook(header, HookedFunction::CreateFontW, nothing); }).join();
   });
   // The block is full now: requests are counted, and nested ones still cause no harm.
-  SurveyFontHook(header, SurveyFunction::CreateFontW,
-                 [&] { SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing); });
+  SurveyFontHook(header, HookedFunction::CreateFontW,
+                 [&] { SurveyFontHook(header, HookedFunction::CreateFontIndirectW, nothing); });
   const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
   ASSERT_EQ(record.kept.size(), 2u);
-  EXPECT_EQ(record.kept[0].function, SurveyFunction::CreateFontA);
-  EXPECT_TRUE(record.kept[0].CalledInside(SurveyFunction::CreateFontIndirectA));
-  EXPECT_TRUE(record.kept[0].CalledInside(SurveyFunction::CreateFontIndirectW));
-  EXPECT_FALSE(record.kept[0].CalledInside(SurveyFunction::CreateFontW));
-  EXPECT_EQ(record.kept[1].function, SurveyFunction::CreateFontW);
+  EXPECT_EQ(record.kept[0].function, HookedFunction::CreateFontA);
+  EXPECT_TRUE(record.kept[0].CalledInside(HookedFunction::CreateFontIndirectA));
+  EXPECT_TRUE(record.kept[0].CalledInside(HookedFunction::CreateFontIndirectW));
+  EXPECT_FALSE(record.kept[0].CalledInside(HookedFunction::CreateFontW));
+  EXPECT_EQ(record.kept[1].function, HookedFunction::CreateFontW);
   EXPECT_EQ(record.kept[1].inner, 0u);
   // Inner requests are no requests of the game's: only the outer ones count.
-  EXPECT_EQ(record.Calls(SurveyFunction::CreateFontW), 2u);
-  EXPECT_EQ(record.Calls(SurveyFunction::CreateFontIndirectW), 0u);
+  EXPECT_EQ(record.Calls(HookedFunction::CreateFontW), 2u);
+  EXPECT_EQ(record.Calls(HookedFunction::CreateFontIndirectW), 0u);
   EXPECT_EQ(record.notKept, 1u);
   EXPECT_NE(FormatSurveyRecord(record, "g.exe")
                 .find("pitch=0 inside=CreateFontIndirectA,CreateFontIndirectW\n"),
@@ -271,7 +271,7 @@ TEST(SurveyFontGuard, RequestsTheSystemMakesInsideOneAreNotedOnItsLine) {
   // Once the outer request has ended, the next one starts afresh.
   Block next(1);
   header = StartSurvey(next.data(), next.size(), kGame, 1252);
-  SurveyFontHook(header, SurveyFunction::CreateFontIndirectW, nothing);
+  SurveyFontHook(header, HookedFunction::CreateFontIndirectW, nothing);
   EXPECT_EQ(ReadSurveyBlock(next.data(), next.size()).kept.at(0).inner, 0u);
 }
 
@@ -309,7 +309,7 @@ TEST(SurveyRecord, OneShiftJisCharacterIsOneByteOrALeadByteAndItsTrail) {
 }
 
 // As the text hooks record a call: counted always, a slot while the sample lasts.
-void RecordText(SurveyHeader* header, SurveyFunction function, const char* bytes, size_t count) {
+void RecordText(SurveyHeader* header, HookedFunction function, const char* bytes, size_t count) {
   const uint32_t code = CodeOfBytes(bytes, count);
   SurveySlot* slot = BeginSurveyTextCall(header, function, IsOneShiftJisCharacter(bytes, count),
                                          static_cast<uint32_t>(count), code, code);
@@ -320,7 +320,7 @@ void RecordText(SurveyHeader* header, SurveyFunction function, const char* bytes
   EndSurveyCall(slot);
 }
 
-void RecordCode(SurveyHeader* header, SurveyFunction function, uint32_t first, uint32_t last,
+void RecordCode(SurveyHeader* header, HookedFunction function, uint32_t first, uint32_t last,
                 const char16_t* text) {
   char bytes[2];
   const size_t count = CodeBytes(first, bytes);
@@ -336,22 +336,22 @@ TEST(SurveyRecord, TextCallsReadBackWithTheirBytesCodesAndOneCharacterMark) {
   Block block(16);
   SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 932);
   ASSERT_NE(header, nullptr);
-  RecordText(header, SurveyFunction::TextOutA, "A", 1);
-  RecordText(header, SurveyFunction::ExtTextOutA, "\xF0\x40", 2);  // a code the code page lacks
-  RecordText(header, SurveyFunction::DrawTextA, "Start game", 10);
-  RecordText(header, SurveyFunction::GetTextExtentPoint32A, "", 0);
-  RecordCode(header, SurveyFunction::GetGlyphOutlineA, 0x82A0, 0x82A0, u"\u3042");
-  RecordCode(header, SurveyFunction::GetCharWidthA, 0x20, 0x7E, nullptr);
-  RecordCode(header, SurveyFunction::GetCharABCWidthsA, 0x81, 0x81, u"\uFFFD");
+  RecordText(header, HookedFunction::TextOutA, "A", 1);
+  RecordText(header, HookedFunction::ExtTextOutA, "\xF0\x40", 2);  // a code the code page lacks
+  RecordText(header, HookedFunction::DrawTextA, "Start game", 10);
+  RecordText(header, HookedFunction::GetTextExtentPoint32A, "", 0);
+  RecordCode(header, HookedFunction::GetGlyphOutlineA, 0x82A0, 0x82A0, u"\u3042");
+  RecordCode(header, HookedFunction::GetCharWidthA, 0x20, 0x7E, nullptr);
+  RecordCode(header, HookedFunction::GetCharABCWidthsA, 0x81, 0x81, u"\uFFFD");
   CountShiftJisConversion(header);
   CountShiftJisConversion(header);
 
   const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
   EXPECT_EQ(record.shiftJisConversions, 2u);
-  EXPECT_EQ(record.OneCharacterCalls(SurveyFunction::TextOutA), 1u);
-  EXPECT_EQ(record.OneCharacterCalls(SurveyFunction::DrawTextA), 0u);
-  EXPECT_EQ(record.OneCharacterCalls(SurveyFunction::GetGlyphOutlineA), 1u);
-  EXPECT_EQ(record.OneCharacterCalls(SurveyFunction::GetCharWidthA), 0u);
+  EXPECT_EQ(record.OneCharacterCalls(HookedFunction::TextOutA), 1u);
+  EXPECT_EQ(record.OneCharacterCalls(HookedFunction::DrawTextA), 0u);
+  EXPECT_EQ(record.OneCharacterCalls(HookedFunction::GetGlyphOutlineA), 1u);
+  EXPECT_EQ(record.OneCharacterCalls(HookedFunction::GetCharWidthA), 0u);
   EXPECT_EQ(FormatSurveyRecord(record, "game.exe"),
             "TypeFerry survey of game.exe (ANSI code page 932)\n"
             "7 calls, 7 recorded below.\n"
@@ -370,8 +370,10 @@ TEST(SurveyRecord, TextCallsReadBackWithTheirBytesCodesAndOneCharacterMark) {
 // only the first kSurveyTextSample of each function take a slot, and the
 // font requests and titles that come after them are all kept.
 TEST(SurveyRecord, TextCallsAreCountedButTakeOnlyASampleOfTheSlots) {
-  constexpr uint32_t kTextFunctions = 12;
-  constexpr uint32_t kCapacity = kTextFunctions * kSurveyTextSample + 3;
+  const std::vector<HookedFunction> textFunctions =
+      FunctionsDoing({FunctionJob::Draws, FunctionJob::Measures});
+  const uint32_t kTextFunctions = static_cast<uint32_t>(textFunctions.size());
+  const uint32_t kCapacity = kTextFunctions * kSurveyTextSample + 3;
   constexpr int kThreads = 4;
   constexpr int kCallsEach = 3000;  // per thread and function
   Block block(kCapacity);
@@ -379,29 +381,27 @@ TEST(SurveyRecord, TextCallsAreCountedButTakeOnlyASampleOfTheSlots) {
   ASSERT_NE(header, nullptr);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([header, t] {
+    threads.emplace_back([header, t, &textFunctions] {
       for (int i = 0; i < kCallsEach; ++i) {
-        for (size_t f = static_cast<size_t>(SurveyFunction::TextOutA);
-             f <= static_cast<size_t>(SurveyFunction::GetCharABCWidthsA); ++f) {
+        for (HookedFunction f : textFunctions) {
           // Every other call one character (a double-byte one on odd threads).
           const char* bytes = i % 2 ? (t % 2 ? "\x82\xA0" : "A") : "AB";
-          RecordText(header, static_cast<SurveyFunction>(f), bytes, std::strlen(bytes));
+          RecordText(header, f, bytes, std::strlen(bytes));
         }
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
-  Record(header, {SurveyFunction::CreateFontA, u"Arial", 20, 0, 0});
-  Record(header, {SurveyFunction::CreateWindowExW, u"Ferry", 0, 0x00CF0000, 0x10020});
-  Record(header, {SurveyFunction::SetWindowTextW, u"Ferry 2", 0, 0x00CF0000, 0x10020});
-  EXPECT_EQ(BeginSurveyCall(header, SurveyFunction::CreateFontW), nullptr);  // now it is full
+  Record(header, {HookedFunction::CreateFontA, u"Arial", 20, 0, 0});
+  Record(header, {HookedFunction::CreateWindowExW, u"Ferry", 0, 0x00CF0000, 0x10020});
+  Record(header, {HookedFunction::SetWindowTextW, u"Ferry 2", 0, 0x00CF0000, 0x10020});
+  EXPECT_EQ(BeginSurveyCall(header, HookedFunction::CreateFontW), nullptr);  // now it is full
 
   const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
   constexpr uint32_t kEach = kThreads * kCallsEach;
-  for (size_t f = static_cast<size_t>(SurveyFunction::TextOutA);
-       f <= static_cast<size_t>(SurveyFunction::GetCharABCWidthsA); ++f) {
-    EXPECT_EQ(record.calls[f], kEach) << f;
-    EXPECT_EQ(record.oneCharacterCalls[f], kEach / 2) << f;
+  for (HookedFunction f : textFunctions) {
+    EXPECT_EQ(record.Calls(f), kEach) << HookedFunctionName(f);
+    EXPECT_EQ(record.OneCharacterCalls(f), kEach / 2) << HookedFunctionName(f);
   }
   EXPECT_EQ(record.notSampled, kTextFunctions * (kEach - kSurveyTextSample));
   EXPECT_EQ(record.notKept, 1u);
@@ -427,22 +427,22 @@ TEST(SurveyTextGuard, ATextCallTheSystemMakesInsideAnotherIsNotCounted) {
   Block block(8);
   SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 932);
   ASSERT_NE(header, nullptr);
-  const auto hook = [header](SurveyFunction function, const auto& inside) {
+  const auto hook = [header](HookedFunction function, const auto& inside) {
     SurveyTextGuard guard;
     if (guard.Outermost()) RecordText(header, function, "A", 1);
     inside();
   };
   const auto nothing = [] {};
-  hook(SurveyFunction::TextOutA, [&] {
-    hook(SurveyFunction::ExtTextOutA, nothing);
+  hook(HookedFunction::TextOutA, [&] {
+    hook(HookedFunction::ExtTextOutA, nothing);
     // Another thread's call at the same time is a call of its own.
-    std::thread([&] { hook(SurveyFunction::GetTextExtentPoint32A, nothing); }).join();
+    std::thread([&] { hook(HookedFunction::GetTextExtentPoint32A, nothing); }).join();
   });
-  hook(SurveyFunction::ExtTextOutA, nothing);  // the guard is gone: counted again
+  hook(HookedFunction::ExtTextOutA, nothing);  // the guard is gone: counted again
   const SurveyRecord record = ReadSurveyBlock(block.data(), block.size());
-  EXPECT_EQ(record.Calls(SurveyFunction::TextOutA), 1u);
-  EXPECT_EQ(record.Calls(SurveyFunction::ExtTextOutA), 1u);
-  EXPECT_EQ(record.Calls(SurveyFunction::GetTextExtentPoint32A), 1u);
+  EXPECT_EQ(record.Calls(HookedFunction::TextOutA), 1u);
+  EXPECT_EQ(record.Calls(HookedFunction::ExtTextOutA), 1u);
+  EXPECT_EQ(record.Calls(HookedFunction::GetTextExtentPoint32A), 1u);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ struct Passed {
 };
 
 // "1, 3": the MODE values that hook `function`.
-std::string ModesHooking(FontFunction function, Language language) {
+std::string ModesHooking(HookedFunction function, Language language) {
   std::string modes;
   for (int32_t mode = 1; mode <= 3; ++mode) {
     if (!HookedUnderMode(mode, function)) continue;
@@ -78,7 +78,7 @@ std::string ModesHooking(FontFunction function, Language language) {
   return modes;
 }
 
-std::string Describe(FontFunction function, int32_t mode, const Passed& asked,
+std::string Describe(HookedFunction function, int32_t mode, const Passed& asked,
                      const Passed& passed, ConditionVerdict verdict, const FontLog& log,
                      Language language) {
   auto say = [language](const char* english, const MessageArgs& args = {}) {
@@ -86,7 +86,7 @@ std::string Describe(FontFunction function, int32_t mode, const Passed& asked,
   };
   std::string out =
       say("{function} (MODE {modes})",
-          {{"function", FontFunctionName(function)}, {"modes", ModesHooking(function, language)}}) +
+          {{"function", HookedFunctionName(function)}, {"modes", ModesHooking(function, language)}}) +
       (HookedUnderMode(mode, function) ? ""
                                        : say(": not hooked under this file's MODE; if it were:")) +
       "\n";
@@ -147,7 +147,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     const FontDecision d = RewriteFontRequest(request, settings, readConditions, cp);
     const FontRequest& p = d.changed ? d.request : request;
     const std::string face = d.changed && d.Face() ? d.Face() : narrowFace;
-    out += Describe(FontFunction::CreateFontA, mode, asked,
+    out += Describe(HookedFunction::CreateFontA, mode, asked,
                     {p.cHeight, p.cWidth, p.cEscapement, p.cWeight, p.iCharSet, Shown(face, cp)},
                     d.condition, d.log, language);
   }
@@ -159,7 +159,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     const FontDecisionW d = RewriteFontRequest(request, settings, readConditions);
     const FontRequestW& p = d.changed ? d.request : request;
     const std::u16string face = d.changed && d.Face() ? d.Face() : wideFace;
-    out += Describe(FontFunction::CreateFontW, mode,
+    out += Describe(HookedFunction::CreateFontW, mode,
                     {asked.height, asked.width, 0, asked.weight, asked.charSet, r.faceUtf8},
                     {p.cHeight, p.cWidth, p.cEscapement, p.cWeight, p.iCharSet, WideToUtf8(face)},
                     d.condition, d.log, language);
@@ -171,7 +171,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     CopyFace(record.lfFaceName, narrowFace);
     const LogFontDecisionA d = RewriteLogFont(record, settings, readConditions, cp);
     const LogFontA& p = d.changed ? d.record : record;
-    out += Describe(FontFunction::CreateFontIndirectA, mode, asked,
+    out += Describe(HookedFunction::CreateFontIndirectA, mode, asked,
                     {p.lfHeight, p.lfWidth, p.lfEscapement, p.lfWeight, p.lfCharSet,
                      Shown(FaceFieldText(p.lfFaceName, kFaceFieldSize), cp)},
                     d.condition, d.log, language);
@@ -183,7 +183,7 @@ std::string ExplainFontRequest(const std::string& bytes, const ExplainRequest& r
     CopyFace(record.lfFaceName, wideFace);
     const LogFontDecisionW d = RewriteLogFont(record, settings, readConditions);
     const LogFontW& p = d.changed ? d.record : record;
-    out += Describe(FontFunction::CreateFontIndirectW, mode,
+    out += Describe(HookedFunction::CreateFontIndirectW, mode,
                     {asked.height, asked.width, 0, asked.weight, asked.charSet, r.faceUtf8},
                     {p.lfHeight, p.lfWidth, p.lfEscapement, p.lfWeight, p.lfCharSet,
                      WideToUtf8(FaceFieldText(p.lfFaceName, kFaceFieldSize))},

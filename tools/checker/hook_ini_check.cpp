@@ -14,10 +14,10 @@ namespace checker {
 
 ModeHooks HooksOfMode(int32_t mode) {
   ModeHooks h;
-  h.parameterHooks = HookedUnderMode(mode, FontFunction::CreateFontA) ||
-                     HookedUnderMode(mode, FontFunction::CreateFontW);
-  h.recordNarrow = HookedUnderMode(mode, FontFunction::CreateFontIndirectA);
-  h.recordWide = HookedUnderMode(mode, FontFunction::CreateFontIndirectW);
+  h.parameterHooks = HookedUnderMode(mode, HookedFunction::CreateFontA) ||
+                     HookedUnderMode(mode, HookedFunction::CreateFontW);
+  h.recordNarrow = HookedUnderMode(mode, HookedFunction::CreateFontIndirectA);
+  h.recordWide = HookedUnderMode(mode, HookedFunction::CreateFontIndirectW);
   return h;
 }
 

@@ -14,7 +14,7 @@ namespace {
 // twin is hooked.
 std::string HookedFunctionsText(int32_t mode, Language language) {
   std::vector<std::string> names;
-  for (FontFunction f : FontFunctionsOfMode(mode)) names.push_back(FontFunctionName(f));
+  for (HookedFunction f : FontFunctionsOfMode(mode)) names.push_back(HookedFunctionName(f));
   std::string text = JoinList(names, language);
   const checker::ModeHooks h = checker::HooksOfMode(mode);
   if (h.recordNarrow && !h.recordWide) text += Say(language, " (not CreateFontIndirectW)");

@@ -248,7 +248,7 @@ def build(out_path, po_paths):
             rows.append(f"    {{{c_string(key)}, k{number}_{i}, {len(texts)}}},")
         parts.append(f"const CatalogEntry k{number}[] = {{\n" + "\n".join(rows) + "\n};")
         parts.append(f"unsigned long Plural{number}(unsigned long long n) "
-                     f"{{ return static_cast<unsigned long>({expression}); }}")
+                     f"{{ (void)n; return static_cast<unsigned long>({expression}); }}")
         table.append(f"    {{{c_string(catalog_name(path))}, k{number}, {len(usable)}, "
                      f"Plural{number}}},")
     if problems:

@@ -15,51 +15,29 @@
 
 namespace {
 
-const SurveyFunction kFontFunctions[] = {SurveyFunction::CreateFontA, SurveyFunction::CreateFontW,
-                                         SurveyFunction::CreateFontIndirectA,
-                                         SurveyFunction::CreateFontIndirectW};
-const SurveyFunction kTitleFunctions[] = {
-    SurveyFunction::SetWindowTextA, SurveyFunction::SetWindowTextW, SurveyFunction::CreateWindowExA,
-    SurveyFunction::CreateWindowExW};
-const SurveyFunction kDrawingTextFunctions[] = {
-    SurveyFunction::TextOutA,    SurveyFunction::ExtTextOutA, SurveyFunction::TabbedTextOutA,
-    SurveyFunction::DrawTextA,   SurveyFunction::DrawTextExA, SurveyFunction::GetGlyphOutlineA};
-const SurveyFunction kTextFunctions[] = {
-    SurveyFunction::TextOutA,         SurveyFunction::ExtTextOutA,
-    SurveyFunction::TabbedTextOutA,   SurveyFunction::DrawTextA,
-    SurveyFunction::DrawTextExA,      SurveyFunction::GetTextExtentPoint32A,
-    SurveyFunction::GetTextExtentPointA, SurveyFunction::GetTextExtentExPointA,
-    SurveyFunction::GetGlyphOutlineA, SurveyFunction::GetCharWidthA,
-    SurveyFunction::GetCharWidth32A,  SurveyFunction::GetCharABCWidthsA};
-
-const SurveyFunction kEnumerationFunctions[] = {
-    SurveyFunction::EnumFontFamiliesExA, SurveyFunction::EnumFontFamiliesExW,
-    SurveyFunction::EnumFontFamiliesA,   SurveyFunction::EnumFontFamiliesW,
-    SurveyFunction::EnumFontsA,          SurveyFunction::EnumFontsW};
+using Functions = std::vector<HookedFunction>;
+const Functions kFontFunctions = FunctionsDoing({FunctionJob::RequestsFont});
+const Functions kTitleFunctions = FunctionsDoing({FunctionJob::SetsTitle});
+const Functions kDrawingTextFunctions = FunctionsDoing({FunctionJob::Draws});
+const Functions kTextFunctions = FunctionsDoing({FunctionJob::Draws, FunctionJob::Measures});
+const Functions kEnumerationFunctions = FunctionsDoing({FunctionJob::EnumeratesFonts});
 
 // A face that a translator can name in hook.ini with nothing lost: ASCII,
 // which reads the same in every code page.
 const char kSuggestedFace[] = "SimSun";
 
-FontFunction AsFontFunction(SurveyFunction f) {
-  return static_cast<FontFunction>(static_cast<int>(f));
-}
-static_assert(static_cast<int>(SurveyFunction::CreateFontIndirectW) ==
-                  static_cast<int>(FontFunction::CreateFontIndirectW),
-              "the survey numbers the font functions as the MODE table does");
-
 // Whether MODE's hooks change this request on the surveyed system: they hook
 // its function, or one the system called inside it for the request.
 bool CoveredBy(int32_t mode, const SurveyCall& c) {
-  if (HookedUnderMode(mode, AsFontFunction(c.function))) return true;
-  for (SurveyFunction inner : kFontFunctions) {
-    if (c.CalledInside(inner) && HookedUnderMode(mode, AsFontFunction(inner))) return true;
+  if (HookedUnderMode(mode, c.function)) return true;
+  for (HookedFunction inner : kFontFunctions) {
+    if (c.CalledInside(inner) && HookedUnderMode(mode, inner)) return true;
   }
   return false;
 }
 
 // How many of the kept requests through `function` went on to `inner`.
-uint32_t KeptGoingOnTo(const SurveyRecord& record, SurveyFunction function, SurveyFunction inner,
+uint32_t KeptGoingOnTo(const SurveyRecord& record, HookedFunction function, HookedFunction inner,
                        uint32_t* kept) {
   uint32_t n = 0;
   *kept = 0;
@@ -69,11 +47,6 @@ uint32_t KeptGoingOnTo(const SurveyRecord& record, SurveyFunction function, Surv
     if (c.CalledInside(inner)) ++n;
   }
   return n;
-}
-
-bool IsNarrow(SurveyFunction f) {
-  return f == SurveyFunction::CreateFontA || f == SurveyFunction::CreateFontIndirectA ||
-         f == SurveyFunction::SetWindowTextA || f == SurveyFunction::CreateWindowExA;
 }
 
 bool IsAscii(const std::string& text) {
@@ -210,16 +183,16 @@ std::string WindowNameProblem(const std::string& title, Language language) {
 }
 
 // "(4, each going on to CreateFontIndirectW)": what the system called inside.
-std::string GoingOnText(const SurveyRecord& record, SurveyFunction function, Language language) {
+std::string GoingOnText(const SurveyRecord& record, HookedFunction function, Language language) {
   std::string text;
-  for (SurveyFunction inner : kFontFunctions) {
+  for (HookedFunction inner : kFontFunctions) {
     uint32_t kept = 0;
     const uint32_t n = KeptGoingOnTo(record, function, inner, &kept);
     if (!n) continue;
     text += n == kept ? Say(language, ", each going on to {inner}",
-                            {{"inner", SurveyFunctionName(inner)}})
+                            {{"inner", HookedFunctionName(inner)}})
                       : Say(language, ", {count} going on to {inner}",
-                            {{"count", n}, {"inner", SurveyFunctionName(inner)}});
+                            {{"count", n}, {"inner", HookedFunctionName(inner)}});
   }
   return text;
 }
@@ -227,11 +200,10 @@ std::string GoingOnText(const SurveyRecord& record, SurveyFunction function, Lan
 // The texts `describe` gives the functions, joined by the language's
 // separator; a function it gives no text is left out.
 template <class Describe>
-std::string JoinFunctions(const SurveyFunction* functions, size_t count, Language language,
-                          Describe describe) {
+std::string JoinFunctions(const Functions& functions, Language language, Describe describe) {
   std::string text;
-  for (size_t i = 0; i < count; ++i) {
-    const std::string part = describe(functions[i]);
+  for (HookedFunction f : functions) {
+    const std::string part = describe(f);
     if (part.empty()) continue;
     if (!text.empty()) text += ListSeparator(language);
     text += part;
@@ -239,27 +211,27 @@ std::string JoinFunctions(const SurveyFunction* functions, size_t count, Languag
   return text;
 }
 
-std::string FunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
-                           size_t count, Language language) {
-  return JoinFunctions(functions, count, language, [&](SurveyFunction f) {
+std::string FunctionCounts(const SurveyRecord& record, const Functions& functions,
+                           Language language) {
+  return JoinFunctions(functions, language, [&](HookedFunction f) {
     const uint32_t n = record.Calls(f);
     return !n ? std::string()
               : Say(language, "{function} ({count}{goingOn})",
-                    {{"function", SurveyFunctionName(f)},
+                    {{"function", HookedFunctionName(f)},
                      {"count", n},
                      {"goingOn", GoingOnText(record, f, language)}});
   });
 }
 
 // "TextOutA (40, 38 of one character), DrawTextA (2)".
-std::string TextFunctionCounts(const SurveyRecord& record, const SurveyFunction* functions,
-                               size_t count, Language language) {
-  return JoinFunctions(functions, count, language, [&](SurveyFunction f) {
+std::string TextFunctionCounts(const SurveyRecord& record, const Functions& functions,
+                               Language language) {
+  return JoinFunctions(functions, language, [&](HookedFunction f) {
     const uint32_t n = record.Calls(f);
     const uint32_t one = record.OneCharacterCalls(f);
     return !n ? std::string()
               : Say(language, "{function} ({count}{oneCharacter})",
-                    {{"function", SurveyFunctionName(f)},
+                    {{"function", HookedFunctionName(f)},
                      {"count", n},
                      {"oneCharacter",
                       one ? Say(language, ", {count} of one character", {{"count", one}}) : ""}});
@@ -271,7 +243,7 @@ std::string TextFunctionCounts(const SurveyRecord& record, const SurveyFunction*
 // seen.
 std::string EnumerationCounts(const SurveyRecord& record, Language language) {
   struct Looked {
-    SurveyFunction function;
+    HookedFunction function;
     std::string face;  // empty: every face
     uint32_t charset;
     uint32_t count;
@@ -293,7 +265,7 @@ std::string EnumerationCounts(const SurveyRecord& record, Language language) {
   for (const Looked& l : looked) {
     if (!text.empty()) text += ListSeparator(language);
     text += Say(language, "{function} {face} with character set {charset} ({count})",
-                {{"function", SurveyFunctionName(l.function)},
+                {{"function", HookedFunctionName(l.function)},
                  {"face", l.face.empty() ? Say(language, "of every face")
                                          : QuoteSurveyText(l.face)},
                  {"charset", l.charset},
@@ -302,21 +274,21 @@ std::string EnumerationCounts(const SurveyRecord& record, Language language) {
   return text;
 }
 
-uint32_t SumOfCalls(const SurveyRecord& record, const SurveyFunction* functions, size_t count) {
+uint32_t SumOfCalls(const SurveyRecord& record, const Functions& functions) {
   uint32_t n = 0;
-  for (size_t i = 0; i < count; ++i) n += record.Calls(functions[i]);
+  for (HookedFunction f : functions) n += record.Calls(f);
   return n;
 }
 
 // "TextOutA 8 of 8, GetGlyphOutlineA 8 of 9": the functions that drew one
 // character at a time.
-std::string OneCharacterShares(const SurveyRecord& record, const SurveyFunction* functions,
-                               size_t count, Language language) {
-  return JoinFunctions(functions, count, language, [&](SurveyFunction f) {
+std::string OneCharacterShares(const SurveyRecord& record, const Functions& functions,
+                               Language language) {
+  return JoinFunctions(functions, language, [&](HookedFunction f) {
     const uint32_t one = record.OneCharacterCalls(f);
     return !one ? std::string()
                 : Say(language, "{function} {one} of {calls}",
-                      {{"function", SurveyFunctionName(f)},
+                      {{"function", HookedFunctionName(f)},
                        {"one", one},
                        {"calls", record.Calls(f)}});
   });
@@ -340,7 +312,7 @@ std::string TextSection(const SurveyRecord& record, const TextChoice& choice, La
             "# encode writes must sit beside the game, named by TABLE.",
             {{"one", choice.oneCharacterDrawingCalls},
              {"drawing", choice.drawingCalls},
-             {"shares", OneCharacterShares(record, kDrawingTextFunctions, 6, language)}}) +
+             {"shares", OneCharacterShares(record, kDrawingTextFunctions, language)}}) +
         "\n";
     if (conversions) {
       lines += Say(language,
@@ -386,22 +358,22 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Lang
     return Say(language, "# The game asked for no font while it was surveyed: no font hook.") +
            "\nMODE=0\n";
   std::string lines = Say(language, "# The game asked for fonts through {functions}.",
-                          {{"functions", FunctionCounts(record, kFontFunctions, 4, language)}}) +
+                          {{"functions", FunctionCounts(record, kFontFunctions, language)}}) +
                       "\n";
   std::vector<std::string> left;
   std::string through;
-  for (SurveyFunction f : kFontFunctions) {
-    if (!record.Calls(f) || HookedUnderMode(choice.mode, AsFontFunction(f))) continue;
+  for (HookedFunction f : kFontFunctions) {
+    if (!record.Calls(f) || HookedUnderMode(choice.mode, f)) continue;
     bool reached = false;
-    for (SurveyFunction inner : kFontFunctions) {
+    for (HookedFunction inner : kFontFunctions) {
       uint32_t kept = 0;
-      if (HookedUnderMode(choice.mode, AsFontFunction(inner)) &&
+      if (HookedUnderMode(choice.mode, inner) &&
           KeptGoingOnTo(record, f, inner, &kept) == kept && kept) {
         through += Say(language,
                        "# On this system {function} goes on to {inner}, so MODE={mode} changes its "
                        "requests too (on another it may not).",
-                       {{"function", SurveyFunctionName(f)},
-                        {"inner", SurveyFunctionName(inner)},
+                       {{"function", HookedFunctionName(f)},
+                        {"inner", HookedFunctionName(inner)},
                         {"mode", choice.mode}}) +
                    "\n";
         reached = true;
@@ -409,10 +381,10 @@ std::string ModeLines(const SurveyRecord& record, const ModeChoice& choice, Lang
       }
     }
     if (reached) continue;
-    left.push_back(SurveyFunctionName(f));
+    left.push_back(HookedFunctionName(f));
   }
   std::vector<std::string> hooked;
-  for (FontFunction f : FontFunctionsOfMode(choice.mode)) hooked.push_back(FontFunctionName(f));
+  for (HookedFunction f : FontFunctionsOfMode(choice.mode)) hooked.push_back(HookedFunctionName(f));
   const MessageArgs args = {{"mode", choice.mode},
                             {"functions", JoinList(hooked, language)},
                             {"covered", choice.covered},
@@ -563,14 +535,14 @@ std::string StripExtension(const std::string& name) {
 
 ModeChoice SuggestMode(const SurveyRecord& record) {
   ModeChoice best;
-  for (SurveyFunction f : kFontFunctions) best.total += record.Calls(f);
+  for (HookedFunction f : kFontFunctions) best.total += record.Calls(f);
   if (best.total == 0) return best;
   bool bestCoversAll = false;
   size_t bestHooks = 0;
   for (int32_t mode = 1; mode <= 3; ++mode) {
     uint32_t covered = 0;
-    for (SurveyFunction f : kFontFunctions) {
-      if (HookedUnderMode(mode, AsFontFunction(f))) {
+    for (HookedFunction f : kFontFunctions) {
+      if (HookedUnderMode(mode, f)) {
         covered += record.Calls(f);
         continue;
       }
@@ -604,8 +576,8 @@ MainWindow FindMainWindow(const SurveyRecord& record) {
   MainWindow main;
   for (int pass = 0; pass < 2 && !main.found; ++pass) {
     for (const SurveyCall& c : record.kept) {
-      const bool creation = c.function == SurveyFunction::CreateWindowExA ||
-                            c.function == SurveyFunction::CreateWindowExW;
+      const bool creation = c.function == HookedFunction::CreateWindowExA ||
+                            c.function == HookedFunction::CreateWindowExW;
       if (!creation || c.Child() || c.window == 0) continue;
       const bool titleBar = (c.style & kWindowCaptionStyle) == kWindowCaptionStyle;
       const bool named = c.textKind == SurveyTextKind::Text && !c.text.empty();
@@ -619,8 +591,8 @@ MainWindow FindMainWindow(const SurveyRecord& record) {
   }
   if (!main.found) return main;
   for (const SurveyCall& c : record.kept) {
-    const bool setText = c.function == SurveyFunction::SetWindowTextA ||
-                         c.function == SurveyFunction::SetWindowTextW;
+    const bool setText = c.function == HookedFunction::SetWindowTextA ||
+                         c.function == HookedFunction::SetWindowTextW;
     if (setText && c.window == main.window && c.textKind == SurveyTextKind::Text) {
       main.title = c.text;
       main.setByText = true;
@@ -633,7 +605,7 @@ MainWindow FindMainWindow(const SurveyRecord& record) {
 
 TextChoice SuggestText(const SurveyRecord& record) {
   TextChoice choice;
-  for (SurveyFunction f : kDrawingTextFunctions) {
+  for (HookedFunction f : kDrawingTextFunctions) {
     choice.drawingCalls += record.Calls(f);
     choice.oneCharacterDrawingCalls += record.OneCharacterCalls(f);
   }
@@ -662,9 +634,9 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
   auto say = [language](const char* english, const MessageArgs& args = {}) {
     return Say(language, english, args);
   };
-  const uint32_t fonts = SumOfCalls(record, kFontFunctions, 4);
-  const uint32_t titles = SumOfCalls(record, kTitleFunctions, 4);
-  const uint32_t texts = SumOfCalls(record, kTextFunctions, 12);
+  const uint32_t fonts = SumOfCalls(record, kFontFunctions);
+  const uint32_t titles = SumOfCalls(record, kTitleFunctions);
+  const uint32_t texts = SumOfCalls(record, kTextFunctions);
   std::string out =
       say("Survey of {game} (ANSI code page {codepage}): {fonts}, {titles}, {texts}.",
           {{"game", paths.gameName},
@@ -678,22 +650,22 @@ std::string SurveySummary(const SurveyRecord& record, const SurveyPaths& paths,
       "\n";
   if (fonts) {
     out += say("Font functions: {functions}",
-               {{"functions", FunctionCounts(record, kFontFunctions, 4, language)}}) +
+               {{"functions", FunctionCounts(record, kFontFunctions, language)}}) +
            "\n";
     out += say("Faces, with their sizes (height, or height x width) and requests:") + "\n";
     for (const FaceUse& use : FacesOf(record, 0)) out += "  " + FaceLine(use, language) + "\n";
   }
   if (titles) {
     out += say("Title functions: {functions}",
-               {{"functions", FunctionCounts(record, kTitleFunctions, 4, language)}}) +
+               {{"functions", FunctionCounts(record, kTitleFunctions, language)}}) +
            "\n";
   }
   if (texts) {
     out += say("Narrow text functions: {functions}",
-               {{"functions", TextFunctionCounts(record, kTextFunctions, 12, language)}}) +
+               {{"functions", TextFunctionCounts(record, kTextFunctions, language)}}) +
            "\n";
   }
-  if (SumOfCalls(record, kEnumerationFunctions, 6)) {
+  if (SumOfCalls(record, kEnumerationFunctions)) {
     out += say("Font enumerations (the game looking for a face): {enumerations}",
                {{"enumerations", EnumerationCounts(record, language)}}) +
            "\n";

@@ -1,14 +1,10 @@
 #include "tools/patch/import_patch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 #include "tools/language/tool_language.h"
 #include "tools/patch/pe_headers.h"
-
-const char kPatchLibrary[] = "TYPEFERRY.dll";
-const char kPatchFunction[] = "?stratmessage@@YAXXZ";
 
 namespace {
 
@@ -95,9 +91,9 @@ NewSection BuildSection(const pe::Headers& h, const std::vector<std::string>& ow
   const uint32_t lookupAt = AlignUp(s.descriptorsSize, 8);
   const uint32_t addressAt = lookupAt + 2 * thunk;
   const uint32_t hintNameAt = addressAt + 2 * thunk;
-  const uint32_t hintNameSize = AlignUp(2 + sizeof kPatchFunction, 2);
+  const uint32_t hintNameSize = AlignUp(2 + sizeof kLibraryExport, 2);
   const uint32_t libraryAt = hintNameAt + hintNameSize;
-  s.bytes.assign(libraryAt + sizeof kPatchLibrary, '\0');
+  s.bytes.assign(libraryAt + sizeof kLibraryFileName, '\0');
 
   for (size_t i = 0; i < own.size(); ++i) {
     std::string copy = own[i];
@@ -115,8 +111,8 @@ NewSection BuildSection(const pe::Headers& h, const std::vector<std::string>& ow
   // By name: the thunk holds the hint/name entry's RVA, top bit clear.
   Write32(s.bytes, lookupAt, rva + hintNameAt);
   Write32(s.bytes, addressAt, rva + hintNameAt);
-  s.bytes.replace(hintNameAt + 2, sizeof kPatchFunction - 1, kPatchFunction);
-  s.bytes.replace(libraryAt, sizeof kPatchLibrary - 1, kPatchLibrary);
+  s.bytes.replace(hintNameAt + 2, sizeof kLibraryExport - 1, kLibraryExport);
+  s.bytes.replace(libraryAt, sizeof kLibraryFileName - 1, kLibraryFileName);
   return s;
 }
 
@@ -150,13 +146,6 @@ uint32_t SectionHeaderSlot(const std::string& b, const pe::Headers& h, Said* why
 
 }  // namespace
 
-bool SameLibraryName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 ImportedFunctions ReadImportedFunctions(const std::string& b, const std::string& library) {
   ImportedFunctions found;
   const pe::HeaderReading reading = pe::ReadHeaders(b);
@@ -171,7 +160,7 @@ ImportedFunctions ReadImportedFunctions(const std::string& b, const std::string&
   const uint32_t thunk = h.ThunkSize();
   const uint64_t ordinalFlag = uint64_t{1} << (thunk * 8 - 1);
   for (size_t i = 0; i < d.libraries.size() && found.error.empty(); ++i) {
-    if (!SameLibraryName(d.libraries[i], library)) continue;
+    if (!SameDllName(d.libraries[i], library)) continue;
     // The lookup table names the functions; a program without one has them
     // in the address table until the system fills it.
     uint32_t rva = Read32(d.raw[i], 0) ? Read32(d.raw[i], 0) : Read32(d.raw[i], 16);
@@ -225,7 +214,7 @@ ImportList ReadImportedLibraries(const std::string& b) {
 bool ImportsPatchLibrary(const std::string& b) {
   const std::vector<std::string> libraries = ReadImportedLibraries(b).libraries;
   return std::any_of(libraries.begin(), libraries.end(),
-                     [](const std::string& name) { return SameLibraryName(name, kPatchLibrary); });
+                     [](const std::string& name) { return SameDllName(name, kLibraryFileName); });
 }
 
 ImportPatch AddLibraryImport(const std::string& original) {
@@ -256,7 +245,7 @@ ImportPatch AddLibraryImport(const std::string& original) {
   const Descriptors own = ReadDescriptors(original, h);
   if (!own.error.empty()) return refuse(own.error);
   for (const std::string& library : own.libraries) {
-    if (SameLibraryName(library, kPatchLibrary)) {
+    if (SameDllName(library, kLibraryFileName)) {
       patch.outcome = ImportPatchOutcome::AlreadyImported;
       return patch;
     }

@@ -50,10 +50,8 @@ bool ParseOptions(const std::vector<std::string>& args, Language language, Optio
       o->proxy = true;
       if (i + 2 < args.size() && args[i + 1][0] != '-') {
         if (!IsProxyName(args[i + 1], &o->proxyName)) {
-          *problem = Say(language,
-                         "--proxy NAME takes one of winmm, version, dinput8, d3d9, ddraw, dsound, "
-                         "xinput1_3, not {name}.",
-                         {{"name", args[i + 1]}});
+          *problem = Say(language, "--proxy NAME takes one of {proxies}, not {name}.",
+                         {{"proxies", ProxyNameList(language)}, {"name", args[i + 1]}});
           return false;
         }
         ++i;

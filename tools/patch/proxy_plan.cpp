@@ -8,18 +8,9 @@
 #include "tools/patch/patch_plan.h"
 #include "tools/patch/pe_headers.h"
 
-// None of these is a KnownDLL of Windows (those are always taken from the
-// system folder), so the system loads each from the game's folder first.
-// winmm.dll comes before version.dll: under Wine, user32.dll imports
-// version.dll, so with its override a version.dll proxy comes into every
-// program of the folder, and has to wait for user32 and gdi32 before it can
-// attach (see docs/toolkit.md, "Proxies").
-const std::vector<std::string> kProxyNames = {"winmm", "version", "dinput8",  "d3d9",
-                                              "ddraw", "dsound",  "xinput1_3"};
+using proxy::kProxyNames;
 
 namespace {
-
-const char kOwnExport[] = "?stratmessage@@YAXXZ";
 
 // Every line typeferry-patch --proxy writes, in the language of the command.
 namespace text {
@@ -136,7 +127,7 @@ ProxyPlan Refusal(Language language, const std::string& line) {
 bool IsOurs(const std::string& bytes) {
   const proxy::ExportTable table = ReadFileExports(bytes);
   return std::any_of(table.exports.begin(), table.exports.end(),
-                     [](const proxy::Export& e) { return e.name == kOwnExport; });
+                     [](const proxy::Export& e) { return e.name == kLibraryExport; });
 }
 
 // What the game imports from `name` that the proxy does not export.
@@ -162,7 +153,7 @@ std::vector<std::string> Lacking(const std::string& game, const std::string& nam
 
 bool Imports(const std::vector<std::string>& libraries, const std::string& name) {
   return std::any_of(libraries.begin(), libraries.end(), [&](const std::string& library) {
-    return SameLibraryName(library, text::Dll(name));
+    return SameDllName(library, text::Dll(name));
   });
 }
 
@@ -198,9 +189,13 @@ ProxyPlan PlanUndo(const ProxyRequest& request, const FileBytes& read) {
 
 }  // namespace
 
+std::string ProxyNameList(Language language) {
+  return text::List(kProxyNames, ListSeparator(language).c_str());
+}
+
 bool IsProxyName(const std::string& name, std::string* canonical) {
   for (const std::string& known : kProxyNames) {
-    if (SameLibraryName(name, known) || SameLibraryName(name, text::Dll(known))) {
+    if (SameDllName(name, known) || SameDllName(name, text::Dll(known))) {
       *canonical = known;
       return true;
     }

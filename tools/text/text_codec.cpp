@@ -111,7 +111,9 @@ EncodeResult EncodeText(std::string_view utf8, const std::vector<text::TableEntr
       found = codeOf.emplace(c, code).first;
     }
     AppendCode(found->second, &result.encoded);
-    tunnelled.insert(c);
+    if (tunnelled.insert(c).second && text::PoolOf(found->second) == text::CodePool::Low) {
+      ++result.lowPool;
+    }
   }
   if (result.error == EncodeError::OutOfCodes) {
     result.withoutCode = withoutCode.size();

@@ -41,6 +41,7 @@ struct EncodeResult {
   std::string encoded;                   // the Shift-JIS text
   std::vector<text::TableEntry> added;   // new codes, in order of first use
   size_t tunnelled = 0;                  // distinct characters written as tunnel codes
+  size_t lowPool = 0;                    // of them, written with a code of the low pool
   bool ok() const { return error == EncodeError::None; }
 };
 

@@ -207,8 +207,8 @@ CommandOutput Encode(const Options& o) {
     (text::PoolOf(e.code) == text::CodePool::User ? freeUser : freeLow) -= 1;
   }
   return {kExitOk,
-          msg::Encoded(in, out, encoded.tunnelled, encoded.added.size(), o.table, entries.size(),
-                       freeUser, freeLow, o.language),
+          msg::Encoded(in, out, encoded.tunnelled, encoded.lowPool, encoded.added.size(), o.table,
+                       entries.size(), freeUser, freeLow, o.language),
           ""};
 }
 

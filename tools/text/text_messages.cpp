@@ -271,8 +271,26 @@ std::string BadWait(const std::string& value, Language language) {
              {{"value", Quote(value)}});
 }
 
+// Low-pool codes reach the screen only through the library's own decoding: a
+// stock code page 932 conversion reads a lead byte and a trail byte below 40
+// as one unknown character and drops the trail byte.
+std::string LowPoolCodes(size_t count, Language language) {
+  return SayPlural(language,
+                   "{count} of these characters has a code of the low pool (trail byte 01-3F). "
+                   "Only the library's own decoding reads such codes; a conversion the game makes "
+                   "where the library does not decode (a system DLL's MultiByteToWideChar, the C "
+                   "runtime's mbstowcs) loses their second byte. For a game that converts its "
+                   "text that way, encode with --pools user.\n",
+                   "{count} of these characters have codes of the low pool (trail byte 01-3F). "
+                   "Only the library's own decoding reads such codes; a conversion the game makes "
+                   "where the library does not decode (a system DLL's MultiByteToWideChar, the C "
+                   "runtime's mbstowcs) loses their second byte. For a game that converts its "
+                   "text that way, encode with --pools user.\n",
+                   count, {{"count", count}});
+}
+
 std::string Encoded(const std::string& in, const std::string& out, size_t tunnelled,
-                    size_t added, const std::string& table, size_t tableCodes,
+                    size_t lowPool, size_t added, const std::string& table, size_t tableCodes,
                     size_t freeUser, size_t freeLow, Language language) {
   return Say(language,
              "Encoded {in} into {out}: {tunnelled} Shift-JIS lacks went through tunnel codes, "
@@ -286,7 +304,8 @@ std::string Encoded(const std::string& in, const std::string& out, size_t tunnel
               {"codes", SayPlural(language, "{count} code", "{count} codes", tableCodes,
                                   {{"count", tableCodes}})},
               {"user", freeUser},
-              {"low", freeLow}});
+              {"low", freeLow}}) +
+         (lowPool ? LowPoolCodes(lowPool, language) : std::string());
 }
 
 std::string Decoded(const std::string& in, const std::string& out, int lines,

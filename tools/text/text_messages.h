@@ -65,8 +65,9 @@ std::string CannotLock(const std::string& table, const std::string& lock,
                        const toolio::WriteResult& why, Language language = Language::English);
 std::string BadWait(const std::string& value, Language language = Language::English);
 
+// `lowPool`: how many of the `tunnelled` characters have codes of the low pool.
 std::string Encoded(const std::string& in, const std::string& out, size_t tunnelled,
-                    size_t added, const std::string& table, size_t tableCodes,
+                    size_t lowPool, size_t added, const std::string& table, size_t tableCodes,
                     size_t freeUser, size_t freeLow, Language language = Language::English);
 std::string Decoded(const std::string& in, const std::string& out, int lines,
                     Language language = Language::English);

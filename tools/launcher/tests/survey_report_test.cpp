@@ -10,7 +10,7 @@
 
 namespace {
 
-using F = SurveyFunction;
+using F = HookedFunction;
 constexpr uint32_t kCaption = 0x00CF0000;  // WS_OVERLAPPEDWINDOW
 constexpr uint32_t kChild = 0x50000000;    // WS_CHILD | WS_VISIBLE
 constexpr uint32_t kPopup = 0x88000000;    // WS_POPUP | WS_DISABLED: no title bar
@@ -99,7 +99,7 @@ TEST(SurveyReport, TheModeCoversWhatTheGameUsedWithTheFewestHooks) {
   }
 }
 
-SurveyCall Inside(SurveyCall c, SurveyFunction inner) {
+SurveyCall Inside(SurveyCall c, HookedFunction inner) {
   c.inner |= 1u << static_cast<unsigned>(inner);
   return c;
 }

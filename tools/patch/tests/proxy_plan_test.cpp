@@ -272,7 +272,7 @@ TEST(ProxyNames, EachHasTheExportListsItsBuildNeeds) {
   EXPECT_TRUE(IsProxyName("XInput1_3.DLL", &canonical));
   EXPECT_EQ(canonical, "xinput1_3");
   EXPECT_FALSE(IsProxyName("d3d11", &canonical));
-  for (const std::string& name : kProxyNames) {
+  for (const std::string& name : proxy::kProxyNames) {
     for (const char* arch : {"x86", "x64"}) {
       EXPECT_TRUE(std::ifstream(std::string("../../proxy/exports/") + arch + "/" + name + ".exports").good())
           << arch << " " << name;

@@ -73,6 +73,7 @@ TEST(EncodeText, EveryGb2312CharacterComesBackWithBothPools) {
   const EncodeResult both = EncodeText("\xEF\xBB\xBF" + script, {}, true, Map());
   ASSERT_TRUE(both.ok());
   EXPECT_EQ(both.tunnelled, 3385u);
+  EXPECT_EQ(both.lowPool, 3385u - 1880u);
   ASSERT_EQ(both.added.size(), 3385u);
   // The whole user area first, then the low pool from its start, in order
   // of first use.
@@ -238,7 +239,9 @@ TEST(EncodeText, BadInputNamesItsPlace) {
     EXPECT_EQ(r.place.line, c.line) << Hex(c.text);
     EXPECT_EQ(r.place.offset, c.offset) << Hex(c.text);
     EXPECT_EQ(r.bytes, c.bytes) << Hex(c.text);
-    if (c.character) EXPECT_EQ(r.character, c.character);
+    if (c.character) {
+      EXPECT_EQ(r.character, c.character);
+    }
     EXPECT_TRUE(r.encoded.empty() && r.added.empty());
   }
   const EncodeResult bad = EncodeText("ok\n\xE4\xBD", {}, true, Map());

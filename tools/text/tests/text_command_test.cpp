@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
+#include "text/tunnel_table.h"
 #include "tools/text/tests/installed_fonts.h"
 #include "tools/text/text_messages.h"
 #include "tools/tool_io.h"
@@ -57,6 +60,39 @@ const char kScript[] =
     "\xEF\xBB\xBF第一章　我们的故事\r\n"
     "“你好，世界！”Alice说。あいう カタカナ ｶﾀｶﾅ\r\n"
     "这是最后一行……\r\n";
+
+// A translator learns which characters depend on the library's own decoding:
+// codes of the low pool, new or from the table, counted once per character.
+TEST_F(TextCommand, EncodeCountsTheCharactersOfTheLowPool) {
+  const std::vector<uint16_t> low = text::PoolCodes(text::CodePool::Low);
+  char table[96];
+  std::snprintf(table, sizeof table,
+                "# typeferry-text table 1\n%04X=\xE4\xBB\xAC\n%04X=\xE8\xBF\x99\n",  // 们, 这
+                low[0], low[1]);
+  Write("t.tbl", table);
+  struct Case {
+    const char* text;
+    const char* line;  // the line expected, or nullptr for none
+  };
+  const Case cases[] = {
+      {"\xE4\xBB\xAC\xE4\xBD\xA0\xE4\xBB\xAC\n",  // 们你们: one, counted once
+       "\n1 of these characters has a code of the low pool (trail byte 01-3F). "},
+      {"\xE4\xBB\xAC\xE8\xBF\x99\n",  // 们这
+       "\n2 of these characters have codes of the low pool (trail byte 01-3F). "},
+      {"\xE4\xBD\xA0\n", nullptr},  // 你: the user area only
+  };
+  for (const Case& c : cases) {
+    Write("in.txt", c.text);
+    const CommandOutput r = Run({"encode", "--table", "t.tbl", "in.txt", "out.sjs"});
+    ASSERT_EQ(r.exitCode, kExitOk) << r.err;
+    if (c.line) {
+      EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("encode with --pools user.\n"), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.out.find("low pool (trail"), std::string::npos) << r.out;
+    }
+  }
+}
 
 TEST_F(TextCommand, EncodeDecodeAndCheckAScript) {
   Write("script.txt", kScript);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "core/game_modules_win.h"
 #include "hookkit/hookkit.h"
 
 namespace {
@@ -19,22 +20,20 @@ int WINAPI CountMultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int
   return TrueMultiByteToWideChar(codePage, flags, text, length, wide, wideLength);
 }
 
-const hookkit::ImportedFunction kMultiByteToWideChar{
-    "MultiByteToWideChar", {"kernel32.dll", "kernelbase.dll", "api-ms-win-core-string-*"}};
-
 }  // namespace
 
+// The modules the library's features take: the game's own.
 extern "C" __declspec(dllexport) long KitHookGameImports() {
-  return hookkit::HookGameImports(kMultiByteToWideChar,
-                                  reinterpret_cast<void**>(&TrueMultiByteToWideChar),
-                                  reinterpret_cast<void*>(CountMultiByteToWideChar));
+  return hookkit::HookImports(kImportedMultiByteToWideChar, IsGameModule,
+                              reinterpret_cast<void**>(&TrueMultiByteToWideChar),
+                              reinterpret_cast<void*>(CountMultiByteToWideChar));
 }
 
 // One module, now: its bound slots get the hook, its unbound ones are counted.
 extern "C" __declspec(dllexport) long KitCountModuleSlots(HMODULE module, int* hooked,
                                                           int* unbound) {
   hookkit::ImportSlotCount count;
-  const long rc = hookkit::HookModuleImports(module, kMultiByteToWideChar,
+  const long rc = hookkit::HookModuleImports(module, kImportedMultiByteToWideChar,
                                              reinterpret_cast<void*>(CountMultiByteToWideChar),
                                              &count);
   *hooked = count.hooked;
