@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/library_names.h"
 #include "settings/ini_settings.h"
 #include "survey/survey_record.h"
 #include "tools/language/user_language.h"
@@ -288,8 +289,10 @@ int main() {
   } else {
     wchar_t self[32768];
     const DWORD n = GetModuleFileNameW(nullptr, self, 32768);
-    dll = gameFolder + L"\\TYPEFERRY.dll";
-    if (!IsFile(dll) && n > 0) dll = FolderOf(std::wstring(self, n)) + L"\\TYPEFERRY.dll";
+    const std::string ascii = kLibraryFileName;  // ASCII: widened byte by byte
+    const std::wstring name = L"\\" + std::wstring(ascii.begin(), ascii.end());
+    dll = gameFolder + name;
+    if (!IsFile(dll) && n > 0) dll = FolderOf(std::wstring(self, n)) + name;
   }
   if (!IsFile(dll)) {
     return Fail(kBadFile,
