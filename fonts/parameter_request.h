@@ -54,6 +54,9 @@ struct BasicFontDecision {
   BasicFontRequest<Char> request;
   std::optional<std::basic_string<Char>> replacedFace;  // cut to kRequestFaceMax
   FontLog log;  // every line of the decision, in order
+  // With `changed`: the font gets kTunnelCharSet, so the text hooks must
+  // read its bytes in the character set the game asked for.
+  bool readsForGame = false;
 
   // Valid as long as this decision lives.
   const Char* Face() const {
@@ -77,5 +80,7 @@ FontDecision RewriteFontRequest(const FontRequest& request, const FontView& view
                                 unsigned ansiCodePage);
 FontDecisionW RewriteFontRequest(const FontRequestW& request, const FontView& view);
 
-// The line logged after creation with the face GDI reports.
-void AppendCreatedFace(FontLog* log, const std::u16string& face);
+// The line logged after creation: the face GDI selects for the font made
+// (another than FONTNAME when it passed the face over) and the character set
+// the font got.
+void AppendCreatedFace(FontLog* log, const std::u16string& face, uint32_t charset);
