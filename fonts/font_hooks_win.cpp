@@ -55,19 +55,22 @@ const char16_t* AsChar16(LPCWSTR text) { return reinterpret_cast<const char16_t*
 LPCWSTR AsLpcwstr(const char16_t* text) { return reinterpret_cast<LPCWSTR>(text); }
 
 // "The font is ... now, ..." with the face GDI selects for the font made:
-// another face than FONTNAME shows that the font mapper passed it over.
+// another face than the font's shows that the font mapper passed it over.
 void LogCreatedFace(HFONT font, DWORD charset) {
   if (!font) return;
+  LOGFONTW created = {};
+  if (GetObjectW(font, sizeof created, &created) == 0) return;
+  WCHAR selected[LF_FACESIZE] = {};
   HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) return;
-  const HGDIOBJ before = SelectObject(dc, font);
-  WCHAR face[LF_FACESIZE] = {};
-  const int n = GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, before);
-  DeleteDC(dc);
-  if (n <= 0) return;
+  if (dc) {
+    const HGDIOBJ before = SelectObject(dc, font);
+    GetTextFaceW(dc, LF_FACESIZE, selected);
+    SelectObject(dc, before);
+    DeleteDC(dc);
+  }
   FontLog log;
-  AppendCreatedFace(&log, FaceFieldText(AsChar16(face), LF_FACESIZE), charset);
+  AppendCreatedFace(&log, FaceFieldText(AsChar16(created.lfFaceName), LF_FACESIZE), charset,
+                    FaceFieldText(AsChar16(selected), LF_FACESIZE));
   WriteFontLog(log);
 }
 

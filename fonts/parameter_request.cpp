@@ -115,8 +115,11 @@ FontDecisionW RewriteFontRequest(const FontRequestW& request, const FontView& vi
   return Rewrite(request, view.font, view.conditions, 0);
 }
 
-void AppendCreatedFace(FontLog* log, const std::u16string& face, uint32_t charset) {
+void AppendCreatedFace(FontLog* log, const std::u16string& face, uint32_t charset,
+                       const std::u16string& selected) {
   *log += "The font is ";
   AppendWide(log, face);
-  AppendFormat(log, " now, character set %u.\n\n", static_cast<unsigned>(charset));
+  AppendFormat(log, " now, character set %u; GDI selected ", static_cast<unsigned>(charset));
+  AppendWide(log, selected);
+  *log += ".\n\n";
 }

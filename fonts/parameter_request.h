@@ -80,7 +80,9 @@ FontDecision RewriteFontRequest(const FontRequest& request, const FontView& view
                                 unsigned ansiCodePage);
 FontDecisionW RewriteFontRequest(const FontRequestW& request, const FontView& view);
 
-// The line logged after creation: the face GDI selects for the font made
-// (another than FONTNAME when it passed the face over) and the character set
-// the font got.
-void AppendCreatedFace(FontLog* log, const std::u16string& face, uint32_t charset);
+// The line logged after creation: the font's face as the system holds it,
+// the character set it got, and the face GDI selects for it (another than
+// the font's when the system lacks that face or passed it over for the
+// character set).
+void AppendCreatedFace(FontLog* log, const std::u16string& face, uint32_t charset,
+                       const std::u16string& selected);
