@@ -37,7 +37,9 @@ every block except `script` (the game decodes its own tokens).
   env       KEY=VALUE lines; LANG defaults to en_US.UTF-8, LC_ALL to LANG
   prefix    `own`: the run makes a Wine prefix of its own under the case's
             environment, in a temporary folder removed afterwards (Wine
-            keeps the font list fontconfig shows when a prefix is made)
+            keeps the font list fontconfig shows when a prefix is made);
+            making it is not counted in the case's limit, but the x86 VM
+            batch's time grows with `timeout`: give such a case 120 or more
   hook.ini  the settings file beside the game (no block: no file)
   input N   a file N written beside the game before the run
   copy N    one line: file copied to N (folders made); {BIN} is the arch's e2e-bin folder,
