@@ -119,7 +119,7 @@ void AppendCreatedFace(FontLog* log, const std::u16string& face, uint32_t charse
                        const std::u16string& selected) {
   *log += "The font is ";
   AppendWide(log, face);
-  AppendFormat(log, " now, character set %u; GDI selected ", static_cast<unsigned>(charset));
+  AppendFormat(log, " now.\n\nCharacter set %u; GDI selected ", static_cast<unsigned>(charset));
   AppendWide(log, selected);
   *log += ".\n\n";
 }

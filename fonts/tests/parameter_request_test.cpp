@@ -243,12 +243,12 @@ TEST(RewriteFontRequest, AbsentFaceIsLoggedAndTestedDefinedly) {
 TEST(AppendCreatedFace, TheLineAfterCreation) {
   FontLog log;
   AppendCreatedFace(&log, u"SimSun", 1, u"SimSun");
-  EXPECT_EQ(log, "The font is SimSun now, character set 1; GDI selected SimSun.\n\n");
+  EXPECT_EQ(log, "The font is SimSun now.\n\nCharacter set 1; GDI selected SimSun.\n\n");
   // Any face shows as the characters it is: 微软雅黑 passed over for ＭＳ ゴシック.
   log.clear();
   AppendCreatedFace(&log, u"\u5FAE\u8F6F\u96C5\u9ED1", 128, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
   EXPECT_EQ(log,
-            "The font is \xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91 now, character set 128; "
+            "The font is \xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91 now.\n\nCharacter set 128; "
             "GDI selected \xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
             "\xE3\x82\xAF.\n\n");
 }
