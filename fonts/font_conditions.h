@@ -16,6 +16,12 @@ enum class ConditionVerdict { NotAsked, Matched, NotMatched };
 
 // The character set CHANGECHARSET sets: GB2312.
 constexpr uint32_t kGbkCharSet = 134;
+// The character set a changed font gets under the tunnel: DEFAULT_CHARSET.
+// The system's font mapper then weighs the face name, whatever code pages the
+// face's file declares; under the game's SHIFTJIS_CHARSET it would pass over
+// a Chinese face that does not declare code page 932. The text hooks read the
+// game's bytes for such a font themselves (core/changed_fonts.h).
+constexpr uint32_t kTunnelCharSet = 1;
 
 // The test proper. Appends the converted condition face (no line end) to
 // `log`. A request without a face (null) is tested as the empty name, the

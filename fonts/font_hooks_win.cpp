@@ -13,6 +13,7 @@
 #include "encoding/code_pages.h"
 #include "settings/hook_ini.h"
 #include "settings/ini_settings.h"
+#include "core/changed_fonts.h"
 #include "core/log.h"
 
 // The shell around the font decisions: take the call, load the settings, ask
@@ -53,14 +54,35 @@ BasicFontRequest<Char> MakeRequest(int cHeight, int cWidth, int cEscapement, int
 const char16_t* AsChar16(LPCWSTR text) { return reinterpret_cast<const char16_t*>(text); }
 LPCWSTR AsLpcwstr(const char16_t* text) { return reinterpret_cast<LPCWSTR>(text); }
 
-// "The font is ... now." with the face GDI reports for the font made.
-void LogCreatedFace(HFONT font) {
+// "The font is ... now, ..." with the face GDI selects for the font made:
+// another face than the font's shows that the font mapper passed it over.
+void LogCreatedFace(HFONT font, DWORD charset) {
   if (!font) return;
   LOGFONTW created = {};
   if (GetObjectW(font, sizeof created, &created) == 0) return;
+  WCHAR selected[LF_FACESIZE] = {};
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc) {
+    const HGDIOBJ before = SelectObject(dc, font);
+    GetTextFaceW(dc, LF_FACESIZE, selected);
+    SelectObject(dc, before);
+    DeleteDC(dc);
+  }
   FontLog log;
-  AppendCreatedFace(&log, FaceFieldText(AsChar16(created.lfFaceName), LF_FACESIZE));
+  AppendCreatedFace(&log, FaceFieldText(AsChar16(created.lfFaceName), LF_FACESIZE), charset,
+                    FaceFieldText(AsChar16(selected), LF_FACESIZE));
   WriteFontLog(log);
+}
+
+// A font the tunnel gave another character set is read for the game by the
+// text hooks; any other font the hooks saw made must not keep an old entry
+// of a handle the system reuses.
+void NoteFont(HFONT font, bool readsForGame, DWORD askedCharset) {
+  if (readsForGame) {
+    RememberChangedFont(font, static_cast<uint8_t>(askedCharset));
+  } else {
+    ForgetChangedFont(font);
+  }
 }
 
 }  // namespace
@@ -87,16 +109,20 @@ HFONT WINAPI HookCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrie
       *FontViewOf(settings), GetACP());
   WriteFontLog(d.log);
   if (!d.changed) {
-    return TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
-                           bUnderline, bStrikeOut, iCharSet, iOutPrecision, iClipPrecision,
-                           iQuality, iPitchAndFamily, pszFaceName);
+    const HFONT font =
+        TrueCreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
+                        bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality,
+                        iPitchAndFamily, pszFaceName);
+    ForgetChangedFont(font);
+    return font;
   }
   const FontRequest& r = d.request;
   const HFONT font = TrueCreateFontA(r.cHeight, r.cWidth, r.cEscapement, r.cOrientation,
                                      r.cWeight, r.bItalic, r.bUnderline, r.bStrikeOut, r.iCharSet,
                                      r.iOutPrecision, r.iClipPrecision, r.iQuality,
                                      r.iPitchAndFamily, d.Face());
-  LogCreatedFace(font);
+  NoteFont(font, d.readsForGame, iCharSet);
+  LogCreatedFace(font, r.iCharSet);
   return font;
 }
 
@@ -120,16 +146,20 @@ HFONT WINAPI HookCreateFontW(int cHeight, int cWidth, int cEscapement, int cOrie
       *FontViewOf(settings));
   WriteFontLog(d.log);
   if (!d.changed) {
-    return TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic,
-                           bUnderline, bStrikeOut, iCharSet, iOutPrecision, iClipPrecision,
-                           iQuality, iPitchAndFamily, pszFaceName);
+    const HFONT font =
+        TrueCreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
+                        bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality,
+                        iPitchAndFamily, pszFaceName);
+    ForgetChangedFont(font);
+    return font;
   }
   const FontRequestW& r = d.request;
   const HFONT font = TrueCreateFontW(r.cHeight, r.cWidth, r.cEscapement, r.cOrientation,
                                      r.cWeight, r.bItalic, r.bUnderline, r.bStrikeOut, r.iCharSet,
                                      r.iOutPrecision, r.iClipPrecision, r.iQuality,
                                      r.iPitchAndFamily, AsLpcwstr(d.Face()));
-  LogCreatedFace(font);
+  NoteFont(font, d.readsForGame, iCharSet);
+  LogCreatedFace(font, r.iCharSet);
   return font;
 }
 
@@ -149,10 +179,16 @@ HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lplf) {
   const LogFontDecisionA d =
       DecideCreateFontIndirect(&IndirectFontSettingsA, record, ReadHookIni, GetACP());
   WriteFontLog(d.log);
-  if (!d.changed) return TrueCreateFontIndirectA(lplf);
+  if (!d.changed) {
+    const HFONT font = TrueCreateFontIndirectA(lplf);
+    ForgetChangedFont(font);
+    return font;
+  }
   LOGFONTA copy;
   std::memcpy(&copy, &d.record, sizeof copy);
-  return TrueCreateFontIndirectA(&copy);
+  const HFONT font = TrueCreateFontIndirectA(&copy);
+  NoteFont(font, d.readsForGame, lplf->lfCharSet);
+  return font;
 }
 
 decltype(&CreateFontIndirectW) TrueCreateFontIndirectW = CreateFontIndirectW;
@@ -165,10 +201,16 @@ HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lplf) {
   const LogFontDecisionW d =
       DecideCreateFontIndirect(&IndirectFontSettingsW, record, ReadHookIni);
   WriteFontLog(d.log);
-  if (!d.changed) return TrueCreateFontIndirectW(lplf);
+  if (!d.changed) {
+    const HFONT font = TrueCreateFontIndirectW(lplf);
+    ForgetChangedFont(font);
+    return font;
+  }
   LOGFONTW copy;
   std::memcpy(&copy, &d.record, sizeof copy);
-  return TrueCreateFontIndirectW(&copy);
+  const HFONT font = TrueCreateFontIndirectW(&copy);
+  NoteFont(font, d.readsForGame, lplf->lfCharSet);
+  return font;
 }
 
 namespace {

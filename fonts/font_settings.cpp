@@ -47,6 +47,7 @@ FontSettings ReadFontSettings(const IniSettings& t) {
   s.conditional = ReadSwitch(t, HookIniRow(kFont, "ConditCHANGEFONT"));
   s.changeFace = ReadSwitch(t, HookIniRow(kFont, "CHANGEFONT"));
   s.changeCharset = ReadSwitch(t, HookIniRow(kFont, "CHANGECHARSET"));
+  s.tunnel = ReadSwitch(t, HookIniRow("TEXT", "TUNNEL"));
   s.faceName = Text(t, kFont, "FONTNAME");
   s.faceLogText = CodePageToUtf8(s.faceName, kCodePageGbk);
   s.faceWide = ShiftJisToWide(s.faceName.data(), s.faceName.size());

@@ -34,6 +34,7 @@ struct FontSettings {
   bool conditional = false;    // ConditCHANGEFONT: the match test decides
   bool changeFace = false;     // CHANGEFONT
   bool changeCharset = false;  // CHANGECHARSET
+  bool tunnel = false;         // TEXT/TUNNEL: changed fonts get kTunnelCharSet
   std::string faceName;        // FONTNAME as written (GBK)
   std::string faceLogText;     // the same as UTF-8, for the log
   std::u16string faceWide;     // the same bytes read as Shift-JIS (wide hooks)

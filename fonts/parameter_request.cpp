@@ -71,6 +71,9 @@ BasicFontDecision<Char> Rewrite(const BasicFontRequest<Char>& request, const Fon
   if (font.changeCharset) {
     out.iCharSet = kGbkCharSet;
     *log += "Change Charset sucess!\n";
+  } else if (font.tunnel) {
+    out.iCharSet = kTunnelCharSet;
+    decision.readsForGame = true;
   }
   *log += "Change Font: Sucessful!\n\n";
 
@@ -112,8 +115,11 @@ FontDecisionW RewriteFontRequest(const FontRequestW& request, const FontView& vi
   return Rewrite(request, view.font, view.conditions, 0);
 }
 
-void AppendCreatedFace(FontLog* log, const std::u16string& face) {
+void AppendCreatedFace(FontLog* log, const std::u16string& face, uint32_t charset,
+                       const std::u16string& selected) {
   *log += "The font is ";
   AppendWide(log, face);
-  *log += " now.\n\n";
+  AppendFormat(log, " now.\n\nCharacter set %u; GDI selected ", static_cast<unsigned>(charset));
+  AppendWide(log, selected);
+  *log += ".\n\n";
 }

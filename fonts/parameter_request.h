@@ -54,6 +54,9 @@ struct BasicFontDecision {
   BasicFontRequest<Char> request;
   std::optional<std::basic_string<Char>> replacedFace;  // cut to kRequestFaceMax
   FontLog log;  // every line of the decision, in order
+  // With `changed`: the font gets kTunnelCharSet, so the text hooks must
+  // read its bytes in the character set the game asked for.
+  bool readsForGame = false;
 
   // Valid as long as this decision lives.
   const Char* Face() const {
@@ -77,5 +80,9 @@ FontDecision RewriteFontRequest(const FontRequest& request, const FontView& view
                                 unsigned ansiCodePage);
 FontDecisionW RewriteFontRequest(const FontRequestW& request, const FontView& view);
 
-// The line logged after creation with the face GDI reports.
-void AppendCreatedFace(FontLog* log, const std::u16string& face);
+// The line logged after creation: the font's face as the system holds it,
+// the character set it got, and the face GDI selects for it (another than
+// the font's when the system lacks that face or passed it over for the
+// character set).
+void AppendCreatedFace(FontLog* log, const std::u16string& face, uint32_t charset,
+                       const std::u16string& selected);

@@ -66,6 +66,9 @@ BasicLogFontDecision<Char> Rewrite(const BasicLogFont<Char>& record, const FontS
   if (font.changeCharset) {
     copy.lfCharSet = static_cast<uint8_t>(kGbkCharSet);
     *log += "Change Charset sucess!\n";
+  } else if (font.tunnel) {
+    copy.lfCharSet = static_cast<uint8_t>(kTunnelCharSet);
+    decision.readsForGame = true;
   }
   copy.lfHeight = ScaleFontValue(record.lfHeight, font.scaleFactor, 10);
   copy.lfWidth = ScaleFontValue(record.lfWidth, font.scaleFactor, 10);

@@ -44,6 +44,8 @@ struct BasicLogFontDecision {
   ConditionVerdict condition = ConditionVerdict::NotAsked;
   BasicLogFont<Char> record;  // the rewritten copy, with `changed`
   FontLog log;
+  // With `changed`: the font gets kTunnelCharSet (see BasicFontDecision).
+  bool readsForGame = false;
 };
 
 using LogFontDecisionA = BasicLogFontDecision<char>;

@@ -5,51 +5,116 @@
 #include <vector>
 
 #include "core/game_modules_win.h"
+#include "core/changed_fonts.h"
+#include "encoding/code_pages.h"
 #include "encoding/shift_jis.h"
 #include "hookkit/hookkit.h"
+#include "text/changed_font_text.h"
 #include "text/narrow_results.h"
 #include "text/tunnel_state_win.h"
 
-// Each hook: bytes without a tunnel code (or no table) go to the saved entry
-// as they came, at the cost of one pass over them. Otherwise the bytes are
-// decoded (code page 932 and the table) and the wide function draws or
-// measures them; its results come back in the narrow function's terms.
+// Each hook: a call with a font the library changed is read as the game
+// meant it (the code page of the character set the game asked for, the
+// table's codes too) and drawn or measured by the wide function, tunnel code
+// or not: the font's own character set no longer reads the bytes that way.
+// Any other call goes to the saved entry as it came, at the cost of one pass
+// over its bytes, unless it holds a tunnel code and its font reads code page
+// 932; then it is decoded the same way. The results come back in the narrow
+// function's terms.
 
 namespace text {
 namespace {
 
-// The decoder, when there is a table and the bytes hold one of its codes.
+// Code page 932 without a table, for a changed font while there is none.
+const TunnelDecoder& PlainShiftJis() {
+  static const TunnelDecoder* decoder = new TunnelDecoder({}, encoding::ProbeShiftJis);
+  return *decoder;
+}
+
+unsigned AnsiCodePage() {
+  static const unsigned ansi = GetACP();  // fixed while the process runs
+  return ansi;
+}
+
+// How one call's bytes are read: `decoder` for code page 932, the system's
+// conversion for any other.
+struct Reading {
+  const TunnelDecoder* decoder = nullptr;
+  unsigned codePage = kCodePageShiftJis;
+};
+
+// The code page the game meant for a font the library changed; 0 for any
+// other font.
+unsigned GameCodePageOf(HDC dc) {
+  uint8_t asked = 0;
+  if (!dc || !ChangedFontCharset(GetCurrentObject(dc, OBJ_FONT), &asked)) return 0;
+  return CodePageOfCharset(asked, AnsiCodePage());
+}
+
+bool FontReadsShiftJis(HDC dc) {
+  return CodePageOfCharset(GetTextCharset(dc), AnsiCodePage()) == kCodePageShiftJis;
+}
+
+// False when the call goes to the system as it came.
+bool ReadingFor(HDC dc, const char* bytes, size_t length, Reading* reading) {
+  if (!bytes) return false;
+  const TunnelDecoder* decoder = CurrentDecoder();
+  const unsigned gameCodePage = GameCodePageOf(dc);
+  if (gameCodePage != 0) {
+    reading->codePage = gameCodePage;
+    reading->decoder = decoder ? decoder : &PlainShiftJis();
+    return true;
+  }
+  if (!decoder || !decoder->HasTunnelCode(bytes, length) || !FontReadsShiftJis(dc)) return false;
+  reading->decoder = decoder;
+  reading->codePage = kCodePageShiftJis;
+  return true;
+}
+
+// The decoder, when there is a table and the bytes hold one of its codes
+// (the calls without a font: message boxes and titles).
 const TunnelDecoder* DecoderFor(const char* bytes, size_t length) {
   const TunnelDecoder* decoder = CurrentDecoder();
   if (!decoder || !bytes || !decoder->HasTunnelCode(bytes, length)) return nullptr;
   return decoder;
 }
 
-DecodedText Decode(const TunnelDecoder& decoder, const char* bytes, size_t length) {
+DecodedText Decode(const Reading& reading, const char* bytes, size_t length) {
   DecodedText decoded;
-  decoder.Decode(bytes, length, &decoded);
+  DecodeInCodePage(bytes, length, reading.codePage, *reading.decoder, &decoded);
   return decoded;
 }
 
 LPCWSTR Wide(const std::u16string& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }
 int Units(const DecodedText& decoded) { return static_cast<int>(decoded.wide.size()); }
 
-// A call's decoded text, NUL-terminated, on the stack unless it is long:
-// a typewriter's one character costs no allocation.
+// A call's decoded text, NUL-terminated, on the stack unless it is long or
+// in another code page than 932: a typewriter's one character costs no
+// allocation.
 class WideText {
  public:
-  WideText(const TunnelDecoder& decoder, const char* bytes, size_t length) {
+  WideText(const Reading& reading, const char* bytes, size_t length) {
+    if (reading.codePage != kCodePageShiftJis) {
+      long_ = CodePageToWide(bytes, length, reading.codePage);
+      size_ = long_.size();
+      long_.push_back(0);
+      onStack_ = false;
+      return;
+    }
     DecodeNotes notes;
-    size_ = decoder.DecodeUnits(bytes, length, small_, kSmall, &notes);
+    size_ = reading.decoder->DecodeUnits(bytes, length, small_, kSmall, &notes);
     if (size_ >= kSmall) {
       long_.resize(size_ + 1);
-      decoder.DecodeUnits(bytes, length, &long_[0], size_, &notes);
+      reading.decoder->DecodeUnits(bytes, length, &long_[0], size_, &notes);
+      onStack_ = false;
     }
     data()[size_] = 0;
   }
+  WideText(const TunnelDecoder& decoder, const char* bytes, size_t length)
+      : WideText(Reading{&decoder, kCodePageShiftJis}, bytes, length) {}
   WideText(const WideText&) = delete;
   WideText& operator=(const WideText&) = delete;
-  LPWSTR data() { return reinterpret_cast<LPWSTR>(size_ < kSmall ? small_ : &long_[0]); }
+  LPWSTR data() { return reinterpret_cast<LPWSTR>(onStack_ ? small_ : &long_[0]); }
   int size() const { return static_cast<int>(size_); }
 
  private:
@@ -57,12 +122,39 @@ class WideText {
   char16_t small_[kSmall];
   std::u16string long_;
   size_t size_ = 0;
+  bool onStack_ = true;
 };
 
-// A single code (GetGlyphOutlineA, GetCharWidthA...) that stands for a character of the table.
-char32_t TunnelCharacterOf(UINT code) {
+// A single code (GetGlyphOutlineA, GetCharWidthA...) as the character the
+// wide function is to take; 0 when the call goes to the system.
+char32_t CharacterFor(HDC dc, UINT code) {
   const TunnelDecoder* decoder = CurrentDecoder();
-  return decoder ? decoder->TunnelCharacter(code) : 0;
+  const unsigned gameCodePage = GameCodePageOf(dc);
+  if (gameCodePage != 0) {
+    return CharacterInCodePage(code, gameCodePage, decoder ? *decoder : PlainShiftJis());
+  }
+  const char32_t c = decoder ? decoder->TunnelCharacter(code) : 0;
+  return c && FontReadsShiftJis(dc) ? c : 0;
+}
+
+// A range of codes measured one character at a time by the wide function;
+// false when the range goes to the system as it came.
+template <class Width, class WideCall>
+bool MeasureEach(HDC dc, UINT first, UINT last, Width* widths, WideCall wideCall, BOOL* ok) {
+  if (!widths || first > last) return false;
+  const bool changed = GameCodePageOf(dc) != 0;
+  if (!changed && first != last) return false;
+  const char32_t one = CharacterFor(dc, first);
+  if (!changed && !one) return false;
+  *ok = TRUE;
+  for (UINT code = first; code <= last && *ok; ++code) {
+    const char32_t c = code == first ? one : CharacterFor(dc, code);
+    // A code that gives no character (a lead byte alone) is measured as itself.
+    const UINT wide = c ? static_cast<UINT>(c) : code;
+    *ok = wideCall(dc, wide, wide, widths + (code - first));
+    if (code == last) break;  // last may be the largest UINT
+  }
+  return true;
 }
 
 // DrawTextA and DrawTextExA: false when the call goes on unchanged.
@@ -70,9 +162,9 @@ bool DrawDecoded(HDC dc, char* text, int count, LPRECT rect, UINT format,
                  LPDRAWTEXTPARAMS params, int* result) {
   if (!text || count == 0 || count < -1) return false;
   const size_t length = count == -1 ? std::strlen(text) : static_cast<size_t>(count);
-  const TunnelDecoder* decoder = DecoderFor(text, length);
-  if (!decoder) return false;
-  const DecodedText decoded = Decode(*decoder, text, length);
+  Reading reading;
+  if (!ReadingFor(dc, text, length, &reading)) return false;
+  const DecodedText decoded = Decode(reading, text, length);
   std::u16string wide = decoded.wide;
   // DT_MODIFYSTRING writes up to 4 characters past the text, as into the
   // game's buffer: room marked U+FFFE shows how far it wrote.
@@ -83,7 +175,10 @@ bool DrawDecoded(HDC dc, char* text, int count, LPRECT rect, UINT format,
   if (params) params->uiLengthDrawn = CharactersIn(decoded, static_cast<int>(params->uiLengthDrawn));
   if (modify) {
     const size_t written = ModifiedLength(wide.data(), decoded.wide.size(), 4);
-    const std::string bytes = EncodeForGame(*decoder, wide.data(), written);
+    const std::string bytes =
+        reading.codePage == kCodePageShiftJis
+            ? EncodeForGame(*reading.decoder, wide.data(), written)
+            : WideToCodePage(std::u16string(wide.data(), written), reading.codePage);
     std::memcpy(text, bytes.data(), bytes.size() < length + 4 ? bytes.size() : length + 4);
   }
   return true;
@@ -99,9 +194,9 @@ bool IsTopLevel(HWND window) {
 decltype(&TextOutA) TrueTextOutA = TextOutA;
 
 BOOL WINAPI HookTextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
-  const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
-  if (!decoder) return TrueTextOutA(dc, x, y, text, count);
-  WideText wide(*decoder, text, count);
+  Reading reading;
+  if (count <= 0 || !ReadingFor(dc, text, count, &reading)) return TrueTextOutA(dc, x, y, text, count);
+  WideText wide(reading, text, count);
   return TextOutW(dc, x, y, wide.data(), wide.size());
 }
 
@@ -110,9 +205,11 @@ decltype(&ExtTextOutA) TrueExtTextOutA = ExtTextOutA;
 BOOL WINAPI HookExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
                             UINT count, const INT* dx) {
   // Glyph indices are no text: untouched.
-  const TunnelDecoder* decoder = (options & ETO_GLYPH_INDEX) ? nullptr : DecoderFor(text, count);
-  if (!decoder) return TrueExtTextOutA(dc, x, y, options, rect, text, count, dx);
-  const DecodedText decoded = Decode(*decoder, text, count);
+  Reading reading;
+  if ((options & ETO_GLYPH_INDEX) || !ReadingFor(dc, text, count, &reading)) {
+    return TrueExtTextOutA(dc, x, y, options, rect, text, count, dx);
+  }
+  const DecodedText decoded = Decode(reading, text, count);
   std::vector<int> advances;
   if (dx) advances = WideAdvances(decoded, dx, (options & ETO_PDY) != 0);
   return ExtTextOutW(dc, x, y, options, rect, Wide(decoded.wide), Units(decoded),
@@ -123,9 +220,11 @@ decltype(&TabbedTextOutA) TrueTabbedTextOutA = TabbedTextOutA;
 
 LONG WINAPI HookTabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int count, int tabCount,
                                const INT* tabs, int origin) {
-  const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
-  if (!decoder) return TrueTabbedTextOutA(dc, x, y, text, count, tabCount, tabs, origin);
-  WideText wide(*decoder, text, count);
+  Reading reading;
+  if (count <= 0 || !ReadingFor(dc, text, count, &reading)) {
+    return TrueTabbedTextOutA(dc, x, y, text, count, tabCount, tabs, origin);
+  }
+  WideText wide(reading, text, count);
   return TabbedTextOutW(dc, x, y, wide.data(), wide.size(), tabCount, tabs, origin);
 }
 
@@ -150,18 +249,22 @@ int WINAPI HookDrawTextExA(HDC dc, LPSTR text, int count, LPRECT rect, UINT form
 decltype(&GetTextExtentPoint32A) TrueGetTextExtentPoint32A = GetTextExtentPoint32A;
 
 BOOL WINAPI HookGetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
-  const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
-  if (!decoder) return TrueGetTextExtentPoint32A(dc, text, count, size);
-  WideText wide(*decoder, text, count);
+  Reading reading;
+  if (count <= 0 || !ReadingFor(dc, text, count, &reading)) {
+    return TrueGetTextExtentPoint32A(dc, text, count, size);
+  }
+  WideText wide(reading, text, count);
   return GetTextExtentPoint32W(dc, wide.data(), wide.size(), size);
 }
 
 decltype(&GetTextExtentPointA) TrueGetTextExtentPointA = GetTextExtentPointA;
 
 BOOL WINAPI HookGetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size) {
-  const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
-  if (!decoder) return TrueGetTextExtentPointA(dc, text, count, size);
-  WideText wide(*decoder, text, count);
+  Reading reading;
+  if (count <= 0 || !ReadingFor(dc, text, count, &reading)) {
+    return TrueGetTextExtentPointA(dc, text, count, size);
+  }
+  WideText wide(reading, text, count);
   return GetTextExtentPointW(dc, wide.data(), wide.size(), size);
 }
 
@@ -169,9 +272,11 @@ decltype(&GetTextExtentExPointA) TrueGetTextExtentExPointA = GetTextExtentExPoin
 
 BOOL WINAPI HookGetTextExtentExPointA(HDC dc, LPCSTR text, int count, int maxExtent, LPINT fit,
                                       LPINT dx, LPSIZE size) {
-  const TunnelDecoder* decoder = count > 0 ? DecoderFor(text, count) : nullptr;
-  if (!decoder) return TrueGetTextExtentExPointA(dc, text, count, maxExtent, fit, dx, size);
-  const DecodedText decoded = Decode(*decoder, text, count);
+  Reading reading;
+  if (count <= 0 || !ReadingFor(dc, text, count, &reading)) {
+    return TrueGetTextExtentExPointA(dc, text, count, maxExtent, fit, dx, size);
+  }
+  const DecodedText decoded = Decode(reading, text, count);
   std::vector<int> extents(dx ? decoded.wide.size() : 0);
   int unitFit = 0;
   const BOOL ok = GetTextExtentExPointW(dc, Wide(decoded.wide), Units(decoded), maxExtent,
@@ -190,7 +295,7 @@ decltype(&GetGlyphOutlineA) TrueGetGlyphOutlineA = GetGlyphOutlineA;
 DWORD WINAPI HookGetGlyphOutlineA(HDC dc, UINT code, UINT format, LPGLYPHMETRICS metrics,
                                   DWORD bufferSize, LPVOID buffer, const MAT2* matrix) {
   // A double-byte character comes as lead << 8 | trail; a glyph index is no character.
-  const char32_t c = (format & GGO_GLYPH_INDEX) ? 0 : TunnelCharacterOf(code);
+  const char32_t c = (format & GGO_GLYPH_INDEX) ? 0 : CharacterFor(dc, code);
   if (!c) return TrueGetGlyphOutlineA(dc, code, format, metrics, bufferSize, buffer, matrix);
   return GetGlyphOutlineW(dc, c, format, metrics, bufferSize, buffer, matrix);
 }
@@ -198,25 +303,25 @@ DWORD WINAPI HookGetGlyphOutlineA(HDC dc, UINT code, UINT format, LPGLYPHMETRICS
 decltype(&GetCharWidthA) TrueGetCharWidthA = GetCharWidthA;
 
 BOOL WINAPI HookGetCharWidthA(HDC dc, UINT first, UINT last, LPINT widths) {
-  const char32_t c = first == last ? TunnelCharacterOf(first) : 0;
-  if (!c) return TrueGetCharWidthA(dc, first, last, widths);
-  return GetCharWidth32W(dc, c, c, widths);
+  BOOL ok = FALSE;
+  if (MeasureEach(dc, first, last, widths, GetCharWidth32W, &ok)) return ok;
+  return TrueGetCharWidthA(dc, first, last, widths);
 }
 
 decltype(&GetCharWidth32A) TrueGetCharWidth32A = GetCharWidth32A;
 
 BOOL WINAPI HookGetCharWidth32A(HDC dc, UINT first, UINT last, LPINT widths) {
-  const char32_t c = first == last ? TunnelCharacterOf(first) : 0;
-  if (!c) return TrueGetCharWidth32A(dc, first, last, widths);
-  return GetCharWidth32W(dc, c, c, widths);
+  BOOL ok = FALSE;
+  if (MeasureEach(dc, first, last, widths, GetCharWidth32W, &ok)) return ok;
+  return TrueGetCharWidth32A(dc, first, last, widths);
 }
 
 decltype(&GetCharABCWidthsA) TrueGetCharABCWidthsA = GetCharABCWidthsA;
 
 BOOL WINAPI HookGetCharABCWidthsA(HDC dc, UINT first, UINT last, LPABC widths) {
-  const char32_t c = first == last ? TunnelCharacterOf(first) : 0;
-  if (!c) return TrueGetCharABCWidthsA(dc, first, last, widths);
-  return GetCharABCWidthsW(dc, c, c, widths);
+  BOOL ok = FALSE;
+  if (MeasureEach(dc, first, last, widths, GetCharABCWidthsW, &ok)) return ok;
+  return TrueGetCharABCWidthsA(dc, first, last, widths);
 }
 
 decltype(&MessageBoxA) TrueMessageBoxA = MessageBoxA;

@@ -23,8 +23,8 @@ FontCoverage CheckFontCoverage(const std::string& path, const std::string& selec
     return coverage;
   }
   for (const FontFace& face : chosen) {
-    FaceCoverage checked{face, {}};
-    if (!SystemFaceLacks(path, bytes, face, wanted, &checked.lacking)) {
+    FaceCoverage checked{face, {}, {}};
+    if (!SystemFaceLacks(path, bytes, face, wanted, &checked.lacking, &checked.codePages)) {
       coverage.status = CoverageStatus::NotAFont;
       coverage.selected.clear();
       return coverage;
@@ -32,6 +32,19 @@ FontCoverage CheckFontCoverage(const std::string& path, const std::string& selec
     coverage.selected.push_back(std::move(checked));
   }
   return coverage;
+}
+
+bool FaceCodePages::Declares(unsigned codePage) const {
+  int bit = -1;
+  switch (codePage) {
+    case 1252: bit = 0; break;
+    case 932: bit = 17; break;
+    case 936: bit = 18; break;
+    case 949: bit = 19; break;
+    case 950: bit = 20; break;
+    default: return false;
+  }
+  return ((range1 >> bit) & 1u) != 0;
 }
 
 }  // namespace fontfile

@@ -36,7 +36,8 @@ bool IsFace(HDC dc, const FontFace& face) {
 // FONTFILENAME, and the face is asked for by its family name with the
 // weight and slant its style names; GDI must then report that face.
 bool SystemFaceLacks(const std::string& path, const std::string& bytes, const FontFace& face,
-                     const std::vector<char32_t>& wanted, std::vector<char32_t>* lacking) {
+                     const std::vector<char32_t>& wanted, std::vector<char32_t>* lacking,
+                     FaceCodePages* codePages) {
   const std::wstring file = WideFromUtf8(path);
   const std::wstring family = WideFromUtf8(face.family);
   if (family.empty() || family.size() >= LF_FACESIZE) return false;
@@ -61,6 +62,12 @@ bool SystemFaceLacks(const std::string& path, const std::string& bytes, const Fo
         units.empty() || GetGlyphIndicesW(dc, units.c_str(), static_cast<int>(units.size()),
                                           glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) ==
                              static_cast<DWORD>(units.size());
+    FONTSIGNATURE signature = {};
+    GetTextCharsetInfo(dc, &signature, 0);
+    if (signature.fsCsb[0] != 0) {
+      codePages->known = true;
+      codePages->range1 = signature.fsCsb[0];
+    }
     for (size_t i = 0; i < wanted.size(); ++i) {
       const bool has = wanted[i] > 0xFFFF ? FaceMapsSupplementary(bytes, face.index, wanted[i])
                                           : asked && glyphs[i] != 0xFFFF;

@@ -88,6 +88,13 @@ const Case kCases[] = {
      30, 400, 134, "SimHei",
      std::string("Try to use font SimHei.\nChange Charset sucess!\n") + kDone,
      std::string("Try to use font SimHei.\nChange Charset sucess!\n") + kDone},
+    // The tunnel: DEFAULT_CHARSET, so the system keeps the face; the GBK way keeps 134.
+    {"tunnel", "[FONT]\nCHANGEFONT=1\nFONTNAME=SimHei\n[TEXT]\nTUNNEL=1\n", true, -13, 7, 30, 400, 1,
+     "SimHei", std::string("Try to use font SimHei.\n") + kDone,
+     std::string("Try to use font SimHei.\n") + kDone},
+    {"tunnel and the GBK way", "[FONT]\nCHANGECHARSET=1\n[TEXT]\nTUNNEL=1\n", true, -13, 7, 30, 400,
+     134, nullptr, std::string("Change Charset sucess!\n") + kDone,
+     std::string("Change Charset sucess!\n") + kDone},
     {"scales truncate toward zero", "[FONT]\nHeightScaleFactor=150\nWidthScaleFactor=50\n", true,
      -19, 3, 30, 400, 128, nullptr, kDone, kDone},
     {"rotate turns the escapement only", "[FONT]\nrotate=900\n", true, -13, 7, 900, 400, 128,
@@ -135,6 +142,8 @@ void CheckCase(const Case& c, const Char* face, const std::string& expectedLog) 
   for (const auto* decision : {&onTable, &onView}) {
     EXPECT_EQ(decision->changed, c.changed) << c.what;
     EXPECT_EQ(decision->log, expectedLog) << c.what;
+    // Only a font whose character set the tunnel changed is read for the game.
+    EXPECT_EQ(decision->readsForGame, c.changed && c.charSet == kTunnelCharSet) << c.what;
     if (!c.changed) {
       EXPECT_EQ(decision->condition, ConditionVerdict::NotMatched) << c.what;
       continue;
@@ -233,16 +242,15 @@ TEST(RewriteFontRequest, AbsentFaceIsLoggedAndTestedDefinedly) {
 
 TEST(AppendCreatedFace, TheLineAfterCreation) {
   FontLog log;
-  AppendCreatedFace(&log, u"SimSun");
-  EXPECT_EQ(log, "The font is SimSun now.\n\n");
-  // Any face shows as the characters it is: 微软雅黑, ＭＳ ゴシック.
+  AppendCreatedFace(&log, u"SimSun", 1, u"SimSun");
+  EXPECT_EQ(log, "The font is SimSun now.\n\nCharacter set 1; GDI selected SimSun.\n\n");
+  // Any face shows as the characters it is: 微软雅黑 passed over for ＭＳ ゴシック.
   log.clear();
-  AppendCreatedFace(&log, u"\u5FAE\u8F6F\u96C5\u9ED1");
-  AppendCreatedFace(&log, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
+  AppendCreatedFace(&log, u"\u5FAE\u8F6F\u96C5\u9ED1", 128, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
   EXPECT_EQ(log,
-            "The font is \xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91 now.\n\n"
-            "The font is \xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
-            "\xE3\x82\xAF now.\n\n");
+            "The font is \xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91 now.\n\nCharacter set 128; "
+            "GDI selected \xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
+            "\xE3\x82\xAF.\n\n");
 }
 
 TEST(RewriteFontRequest, TheGamesNarrowFaceShowsAsTheCharactersItIs) {

@@ -58,6 +58,11 @@ const Case kCases[] = {
     {"all switches", "[FONT]\nCHANGEFONT=1\nFONTNAME=SimSun\nCHANGECHARSET=1\nScaleFactor=15\n", true,
      -24, 0, 134, "SimSun", std::string("Try to Change Font toSimSun\nChange Charset sucess!\n") + kDone,
      std::string("Change Charset sucess!\n") + kDone},
+    {"tunnel", "[FONT]\nCHANGEFONT=1\nFONTNAME=SimSun\n[TEXT]\nTUNNEL=1\n", true, -16, 0, 1, "SimSun",
+     std::string("Try to Change Font toSimSun\n") + kDone, kDone},
+    {"tunnel and the GBK way", "[FONT]\nCHANGECHARSET=1\n[TEXT]\nTUNNEL=1\n", true, -16, 0, 134,
+     nullptr, std::string("Change Charset sucess!\n") + kDone,
+     std::string("Change Charset sucess!\n") + kDone},
     {"request log", "[FONT]\nPRINTINFO=1\n", true, -16, 0, 128, nullptr,
      std::string("CreateFontIndirectA info:\ncHeight: -16\ncWidth: 0\ncWeight: 400\n"
                  "pszFaceName: MS Mincho\niOutPrecision: 3\n\n") + kDone,
@@ -95,6 +100,7 @@ void CheckCase(const Case& c, const std::string& expectedLog) {
   EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0) << c.what;
   EXPECT_EQ(d.changed, c.changed) << c.what;
   EXPECT_EQ(d.log, expectedLog) << c.what;
+  EXPECT_EQ(d.readsForGame, c.changed && c.charSet == kTunnelCharSet) << c.what;
   if (!c.changed) return;
   BasicLogFont<Char> expected;
   std::memcpy(&expected, &record, sizeof record);

@@ -35,6 +35,11 @@ every block except `script` (the game decodes its own tokens).
             TYPEFERRY.dll
   arch      architectures the case runs on (default: x86 x64)
   env       KEY=VALUE lines; LANG defaults to en_US.UTF-8, LC_ALL to LANG
+  prefix    `own`: the run makes a Wine prefix of its own under the case's
+            environment, in a temporary folder removed afterwards (Wine
+            keeps the font list fontconfig shows when a prefix is made);
+            making it is not counted in the case's limit, but the x86 VM
+            batch's time grows with `timeout`: give such a case 120 or more
   hook.ini  the settings file beside the game (no block: no file)
   input N   a file N written beside the game before the run
   copy N    one line: file copied to N (folders made); {BIN} is the arch's e2e-bin folder,
@@ -72,7 +77,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 ARCHES = {"x64": ("win64", "x64"), "x86": ("win32", "x86")}
 SKIP = 77
 BLOCKS = {"program", "arch", "env", "hook.ini", "input", "copy", "args", "script",
-          "stdout", "exit", "file", "nofile", "timeout"}
+          "stdout", "exit", "file", "nofile", "timeout", "prefix"}
 NAMED = {"input", "copy", "file", "nofile"}
 
 
@@ -121,7 +126,7 @@ def parse_case(path):
 
     case = {"program": "linked", "arch": ["x86", "x64"], "env": {}, "hook.ini": None,
             "inputs": [], "copies": [], "args": "", "script": "", "stdout": b"", "exit": 0,
-            "files": [], "nofiles": [], "timeout": 60}
+            "files": [], "nofiles": [], "timeout": 60, "own_prefix": False}
     seen = set()
     for b in blocks:
         text = "".join(line + "\n" for line in b["lines"])
@@ -172,6 +177,10 @@ def parse_case(path):
             case["nofiles"].append(b["name"])
         elif kind == "timeout":
             case["timeout"] = int(single)
+        elif kind == "prefix":
+            if single != "own":
+                raise CaseError(f"{path}: prefix is own, not {single!r}")
+            case["own_prefix"] = True
     return case
 
 
@@ -205,9 +214,22 @@ export {env}
 export TYPEFERRY_TEST_PACE="Z:$PWD/pace.txt"
 WINE=${{WINE:-{wine}}}
 XVFB_RUN=${{XVFB_RUN-xvfb-run -a -n {display}}}
-{fetch}bash limit.sh --pace pace.txt --record limit.txt {timeout} \\
+{own_prefix}{fetch}bash limit.sh --pace pace.txt --record limit.txt {timeout} \\
   $XVFB_RUN "$WINE" {runner} script.txt{args} >stdout.txt 2>stderr.txt </dev/null
 echo $? >exit.txt
+{drop_prefix}"""
+
+
+# A prefix of the case's own, made under its environment before the run.
+OWN_PREFIX_SH = """# Every process of the prefix reads fontconfig, each from its own folder: a
+# relative FONTCONFIG_PATH (the case folder) is made absolute.
+if [ -n "${FONTCONFIG_PATH:-}" ]; then FONTCONFIG_PATH=$(cd "$FONTCONFIG_PATH" && pwd); fi
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/typeferry-prefix.XXXXXX") || exit 99
+export WINEPREFIX
+"$WINE" wineboot --init >/dev/null 2>&1
+"""
+DROP_PREFIX_SH = """"$WINE" wineboot --shutdown >/dev/null 2>&1
+rm -rf "$WINEPREFIX"
 """
 
 
@@ -286,6 +308,8 @@ def prepare(case_path, arch, out, build=None, dist=None):
         env=" ".join(f"{k}={shlex.quote(v)}" for k, v in sorted(env.items())),
         wine="/usr/lib/wine/wine64" if arch == "x64" else "wine",
         display=display, timeout=case["timeout"], runner=runner,
+        own_prefix=OWN_PREFIX_SH if case["own_prefix"] else "",
+        drop_prefix=DROP_PREFIX_SH if case["own_prefix"] else "",
         fetch=FETCH_SH.format(name=shlex.quote(wine_program)) if wine_program else "",
         args=(" " + case["args"]) if case["args"] else "")
     with open(os.path.join(out, "run.sh"), "w") as f:

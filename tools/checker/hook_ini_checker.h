@@ -69,6 +69,7 @@ class Checker {
   void CheckWholeFile();
   void CheckTaggedTitleLength();
   void CheckFontCoverage();
+  void CheckFaceCodePages(int line, const std::string& where, const fontfile::FaceCodePages& pages);
   void CheckTunnel();
   std::string TableName() const;
   bool TableInsideFolder() const;

@@ -119,6 +119,7 @@ void Checker::CheckFontCoverage() {
   for (const fontfile::FaceCoverage& f : coverage.selected) {
     const std::string where =
         Say(language_, "{file} (face {face})", {{"file", shown}, {"face", Quote(f.face.family)}});
+    CheckFaceCodePages(line, where, f.codePages);
     if (f.lacking.empty()) {
       Note(line,
            "{where} has all {total} characters of GB2312 level 1, the common Chinese characters.",
@@ -141,8 +142,34 @@ void Checker::CheckFontCoverage() {
   }
 }
 
-// The tunnel decodes the game's bytes with the table beside the game; the
-// fonts must then stay Shift-JIS for GDI.
+// GDI's font mapper weighs a font's character set above its face name: a
+// face that does not declare the character set's code page is passed over.
+// Under the tunnel the changed fonts get DEFAULT_CHARSET, which keeps any face.
+void Checker::CheckFaceCodePages(int line, const std::string& where,
+                                 const fontfile::FaceCodePages& pages) {
+  if (!pages.known) return;
+  const bool gbk = On("FONT", "CHANGECHARSET");
+  if (gbk && !pages.Declares(936)) {
+    Trap(line,
+         "{where} does not declare code page 936 (Simplified Chinese) in its OS/2 table: with "
+         "CHANGECHARSET=1 the changed fonts get character set 134, and GDI passes such a face over "
+         "for another one. Use a face that declares 936, or the tunnel (TUNNEL=1), under which the "
+         "changed fonts get DEFAULT_CHARSET.",
+         {{"where", where}});
+  }
+  if (!gbk && !On("TEXT", "TUNNEL") && !pages.Declares(932)) {
+    Trap(line,
+         "{where} does not declare code page 932 (Japanese) in its OS/2 table: with TUNNEL=0 and "
+         "CHANGECHARSET=0 the changed fonts keep the game's character set, Shift-JIS, and GDI "
+         "passes such a face over for another one. Use the tunnel (TUNNEL=1), under which the "
+         "changed fonts get DEFAULT_CHARSET, or CHANGECHARSET=1 with a face that declares 936.",
+         {{"where", where}});
+  }
+}
+
+// The tunnel decodes the game's bytes with the table beside the game; its
+// fonts get DEFAULT_CHARSET, and character set 134 would have GDI read the
+// bytes as GBK.
 void Checker::CheckTunnel() {
   if (!On("TEXT", "TUNNEL")) return;
   if (On("FONT", "CHANGECHARSET") && HooksOfMode(Number("GLOBAL", "MODE")).any()) {

@@ -336,18 +336,21 @@ std::string TextSection(const SurveyRecord& record, const TextChoice& choice, La
 }
 
 // What [FONT] says about the character set. The tunnel keeps the script in
-// Shift-JIS, and the checker refuses CHANGECHARSET=1 beside it.
+// Shift-JIS, and the checker refuses CHANGECHARSET=1 beside it; under the
+// tunnel any face is kept, under the GBK way only one that declares 936.
 std::string CharsetLines(const TextChoice& choice, Language language) {
   if (choice.tunnel)
     return Say(language,
                "# The tunnel keeps the script in Shift-JIS: CHANGECHARSET=1 would make GDI\n"
-               "# read its codes as GBK.") +
+               "# read its codes as GBK. The changed fonts get DEFAULT_CHARSET, so GDI keeps\n"
+               "# FONTNAME whatever code pages its file declares.") +
            "\nCHANGECHARSET=0\n";
   if (!choice.drawingCalls) return "CHANGECHARSET=1\n";
   return Say(language,
              "# The game hands GDI its narrow text in whole strings ({whole} of {drawing} drawing "
              "calls):\n"
-             "# with CHANGECHARSET=1 GDI reads a script re-encoded in GBK as GBK.",
+             "# with CHANGECHARSET=1 GDI reads a script re-encoded in GBK as GBK. FONTNAME\n"
+             "# must declare code page 936, or GDI passes it over (typeferry-check tells).",
              {{"whole", choice.drawingCalls - choice.oneCharacterDrawingCalls},
               {"drawing", choice.drawingCalls}}) +
          "\nCHANGECHARSET=1\n";

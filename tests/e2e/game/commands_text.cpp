@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,14 @@ std::vector<int> CharacterBytes(const std::string& bytes) {
 
 class TextPicture {
  public:
-  TextPicture() {
+  explicit TextPicture(BYTE charset = SHIFTJIS_CHARSET) {
     BITMAPINFO info = {};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
                                nullptr, 0);
     SelectObject(dc_, bitmap_);
-    font_ = CreateFontW(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+    font_ = CreateFontW(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, 0, 0,
                         ANTIALIASED_QUALITY, 0, L"WenQuanYi Micro Hei");
     SelectObject(dc_, font_);
     SetBkMode(dc_, TRANSPARENT);
@@ -266,5 +267,26 @@ GAME_COMMAND(CmdFinishFile, "finishfile", "finishfile TEXT  (writes into the fil
   }
   CloseHandle(g_openFile);
   g_openFile = INVALID_HANDLE_VALUE;
+  return true;
+}
+
+// A font in the game's own character set, which the library leaves alone:
+// TextOutA of the bytes draws what TextOutW of the text does, as the font's
+// code page reads them, tunnel code or not.
+GAME_COMMAND(CmdCharsetDraw, "charsetdraw",
+             "charsetdraw CHARSET BYTES TEXT  (TextOutA of BYTES against TextOutW of TEXT)") {
+  if (args.size() != 3) return false;
+  const int charset = std::atoi(args[0].c_str());
+  const std::string& bytes = args[1];
+  const std::wstring wide = game::Wide(args[2]);
+  AddFontResourceExW(L"wqy-microhei.ttc", FR_PRIVATE, nullptr);
+  TextPicture picture(static_cast<BYTE>(charset));
+  picture.Take();
+  TextOutA(picture.dc(), 4, 4, bytes.data(), static_cast<int>(bytes.size()));
+  const std::vector<uint32_t> narrow = picture.Take();
+  TextOutW(picture.dc(), 4, 4, wide.data(), static_cast<int>(wide.size()));
+  const std::vector<uint32_t> reference = picture.Take();
+  game::PrintF("TextOutA with character set %d: %s", charset,
+               narrow == reference ? "as TextOutW of the text" : "UNLIKE TextOutW OF THE TEXT");
   return true;
 }

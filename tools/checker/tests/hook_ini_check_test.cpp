@@ -307,8 +307,8 @@ TEST(HookIniCheck, Gb2312LevelOneIsTheCommonCharacters) {
   EXPECT_EQ(std::set<char32_t>(levelOne.begin(), levelOne.end()).size(), 3755u);
 }
 
-// [TEXT]: the table beside the game must read, and the fonts must stay
-// Shift-JIS for GDI.
+// [TEXT]: the table beside the game must read, and the fonts must not get
+// the GBK character set.
 TEST(HookIniCheck, TunnelNeedsItsTableAndNoGbkFonts) {
   FakeFolder game;
   game.files["typeferry-text.tbl"] = "# typeferry-text table 1\nF040=你\nF041=们\n";
@@ -350,6 +350,48 @@ TEST(HookIniCheck, TunnelNeedsItsTableAndNoGbkFonts) {
   EXPECT_TRUE(CheckHookIni("[GLOBAL]\n[TEXT]\nTUNNEL=1\nTABLE=missing.tbl\n",
                            [](const std::string&) { return true; })
                   .traps.empty());
+}
+
+// GDI passes over a face that does not declare the code page of the changed
+// fonts' character set: 936 with CHANGECHARSET=1, 932 with neither it nor the
+// tunnel (which gives DEFAULT_CHARSET, keeping any face).
+TEST(HookIniCheck, TrapsSettingsUnderWhichGdiPassesTheFaceOver) {
+  constexpr uint32_t k932 = 1u << 17, k936 = 1u << 18, k950 = 1u << 20;
+  const struct {
+    uint32_t range1;
+    bool known;
+    const char* settings;  // keys of [FONT], then other sections
+    const char* trapped;   // the code page a trap names, or null for none
+  } cases[] = {
+      {k936 | k950, true, "CHANGECHARSET=1\n", nullptr},
+      {k936 | k950, true, "[TEXT]\nTUNNEL=1\n", nullptr},
+      {k936 | k950, true, "", "code page 932"},
+      {k932, true, "CHANGECHARSET=1\n", "code page 936"},
+      {k932, true, "", nullptr},
+      {0, true, "[TEXT]\nTUNNEL=1\n", nullptr},
+      {0, false, "", nullptr},  // no code pages declared at all: nothing to tell
+  };
+  for (const auto& c : cases) {
+    FakeFolder game;
+    fontfile::FaceCoverage face = Face(0, "Chinese Only", 0);
+    face.codePages.known = c.known;
+    face.codePages.range1 = c.range1;
+    game.fonts["font.ttf"] = {face};
+    const std::string ini = std::string("[GLOBAL]\nMODE=1\n[FONT]\nFONTFILENAME=font.ttf\n"
+                                        "CHANGEFONT=1\nFONTNAME=Chinese Only\n") + c.settings;
+    const CheckReport r = CheckHookIni(ini, game.Folder());
+    const std::string traps = AllTraps(r);
+    if (!c.trapped) {
+      EXPECT_EQ(traps.find("does not declare"), std::string::npos) << ini << traps;
+      continue;
+    }
+    ASSERT_EQ(r.traps.size(), 1u) << ini << traps;
+    EXPECT_EQ(r.traps[0].line, 4) << ini;
+    EXPECT_EQ(r.traps[0].text.rfind("FONTFILENAME \"font.ttf\" (face \"Chinese Only\") does not "
+                                    "declare " + std::string(c.trapped), 0),
+              0u)
+        << traps;
+  }
 }
 
 TEST(HookIniCheck, CountsTheCommonChineseCharactersTheFontFileLacks) {

@@ -530,7 +530,8 @@ TEST(SurveyReport, SuggestedHookIniForAGameThatDrawsOneCharacterAtATime) {
             "CHANGEFONT=1\n"
             "FONTNAME=SimSun\n"
             "# The tunnel keeps the script in Shift-JIS: CHANGECHARSET=1 would make GDI\n"
-            "# read its codes as GBK.\n"
+            "# read its codes as GBK. The changed fonts get DEFAULT_CHARSET, so GDI keeps\n"
+            "# FONTNAME whatever code pages its file declares.\n"
             "CHANGECHARSET=0\n"
             "[WINDOW]\n"
             "# The name the game gives its main window when it creates it. A window\n"
@@ -565,7 +566,8 @@ TEST(SurveyReport, WholeStringsKeepTheCharacterSetAndConversionsOnlyHintAtTheTun
   const std::string ini = SuggestHookIni(whole, "game.exe");
   EXPECT_NE(ini.find("# The game hands GDI its narrow text in whole strings (28 of 30 drawing "
                      "calls):\n# with CHANGECHARSET=1 GDI reads a script re-encoded in GBK as "
-                     "GBK.\nCHANGECHARSET=1\n"),
+                     "GBK. FONTNAME\n# must declare code page 936, or GDI passes it over "
+                     "(typeferry-check tells).\nCHANGECHARSET=1\n"),
             std::string::npos)
       << ini;
   EXPECT_EQ(ini.find("[TEXT]"), std::string::npos) << ini;

@@ -142,5 +142,39 @@ TEST(FontCoverage, TheFontsCharactersAsFreeTypeReadsThem) {
   EXPECT_EQ(CheckFontCoverage("/etc/hostname", "", wanted).status, CoverageStatus::NotAFont);
 }
 
+// The code pages the OS/2 table declares, which GDI's font mapper weighs
+// against a font's character set.
+TEST(FontCoverage, TheCodePagesEachFaceDeclares) {
+  ASSERT_TRUE(installed_fonts::Installed(kWqy));
+  ASSERT_TRUE(installed_fonts::Installed(kDejaVu));
+  const FontCoverage wqy = CheckFontCoverage(kWqy, "", {});
+  ASSERT_EQ(wqy.selected.size(), 2u);
+  for (const FaceCoverage& f : wqy.selected) {
+    EXPECT_TRUE(f.codePages.known);
+    EXPECT_TRUE(f.codePages.Declares(932));
+    EXPECT_TRUE(f.codePages.Declares(936));
+  }
+  const FontCoverage dejavu = CheckFontCoverage(kDejaVu, "DejaVu Sans", {});
+  ASSERT_EQ(dejavu.selected.size(), 1u);
+  EXPECT_TRUE(dejavu.selected[0].codePages.known);
+  EXPECT_TRUE(dejavu.selected[0].codePages.Declares(1252));
+  EXPECT_FALSE(dejavu.selected[0].codePages.Declares(932));
+  EXPECT_FALSE(dejavu.selected[0].codePages.Declares(936));
+
+  // The bits of the table, as the faces' files name them.
+  const struct {
+    uint32_t range1;
+    unsigned codePage;
+    bool declared;
+  } bits[] = {{1u << 17, 932, true}, {1u << 18, 936, true}, {1u << 20, 950, true},
+              {1u << 17, 936, false}, {~0u, 437, false}};
+  for (const auto& b : bits) {
+    FaceCodePages pages;
+    pages.known = true;
+    pages.range1 = b.range1;
+    EXPECT_EQ(pages.Declares(b.codePage), b.declared) << b.codePage;
+  }
+}
+
 }  // namespace
 }  // namespace fontfile
