@@ -59,6 +59,9 @@ every block except `script` (the game decodes its own tokens).
 
 In `stdout` and `file` blocks, {GAMEDIR} is the game's folder as Windows
 reports it (written by the game to game-dir.txt).
+{SYSTEMFACE} stands for a face name the system's font mapper chose, which
+varies with the fonts a machine has: for cases that name a face some
+machines lack and test something else.
 """
 
 import argparse
@@ -332,8 +335,22 @@ def show(data):
     return [line + "\n" for line in text.split("\n")]
 
 
+# Stands for the face the system's font mapper picks for a face it may lack:
+# it varies with the fonts a machine has (the host's Wine and the VM's differ).
+SYSTEM_FACE = b"{SYSTEMFACE}"
+
+
+def matches(expected, actual):
+    """Whether the bytes match, each {SYSTEMFACE} standing for a face name
+    (some text within one line)."""
+    if SYSTEM_FACE not in expected:
+        return expected == actual
+    parts = [re.escape(part) for part in expected.split(SYSTEM_FACE)]
+    return re.fullmatch(b"[^\n]+?".join(parts), actual, re.S) is not None
+
+
 def compare(label, expected, actual):
-    if expected == actual:
+    if matches(expected, actual):
         return []
     diff = difflib.unified_diff(show(expected), show(actual), f"expected {label}",
                                 f"actual {label}")
