@@ -54,7 +54,7 @@ BasicFontRequest<Char> MakeRequest(int cHeight, int cWidth, int cEscapement, int
 const char16_t* AsChar16(LPCWSTR text) { return reinterpret_cast<const char16_t*>(text); }
 LPCWSTR AsLpcwstr(const char16_t* text) { return reinterpret_cast<LPCWSTR>(text); }
 
-// "The font is ... now, ..." with the face GDI selects for the font made:
+// "The font is ... now.", then the character set and the face GDI selects for the font made:
 // another face than the font's shows that the font mapper passed it over.
 void LogCreatedFace(HFONT font, DWORD charset) {
   if (!font) return;
