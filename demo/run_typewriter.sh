@@ -16,6 +16,8 @@ mkdir -p "$work"
 cp "$root/build/win64/e2e-bin/engine_linked.exe" "$root/dist/x64/TYPEFERRY.dll" \
    "$root/tests/e2e/engine/script.txt" "$root/tests/e2e/engine/script-user.sjis" "$work/"
 cp "$root/tests/e2e/engine/table-user.tbl" "$work/typeferry-text.tbl"
+mkdir -p "$work/convert"
+cp "$root/build/win64/e2e-bin/engine_convert.dll" "$work/convert/"
 cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$work/"
 iconv -f UTF-8 -t GBK "$root/tests/e2e/engine/script.txt" >"$work/script-gbk.txt"
 fonts='[GLOBAL]

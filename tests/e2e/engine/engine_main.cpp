@@ -2,10 +2,15 @@
 // encoded script, splits each line into characters by the lead-byte rule and
 // shows them the ways engines do, each into a picture of its own. Beside each
 // it draws the reference: the translation's original UTF-8 line through the
-// wide calls, the same way, in the same font. It prints, per way, "same" or
-// the first line that differs; where its first pixel differs goes to
-// first-pixels.txt in the current folder (the case folder), so that a case
-// pins the behaviour and not a font's pixels.
+// wide calls, the same way, in the same font. Some ways turn the bytes into
+// UTF-16 first, by conversions that a game makes out of the library's sight
+// as well as in it: the engine's own import of MultiByteToWideChar, the same
+// function found by GetProcAddress, the system msvcrt.dll's mbstowcs, and a
+// conversion library loaded from convert\engine_convert.dll below the
+// engine's folder. It prints, per way, "same" or the first line that
+// differs; where its first pixel differs (and where a conversion departs from
+// the original line) goes to first-pixels.txt in the current folder (the case
+// folder), so that a case pins the behaviour and not a font's pixels.
 //
 //   engine SCRIPT ORIGINAL [PICTURE.bmp]
 //
@@ -17,6 +22,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -205,19 +211,120 @@ struct Line {
   std::wstring original;  // the translation's line
 };
 
-// One way of showing a line: the engine's way and the reference.
-struct Way {
-  const char* name;
-  int height;
-  void (*game)(Picture&, const Line&);
-  void (*reference)(Picture&, const Line&);
-};
-
 int Baseline(Picture& picture) {
   TEXTMETRICW metrics = {};
   GetTextMetricsW(picture.dc(), &metrics);
   return kY + metrics.tmAscent;
 }
+
+// The wide calls, drawing a line that the engine converted or the original.
+void TextOutLine(Picture& p, const std::wstring& text) {
+  TextOutW(p.dc(), kX, kY, text.data(), static_cast<int>(text.size()));
+}
+
+void GlyphOutlines(Picture& p, const std::wstring& text) {
+  int x = kX;
+  const int baseline = Baseline(p);
+  for (wchar_t c : text) {
+    x += DrawGlyph(p, x, baseline, [&](GLYPHMETRICS* gm, DWORD size, void* buffer) {
+      return GetGlyphOutlineW(p.dc(), c, GGO_GRAY8_BITMAP, gm, size, buffer, &kIdentity);
+    });
+  }
+}
+
+// Every character the same advance: one character must stay one character.
+void ExtTextOutPitched(Picture& p, const std::wstring& text) {
+  const std::vector<INT> dx(text.size(), 2 * kHalfPitch);
+  ExtTextOutW(p.dc(), kX, kY, 0, nullptr, text.data(), static_cast<UINT>(text.size()), dx.data());
+}
+
+void DrawTextWrapped(Picture& p, const std::wstring& text) {
+  RECT rect = kWrapRect;
+  DrawTextW(p.dc(), text.data(), static_cast<int>(text.size()), &rect,
+            DT_WORDBREAK | DT_LEFT | DT_TOP | DT_NOPREFIX);
+}
+
+// The engine's conversions of a line to UTF-16 (empty when one fails).
+using Conversion = std::wstring (*)(const std::string& bytes);
+using MultiByteToWideCharCall = decltype(&MultiByteToWideChar);
+
+std::wstring Converted932(MultiByteToWideCharCall convert, const std::string& bytes) {
+  const int length = static_cast<int>(bytes.size());
+  const int n = convert(932, 0, bytes.data(), length, nullptr, 0);
+  std::wstring wide(n > 0 ? n : 0, L'\0');
+  if (n > 0) convert(932, 0, bytes.data(), length, &wide[0], n);
+  return wide;
+}
+
+// Through the engine's import table, where the library sees it.
+std::wstring ConvertedByImport(const std::string& bytes) {
+  return Converted932(MultiByteToWideChar, bytes);
+}
+
+// Some engine libraries look up every system function so.
+std::wstring ConvertedByLookup(const std::string& bytes) {
+  static const auto convert = reinterpret_cast<MultiByteToWideCharCall>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "MultiByteToWideChar")));
+  return convert ? Converted932(convert, bytes) : std::wstring();
+}
+
+// The system's msvcrt.dll, whatever C runtime the engine was built with. Its
+// mbstowcs converts in the runtime's locale, which a Japanese engine sets to
+// code page 932 first; inside, it calls MultiByteToWideChar itself.
+std::wstring ConvertedByMsvcrt(const std::string& bytes) {
+  using SetLocale = char*(__cdecl*)(int, const char*);
+  using MbsToWcs = size_t(__cdecl*)(wchar_t*, const char*, size_t);
+  static const HMODULE msvcrt = LoadLibraryA("msvcrt.dll");
+  static const auto mbsToWcs = reinterpret_cast<MbsToWcs>(
+      reinterpret_cast<void*>(GetProcAddress(msvcrt, "mbstowcs")));
+  static const bool japanese = [] {
+    const auto setLocale = reinterpret_cast<SetLocale>(
+        reinterpret_cast<void*>(GetProcAddress(msvcrt, "setlocale")));
+    const bool set = mbsToWcs && setLocale && setLocale(LC_ALL, ".932");
+    if (!set) std::printf("msvcrt.dll: no mbstowcs in locale .932\n");
+    return set;
+  }();
+  if (!japanese) return std::wstring();
+  std::wstring wide(bytes.size() + 1, L'\0');
+  const size_t n = mbsToWcs(&wide[0], bytes.c_str(), wide.size());
+  wide.resize(n == static_cast<size_t>(-1) ? 0 : n);
+  return wide;
+}
+
+// The conversion library, loaded by path from a folder below the engine's:
+// a DLL outside the game's folder.
+constexpr char kConvertLibrary[] = "convert\\engine_convert.dll";
+
+std::wstring ConvertedOutside(const std::string& bytes) {
+  using Convert = int (*)(const char*, int, wchar_t*, int);
+  static const Convert convert = [] {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.resize(folder.rfind('\\') + 1);
+    const HMODULE library = LoadLibraryA((folder + kConvertLibrary).c_str());
+    const FARPROC found = library ? GetProcAddress(library, "ConvertShiftJis") : nullptr;
+    if (!found) std::printf("cannot load %s\n", kConvertLibrary);
+    return reinterpret_cast<Convert>(reinterpret_cast<void*>(found));
+  }();
+  if (!convert) return std::wstring();
+  std::wstring wide(bytes.size(), L'\0');  // never more characters than bytes
+  const int n = convert(bytes.data(), static_cast<int>(bytes.size()), &wide[0],
+                        static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? n : 0);
+  return wide;
+}
+
+// One way of showing a line: the engine's way and the reference. The ways
+// that convert the line first name their conversion, so that first-pixels.txt
+// can say where it departs from the original.
+struct Way {
+  const char* name;
+  int height;
+  void (*game)(Picture&, const Line&);
+  void (*reference)(Picture&, const Line&);
+  Conversion conversion;
+};
 
 const Way kWays[] = {
     {"TextOutA per character, advancing by GetTextExtentPoint32A", kLineHeight,
@@ -230,9 +337,7 @@ const Way kWays[] = {
          x += size.cx;
        }
      },
-     [](Picture& p, const Line& line) {
-       TextOutW(p.dc(), kX, kY, line.original.data(), static_cast<int>(line.original.size()));
-     }},
+     [](Picture& p, const Line& line) { TextOutLine(p, line.original); }, nullptr},
     {"GetGlyphOutlineA per character, its gray bitmap copied", kLineHeight,
      [](Picture& p, const Line& line) {
        int x = kX;
@@ -246,26 +351,10 @@ const Way kWays[] = {
          });
        }
      },
-     [](Picture& p, const Line& line) {
-       int x = kX;
-       const int baseline = Baseline(p);
-       for (wchar_t c : line.original) {
-         x += DrawGlyph(p, x, baseline, [&](GLYPHMETRICS* gm, DWORD size, void* buffer) {
-           return GetGlyphOutlineW(p.dc(), c, GGO_GRAY8_BITMAP, gm, size, buffer, &kIdentity);
-         });
-       }
-     }},
+     [](Picture& p, const Line& line) { GlyphOutlines(p, line.original); }, nullptr},
     {"MultiByteToWideChar(932) of the line, then TextOutW", kLineHeight,
-     [](Picture& p, const Line& line) {
-       const int length = static_cast<int>(line.bytes.size());
-       const int n = MultiByteToWideChar(932, 0, line.bytes.data(), length, nullptr, 0);
-       std::wstring wide(n > 0 ? n : 0, L'\0');
-       MultiByteToWideChar(932, 0, line.bytes.data(), length, &wide[0], n);
-       TextOutW(p.dc(), kX, kY, wide.data(), static_cast<int>(wide.size()));
-     },
-     [](Picture& p, const Line& line) {
-       TextOutW(p.dc(), kX, kY, line.original.data(), static_cast<int>(line.original.size()));
-     }},
+     [](Picture& p, const Line& line) { TextOutLine(p, ConvertedByImport(line.bytes)); },
+     [](Picture& p, const Line& line) { TextOutLine(p, line.original); }, ConvertedByImport},
     {"ExtTextOutA with lpDx, the same advance for every byte", kLineHeight,
      [](Picture& p, const Line& line) {
        const std::vector<INT> dx(line.bytes.size(), kHalfPitch);
@@ -280,19 +369,49 @@ const Way kWays[] = {
        }
        ExtTextOutW(p.dc(), kX, kY, 0, nullptr, line.original.data(),
                    static_cast<UINT>(line.original.size()), dx.data());
-     }},
+     },
+     nullptr},
     {"DrawTextA of the whole line, word-wrapped", kWrapHeight,
      [](Picture& p, const Line& line) {
        RECT rect = kWrapRect;
        DrawTextA(p.dc(), line.bytes.data(), static_cast<int>(line.bytes.size()), &rect,
                  DT_WORDBREAK | DT_LEFT | DT_TOP | DT_NOPREFIX);
      },
-     [](Picture& p, const Line& line) {
-       RECT rect = kWrapRect;
-       DrawTextW(p.dc(), line.original.data(), static_cast<int>(line.original.size()), &rect,
-                 DT_WORDBREAK | DT_LEFT | DT_TOP | DT_NOPREFIX);
-     }},
+     [](Picture& p, const Line& line) { DrawTextWrapped(p, line.original); }, nullptr},
+    {"MultiByteToWideChar(932) found by GetProcAddress, then TextOutW", kLineHeight,
+     [](Picture& p, const Line& line) { TextOutLine(p, ConvertedByLookup(line.bytes)); },
+     [](Picture& p, const Line& line) { TextOutLine(p, line.original); }, ConvertedByLookup},
+    {"mbstowcs of msvcrt.dll in locale .932, then ExtTextOutW with lpDx", kLineHeight,
+     [](Picture& p, const Line& line) { ExtTextOutPitched(p, ConvertedByMsvcrt(line.bytes)); },
+     [](Picture& p, const Line& line) { ExtTextOutPitched(p, line.original); }, ConvertedByMsvcrt},
+    {"MultiByteToWideChar(932) in a DLL outside the game's folder, then GetGlyphOutlineW",
+     kLineHeight,
+     [](Picture& p, const Line& line) { GlyphOutlines(p, ConvertedOutside(line.bytes)); },
+     [](Picture& p, const Line& line) { GlyphOutlines(p, line.original); }, ConvertedOutside},
+    {"MultiByteToWideChar(932) in a DLL outside the game's folder, then DrawTextW", kWrapHeight,
+     [](Picture& p, const Line& line) { DrawTextWrapped(p, ConvertedOutside(line.bytes)); },
+     [](Picture& p, const Line& line) { DrawTextWrapped(p, line.original); }, ConvertedOutside},
 };
+
+// Where a conversion first departs from the original line.
+std::string Departure(const std::wstring& converted, const std::wstring& original) {
+  size_t i = 0;
+  while (i < converted.size() && i < original.size() && converted[i] == original[i]) ++i;
+  char text[120];
+  if (i == converted.size() && i == original.size()) {
+    return "the conversion gives the original line";
+  } else if (i == converted.size()) {
+    std::snprintf(text, sizeof text, "the conversion ends before character %zu (U+%04X)", i + 1,
+                  static_cast<unsigned>(original[i]));
+  } else if (i == original.size()) {
+    std::snprintf(text, sizeof text, "the conversion goes on past the line's end (U+%04X)",
+                  static_cast<unsigned>(converted[i]));
+  } else {
+    std::snprintf(text, sizeof text, "the conversion gives U+%04X for character %zu (U+%04X)",
+                  static_cast<unsigned>(converted[i]), i + 1, static_cast<unsigned>(original[i]));
+  }
+  return text;
+}
 
 bool ReadAll(const char* path, std::string* bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -342,11 +461,14 @@ int main(int argc, char** argv) {
         verdict = "the reference of line " + std::to_string(i + 1) + " is blank";
       } else if (const std::string at = FirstDifference(game, reference); !at.empty()) {
         verdict = "line " + std::to_string(i + 1) + " differs";
-        pixel = at;
+        pixel = "line " + std::to_string(i + 1) + ", first differing pixel " + at;
+        if (way.conversion) {
+          pixel += "; " + Departure(way.conversion(lines[i].bytes), lines[i].original);
+        }
       }
     }
     std::printf("%s: %s\n", way.name, verdict.c_str());
-    if (pixels && !pixel.empty()) std::fprintf(pixels, "%s: first differing pixel %s\n", way.name, pixel.c_str());
+    if (pixels && !pixel.empty()) std::fprintf(pixels, "%s: %s\n", way.name, pixel.c_str());
   }
   if (argc == 4) {
     Picture typewriter(font, kWidth, kLineHeight);
