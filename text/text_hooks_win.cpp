@@ -140,21 +140,39 @@ char32_t CharacterFor(HDC dc, UINT code) {
   return c && FontReadsShiftJis(dc) ? c : 0;
 }
 
+// Whether a range of codes holds one of the table's (only codes up to FFFF
+// can be one).
+bool HoldsTunnelCode(const TunnelDecoder& decoder, UINT first, UINT last) {
+  for (UINT code = first; code <= last && code <= 0xFFFF; ++code) {
+    if (decoder.TunnelCharacter(code)) return true;
+  }
+  return false;
+}
+
 // A range of codes measured one character at a time by the wide function;
 // false when the range goes to the system as it came.
-template <class Width, class WideCall>
-bool MeasureEach(HDC dc, UINT first, UINT last, Width* widths, WideCall wideCall, BOOL* ok) {
+template <class Width, class WideCall, class NarrowCall>
+bool MeasureEach(HDC dc, UINT first, UINT last, Width* widths, WideCall wideCall,
+                 NarrowCall trueCall, BOOL* ok) {
   if (!widths || first > last) return false;
   const bool changed = GameCodePageOf(dc) != 0;
-  if (!changed && first != last) return false;
-  const char32_t one = CharacterFor(dc, first);
-  if (!changed && !one) return false;
+  if (!changed) {
+    const TunnelDecoder* decoder = CurrentDecoder();
+    if (!decoder || !HoldsTunnelCode(*decoder, first, last) || !FontReadsShiftJis(dc)) return false;
+  }
   *ok = TRUE;
   for (UINT code = first; code <= last && *ok; ++code) {
-    const char32_t c = code == first ? one : CharacterFor(dc, code);
-    // A code that gives no character (a lead byte alone) is measured as itself.
-    const UINT wide = c ? static_cast<UINT>(c) : code;
-    *ok = wideCall(dc, wide, wide, widths + (code - first));
+    const char32_t c = CharacterFor(dc, code);
+    Width* width = widths + (code - first);
+    if (c) {
+      *ok = wideCall(dc, c, c, width);
+    } else if (changed) {
+      // A code that gives no character (a lead byte alone) is measured as itself.
+      *ok = wideCall(dc, code, code, width);
+    } else {
+      // Beside a tunnel code in the game's own font, as the system measures it.
+      *ok = trueCall(dc, code, code, width);
+    }
     if (code == last) break;  // last may be the largest UINT
   }
   return true;
@@ -307,7 +325,7 @@ decltype(&GetCharWidthA) TrueGetCharWidthA = GetCharWidthA;
 
 BOOL WINAPI HookGetCharWidthA(HDC dc, UINT first, UINT last, LPINT widths) {
   BOOL ok = FALSE;
-  if (MeasureEach(dc, first, last, widths, TrueGetCharWidth32W, &ok)) return ok;
+  if (MeasureEach(dc, first, last, widths, TrueGetCharWidth32W, TrueGetCharWidthA, &ok)) return ok;
   return TrueGetCharWidthA(dc, first, last, widths);
 }
 
@@ -315,7 +333,7 @@ decltype(&GetCharWidth32A) TrueGetCharWidth32A = GetCharWidth32A;
 
 BOOL WINAPI HookGetCharWidth32A(HDC dc, UINT first, UINT last, LPINT widths) {
   BOOL ok = FALSE;
-  if (MeasureEach(dc, first, last, widths, TrueGetCharWidth32W, &ok)) return ok;
+  if (MeasureEach(dc, first, last, widths, TrueGetCharWidth32W, TrueGetCharWidth32A, &ok)) return ok;
   return TrueGetCharWidth32A(dc, first, last, widths);
 }
 
@@ -323,7 +341,7 @@ decltype(&GetCharABCWidthsA) TrueGetCharABCWidthsA = GetCharABCWidthsA;
 
 BOOL WINAPI HookGetCharABCWidthsA(HDC dc, UINT first, UINT last, LPABC widths) {
   BOOL ok = FALSE;
-  if (MeasureEach(dc, first, last, widths, TrueGetCharABCWidthsW, &ok)) return ok;
+  if (MeasureEach(dc, first, last, widths, TrueGetCharABCWidthsW, TrueGetCharABCWidthsA, &ok)) return ok;
   return TrueGetCharABCWidthsA(dc, first, last, widths);
 }
 

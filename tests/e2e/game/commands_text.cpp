@@ -4,20 +4,75 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "game.h"
 
-GAME_COMMAND(CmdConvert, "convert", "convert BYTES  (MultiByteToWideChar(932) of the bytes)") {
-  if (args.size() != 1) return false;
+namespace {
+
+struct Named {
+  const char* name;
+  unsigned value;
+};
+
+constexpr Named kCodePages[] = {{"CP_ACP", CP_ACP}, {"CP_THREAD_ACP", CP_THREAD_ACP}, {"932", 932}};
+constexpr Named kFlags[] = {{"0", 0},
+                            {"MB_PRECOMPOSED", MB_PRECOMPOSED},
+                            {"MB_COMPOSITE", MB_COMPOSITE},
+                            {"MB_USEGLYPHCHARS", MB_USEGLYPHCHARS},
+                            {"MB_ERR_INVALID_CHARS", MB_ERR_INVALID_CHARS}};
+
+template <size_t N>
+bool Lookup(const Named (&names)[N], const std::string& name, unsigned* value) {
+  for (const Named& n : names) {
+    if (name == n.name) {
+      *value = n.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// With a code page and flags, the units in hex, so that what the system
+// gives (a private-use character, a byte lost, a character split in two)
+// shows as it is; a refusal with its error.
+GAME_COMMAND(CmdConvert, "convert",
+             "convert BYTES [CODEPAGE FLAG]  (MultiByteToWideChar of the bytes, 932 and 0 by default)") {
+  unsigned codePage = 932, flags = 0;
+  if (args.size() != 1 && (args.size() != 3 || !Lookup(kCodePages, args[1], &codePage) ||
+                           !Lookup(kFlags, args[2], &flags))) {
+    return false;
+  }
   const std::string& bytes = args[0];
   const int size = static_cast<int>(bytes.size());
-  const int n = MultiByteToWideChar(932, 0, bytes.data(), size, nullptr, 0);
+  SetLastError(0);
+  const int n = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
   std::wstring wide(n > 0 ? n : 0, L'\0');
-  const int got = MultiByteToWideChar(932, 0, bytes.data(), size, &wide[0], n);
-  game::PrintF("convert: %d units, %s", got, game::Utf8(wide).c_str());
+  const int got = n > 0 ? MultiByteToWideChar(codePage, flags, bytes.data(), size, &wide[0], n) : n;
+  if (args.size() == 1) {
+    game::PrintF("convert: %d units, %s", got, game::Utf8(wide).c_str());
+    return true;
+  }
+  const DWORD error = GetLastError();
+  std::string line = "convert";
+  char hex[8];
+  for (unsigned char b : bytes) {
+    snprintf(hex, sizeof hex, " %02X", b);
+    line += hex;
+  }
+  line += ", " + args[1] + ", " + args[2] + ": " + std::to_string(got) + " units";
+  if (got == 0) line += ", error " + std::to_string(error);
+  for (int i = 0; i < got; ++i) {
+    snprintf(hex, sizeof hex, i ? " %04X" : ", %04X", static_cast<unsigned>(wide[i]));
+    line += hex;
+  }
+  game::Print(line);
   return true;
 }
 
@@ -125,6 +180,18 @@ GAME_COMMAND(CmdNarrowCalls, "narrowcalls", "narrowcalls BYTES TEXT  (narrow cal
   GetTextExtentPointW(dc, wide.data(), units, &w);
   game::PrintF("GetTextExtentPointA: %ldx%ld, %s", a.cx, a.cy, As(a.cx == w.cx && a.cy == w.cy));
 
+  // A typewriter's advances: one character's bytes at a time.
+  std::vector<int> advancesA, advancesW;
+  for (size_t c = 0, at = 0; c < lengths.size(); at += lengths[c], ++c) {
+    SIZE oneA = {}, oneW = {};
+    GetTextExtentPoint32A(dc, bytes.data() + at, lengths[c], &oneA);
+    GetTextExtentPoint32W(dc, &wide[c], 1, &oneW);
+    advancesA.push_back(oneA.cx);
+    advancesW.push_back(oneW.cx);
+  }
+  game::PrintF("GetTextExtentPoint32A character by character: advances %s, %s",
+               Numbers(advancesA).c_str(), As(advancesA == advancesW));
+
   // Up to half the line: the fit in bytes, an extent per byte.
   const int half = w.cx / 2;
   int fitA = 0, fitW = 0;
@@ -188,6 +255,19 @@ GAME_COMMAND(CmdNarrowCalls, "narrowcalls", "narrowcalls BYTES TEXT  (narrow cal
                As(back.c_str() == std::wstring(shortW.c_str()) &&
                   paramsA.uiLengthDrawn == paramsW.uiLengthDrawn));
 
+  // Wine counts uiLengthDrawn only under DT_CALCRECT (its drawing loop uses
+  // the line's count up): the line as DT_END_ELLIPSIS shortens it, "..." too.
+  std::string measuredA = bytes;
+  std::wstring measuredW = wide;
+  RECT calcA = {0, 0, half, 40}, calcW = calcA;
+  DRAWTEXTPARAMS countA = {sizeof countA, 0, 0, 0, 0}, countW = countA;
+  const UINT measure = DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS;
+  DrawTextExA(dc, &measuredA[0], count, &calcA, measure, &countA);
+  DrawTextExW(dc, &measuredW[0], units, &calcW, measure, &countW);
+  game::PrintF("DrawTextExA, DT_CALCRECT|DT_END_ELLIPSIS in %d pixels: rectangle %ld,%ld-%ld,%ld, %u drawn, %s",
+               half, calcA.left, calcA.top, calcA.right, calcA.bottom, countA.uiLengthDrawn,
+               As(EqualRect(&calcA, &calcW) && countA.uiLengthDrawn == countW.uiLengthDrawn));
+
   // Glyph indices are no text: the bytes go on as they came, 16 bits each.
   picture.Take();  // DrawTextEx drew meanwhile
   if (bytes.size() % 2 == 0) {
@@ -197,6 +277,24 @@ GAME_COMMAND(CmdNarrowCalls, "narrowcalls", "narrowcalls BYTES TEXT  (narrow cal
                 count / 2, nullptr);
     game::PrintF("ExtTextOutA with ETO_GLYPH_INDEX: %s", As(glyphsA == picture.Take()));
   }
+  // So does each double-byte code given to GetGlyphOutlineA as a glyph index
+  // (the font has 49531 glyphs: 8131 is one, F040 none).
+  std::string glyphs;
+  bool sameGlyphs = true;
+  const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  for (size_t c = 0, at = 0; c < lengths.size(); at += lengths[c], ++c) {
+    if (lengths[c] != 2) continue;
+    const UINT code = static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]);
+    GLYPHMETRICS metricsA = {}, metricsW = {};
+    const UINT format = GGO_GLYPH_INDEX | GGO_METRICS;
+    const DWORD gotA = GetGlyphOutlineA(dc, code, format, &metricsA, 0, nullptr, &identity);
+    const DWORD gotW = GetGlyphOutlineW(dc, code, format, &metricsW, 0, nullptr, &identity);
+    sameGlyphs = sameGlyphs && gotA == gotW && std::memcmp(&metricsA, &metricsW, sizeof metricsA) == 0;
+    glyphs += (glyphs.empty() ? "" : " ") +
+              (gotA == GDI_ERROR ? std::string("none") : std::to_string(metricsA.gmCellIncX));
+  }
+  game::PrintF("GetGlyphOutlineA with GGO_GLYPH_INDEX of each double-byte code: advances %s, %s",
+               glyphs.c_str(), As(sameGlyphs));
 
   // MultiByteToWideChar in the function's own terms.
   const std::string terminated = bytes + '\0';
@@ -206,6 +304,49 @@ GAME_COMMAND(CmdNarrowCalls, "narrowcalls", "narrowcalls BYTES TEXT  (narrow cal
   const int tooSmall = MultiByteToWideChar(932, 0, bytes.data(), count, one, 1);
   game::PrintF("MultiByteToWideChar, length -1: %d units with the NUL; into 1 unit: %d, error %lu",
                withNul, tooSmall, GetLastError());
+  return true;
+}
+
+// GetCharWidthA, GetCharWidth32A and GetCharABCWidthsA of the codes FIRST to
+// LAST in one call each, against the wide calls on TEXT's characters, one per
+// code, in narrowcalls' picture.
+GAME_COMMAND(CmdCharWidths, "charwidths",
+             "charwidths FIRST LAST TEXT  (the width calls on a range of codes against the wide calls on TEXT)") {
+  int64_t first = 0, last = 0;
+  if (args.size() != 3 || !game::ParseInt(args[0], &first) || !game::ParseInt(args[1], &last) ||
+      first < 0 || last < first || last - first > 255) {
+    return false;
+  }
+  const std::wstring wide = game::Wide(args[2]);
+  const size_t n = static_cast<size_t>(last - first + 1);
+  if (wide.size() != n) {
+    game::PrintF("charwidths: %d codes, %d characters in the text", static_cast<int>(n),
+                 static_cast<int>(wide.size()));
+    return true;
+  }
+  AddFontResourceExW(L"wqy-microhei.ttc", FR_PRIVATE, nullptr);
+  TextPicture picture;
+  HDC dc = picture.dc();
+  std::vector<int> widthA(n, -1), width32A(n, -1);
+  std::vector<ABC> abcA(n);
+  GetCharWidthA(dc, static_cast<UINT>(first), static_cast<UINT>(last), widthA.data());
+  GetCharWidth32A(dc, static_cast<UINT>(first), static_cast<UINT>(last), width32A.data());
+  GetCharABCWidthsA(dc, static_cast<UINT>(first), static_cast<UINT>(last), abcA.data());
+  std::string widths;
+  bool same = true;
+  for (size_t i = 0; i < n; ++i) {
+    int widthW = -2;
+    ABC abcW = {};
+    GetCharWidth32W(dc, wide[i], wide[i], &widthW);
+    GetCharABCWidthsW(dc, wide[i], wide[i], &abcW);
+    same = same && widthA[i] == widthW && width32A[i] == widthW && abcA[i].abcA == abcW.abcA &&
+           abcA[i].abcB == abcW.abcB && abcA[i].abcC == abcW.abcC;
+    widths += (i ? ", " : "") + std::to_string(widthA[i]) + " " + std::to_string(width32A[i]) + " " +
+              std::to_string(abcA[i].abcA) + "/" + std::to_string(abcA[i].abcB) + "/" +
+              std::to_string(abcA[i].abcC);
+  }
+  game::PrintF("GetCharWidthA, GetCharWidth32A, GetCharABCWidthsA of %04llX-%04llX: %s, %s",
+               static_cast<long long>(first), static_cast<long long>(last), widths.c_str(), As(same));
   return true;
 }
 
