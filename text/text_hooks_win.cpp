@@ -127,9 +127,10 @@ class WideText {
 
 // A single code (GetGlyphOutlineA, GetCharWidthA...) as the character the
 // wide function is to take; 0 when the call goes to the system.
-char32_t CharacterFor(HDC dc, UINT code) {
+// `gameCodePage` is GameCodePageOf(dc), asked once per call: under Wine the
+// font's lookup costs more than a width call itself.
+char32_t CharacterFor(HDC dc, unsigned gameCodePage, UINT code) {
   const TunnelDecoder* decoder = CurrentDecoder();
-  const unsigned gameCodePage = GameCodePageOf(dc);
   if (gameCodePage != 0) {
     return CharacterInCodePage(code, gameCodePage, decoder ? *decoder : PlainShiftJis());
   }
@@ -142,13 +143,14 @@ char32_t CharacterFor(HDC dc, UINT code) {
 template <class Width, class WideCall>
 bool MeasureEach(HDC dc, UINT first, UINT last, Width* widths, WideCall wideCall, BOOL* ok) {
   if (!widths || first > last) return false;
-  const bool changed = GameCodePageOf(dc) != 0;
+  const unsigned gameCodePage = GameCodePageOf(dc);
+  const bool changed = gameCodePage != 0;
   if (!changed && first != last) return false;
-  const char32_t one = CharacterFor(dc, first);
+  const char32_t one = CharacterFor(dc, gameCodePage, first);
   if (!changed && !one) return false;
   *ok = TRUE;
   for (UINT code = first; code <= last && *ok; ++code) {
-    const char32_t c = code == first ? one : CharacterFor(dc, code);
+    const char32_t c = code == first ? one : CharacterFor(dc, gameCodePage, code);
     // A code that gives no character (a lead byte alone) is measured as itself.
     const UINT wide = c ? static_cast<UINT>(c) : code;
     *ok = wideCall(dc, wide, wide, widths + (code - first));
@@ -295,7 +297,7 @@ decltype(&GetGlyphOutlineA) TrueGetGlyphOutlineA = GetGlyphOutlineA;
 DWORD WINAPI HookGetGlyphOutlineA(HDC dc, UINT code, UINT format, LPGLYPHMETRICS metrics,
                                   DWORD bufferSize, LPVOID buffer, const MAT2* matrix) {
   // A double-byte character comes as lead << 8 | trail; a glyph index is no character.
-  const char32_t c = (format & GGO_GLYPH_INDEX) ? 0 : CharacterFor(dc, code);
+  const char32_t c = (format & GGO_GLYPH_INDEX) ? 0 : CharacterFor(dc, GameCodePageOf(dc), code);
   if (!c) return TrueGetGlyphOutlineA(dc, code, format, metrics, bufferSize, buffer, matrix);
   return GetGlyphOutlineW(dc, c, format, metrics, bufferSize, buffer, matrix);
 }

@@ -1,17 +1,23 @@
-// The tunnel's costs under Wine, against the calls it stands for:
-//   hooked TextOutA of one tunnel code        vs TextOutW of its character
-//   hooked GetGlyphOutlineA of one tunnel code vs GetGlyphOutlineW of its character
-//   MultiByteToWideChar(932) of a 200-byte script line, through this program's
-//     import table (hooked) vs the system's function called directly
-// and, beside them, the same calls on plain Shift-JIS (no tunnel code), the
-// table's memory and its load. Run from a folder holding TYPEFERRY.dll,
-// hook.ini (TEXT/TUNNEL=1), typeferry-text.tbl, script.sjis and the font.
-// Results go to standard error, the library's lines to standard output.
+// The tunnel's costs under Wine, each against the call it stands for:
+//   every narrow text call under TUNNEL=1, with a font the library changed
+//     and with one it did not, with a tunnel code and without, against the
+//     wide call of its characters (goal 1.1 x);
+//   every wide text call on text without a private-use character, hooked,
+//     against the system's own before the library was loaded (goal 1.05 x);
+//   MultiByteToWideChar(932) of a 200-byte script line through this
+//     program's import table (hooked) against the system's function called
+//     directly (goal 1.5 x);
+// and the table's memory and its load. Run from a folder holding
+// TYPEFERRY.dll, hook.ini (TEXT/TUNNEL=1, FONT/CHANGEFONT=1 with FONTNAME
+// WenQuanYi Micro Hei), typeferry-text.tbl, script.sjis and the font. The
+// figures go to standard error, the library's lines to standard output. A
+// figure over its goal is reported, not failed: the run is by hand.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -22,8 +28,9 @@
 
 namespace {
 
-constexpr int kCalls = 500;
-constexpr int kTurns = 60;
+constexpr int kCalls = 300;
+constexpr int kTurns = 40;
+constexpr double kNarrowGoal = 1.1, kWideGoal = 1.05, kConversionGoal = 1.5;
 
 double Now() {
   LARGE_INTEGER f, c;
@@ -32,11 +39,12 @@ double Now() {
   return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-template <class Call>
-double PerCall(Call call, int calls = kCalls) {
+using Call = std::function<void()>;
+
+double PerCall(const Call& call) {
   const double start = Now();
-  for (int i = 0; i < calls; ++i) call();
-  return (Now() - start) * 1e6 / calls;
+  for (int i = 0; i < kCalls; ++i) call();
+  return (Now() - start) * 1e6 / kCalls;
 }
 
 std::string ReadAll(const char* path) {
@@ -69,35 +77,206 @@ __attribute__((noinline)) int GameConverts(const char* bytes, int length, wchar_
   return MultiByteToWideChar(932, 0, bytes, length, wide, room);
 }
 
-struct Best {
-  double value = 1e300;
-  void Take(double v) { value = std::min(value, v); }
-};
+const char* Verdict(double ratio, double goal) { return ratio <= goal ? "within goal" : "over goal"; }
 
 // A call against the one it stands for, in turns, each turn running both
 // back to back (in alternating order) so that a busy moment of the shared
 // machine weighs on both alike: the figures are each one's best turn, the
 // ratio the median of the turns' ratios.
 struct Versus {
-  Best call, against;
-  std::vector<double> ratios;
-  double Ratio() {
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
-  }
+  double call = 1e300, against = 1e300, ratio = 0;
 };
 
-template <class Call, class Against>
-void Measure(Call call, Against against, Versus* versus) {
+Versus Measure(const Call& call, const Call& against) {
+  Versus v;
+  std::vector<double> ratios;
   for (int turn = 0; turn < kTurns; ++turn) {
     double c = 0, a = 0;
     if (turn % 2) c = PerCall(call);
     a = PerCall(against);
     if (turn % 2 == 0) c = PerCall(call);
-    versus->call.Take(c);
-    versus->against.Take(a);
-    versus->ratios.push_back(c / a);
+    v.call = std::min(v.call, c);
+    v.against = std::min(v.against, a);
+    ratios.push_back(c / a);
   }
+  std::sort(ratios.begin(), ratios.end());
+  v.ratio = ratios[ratios.size() / 2];
+  return v;
+}
+
+// Some text as the game holds it and as the wide calls get it.
+struct Text {
+  std::string bytes;
+  std::wstring wide;
+  UINT code = 0;       // the first character as a narrow code (lead << 8 | trail)
+  wchar_t first = 0;   // and as a wide one
+  // Advances for ExtTextOut: 12 per byte, and each unit its character's bytes'
+  // (the second unit of a pair 0), as the narrow hook hands them on.
+  std::vector<INT> byteDx, unitDx;
+  int Bytes() const { return static_cast<int>(bytes.size()); }
+  int Units() const { return static_cast<int>(wide.size()); }
+};
+
+Text MakeText(const text::TunnelDecoder& decoder, const std::string& bytes) {
+  Text t;
+  t.bytes = bytes;
+  text::DecodeNotes notes;
+  std::u16string units(bytes.size(), u'\0');
+  units.resize(decoder.DecodeUnits(bytes.data(), bytes.size(), &units[0], units.size(), &notes));
+  t.wide.assign(units.begin(), units.end());
+  t.byteDx.assign(bytes.size(), 12);
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t n = encoding::IsShiftJisLeadByte(static_cast<uint8_t>(bytes[i])) ? 2 : 1;
+    t.unitDx.push_back(static_cast<INT>(12 * n));
+    i += n;
+  }
+  t.unitDx.resize(t.wide.size());
+  t.code = static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1]);
+  t.first = t.wide[0];
+  return t;
+}
+
+// Where the calls draw and measure: a bitmap and its font.
+struct Canvas {
+  HDC dc;
+  RECT rect = {0, 0, 256, 48};
+  std::vector<BYTE> glyph = std::vector<BYTE>(4096);
+  GLYPHMETRICS metrics;
+  std::vector<INT> extents = std::vector<INT>(64);
+  std::vector<WORD> indices = std::vector<WORD>(64);
+  std::vector<INT> widths = std::vector<INT>(2);
+  std::vector<ABC> abc = std::vector<ABC>(2);
+  INT fit = 0;
+  SIZE size;
+  DRAWTEXTPARAMS params = {sizeof(DRAWTEXTPARAMS), 4, 0, 0, 0};
+  Canvas() {
+    dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 256, -48, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    SelectObject(dc, CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    SetBkMode(dc, TRANSPARENT);
+  }
+};
+
+const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+const UINT kDrawFormat = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
+
+// Each narrow call of the tunnel with its wide counterpart.
+struct NarrowCall {
+  const char* name;
+  const char* wideName;
+  std::function<void(Canvas&, const Text&)> narrow, wide;
+};
+
+std::vector<NarrowCall> NarrowCalls() {
+  return {
+      {"TextOutA", "TextOutW", [](Canvas& c, const Text& t) { TextOutA(c.dc, 0, 0, t.bytes.data(), t.Bytes()); },
+       [](Canvas& c, const Text& t) { TextOutW(c.dc, 0, 0, t.wide.data(), t.Units()); }},
+      {"ExtTextOutA", "ExtTextOutW",
+       [](Canvas& c, const Text& t) {
+         ExtTextOutA(c.dc, 0, 0, 0, nullptr, t.bytes.data(), t.Bytes(), t.byteDx.data());
+       },
+       [](Canvas& c, const Text& t) {
+         ExtTextOutW(c.dc, 0, 0, 0, nullptr, t.wide.data(), t.Units(), t.unitDx.data());
+       }},
+      {"TabbedTextOutA", "TabbedTextOutW",
+       [](Canvas& c, const Text& t) {
+         TabbedTextOutA(c.dc, 0, 0, t.bytes.data(), t.Bytes(), 0, nullptr, 0);
+       },
+       [](Canvas& c, const Text& t) {
+         TabbedTextOutW(c.dc, 0, 0, t.wide.data(), t.Units(), 0, nullptr, 0);
+       }},
+      {"DrawTextA", "DrawTextW",
+       [](Canvas& c, const Text& t) {
+         DrawTextA(c.dc, t.bytes.data(), t.Bytes(), &c.rect, kDrawFormat);
+       },
+       [](Canvas& c, const Text& t) {
+         DrawTextW(c.dc, t.wide.data(), t.Units(), &c.rect, kDrawFormat);
+       }},
+      {"DrawTextExA", "DrawTextExW",
+       [](Canvas& c, const Text& t) {
+         DrawTextExA(c.dc, const_cast<char*>(t.bytes.data()), t.Bytes(), &c.rect, kDrawFormat,
+                     &c.params);
+       },
+       [](Canvas& c, const Text& t) {
+         DrawTextExW(c.dc, const_cast<wchar_t*>(t.wide.data()), t.Units(), &c.rect, kDrawFormat,
+                     &c.params);
+       }},
+      {"GetTextExtentPoint32A", "GetTextExtentPoint32W",
+       [](Canvas& c, const Text& t) {
+         GetTextExtentPoint32A(c.dc, t.bytes.data(), t.Bytes(), &c.size);
+       },
+       [](Canvas& c, const Text& t) {
+         GetTextExtentPoint32W(c.dc, t.wide.data(), t.Units(), &c.size);
+       }},
+      {"GetTextExtentPointA", "GetTextExtentPointW",
+       [](Canvas& c, const Text& t) {
+         GetTextExtentPointA(c.dc, t.bytes.data(), t.Bytes(), &c.size);
+       },
+       [](Canvas& c, const Text& t) {
+         GetTextExtentPointW(c.dc, t.wide.data(), t.Units(), &c.size);
+       }},
+      {"GetTextExtentExPointA", "GetTextExtentExPointW",
+       [](Canvas& c, const Text& t) {
+         GetTextExtentExPointA(c.dc, t.bytes.data(), t.Bytes(), 100, &c.fit, c.extents.data(),
+                               &c.size);
+       },
+       [](Canvas& c, const Text& t) {
+         GetTextExtentExPointW(c.dc, t.wide.data(), t.Units(), 100, &c.fit, c.extents.data(),
+                               &c.size);
+       }},
+      {"GetGlyphOutlineA", "GetGlyphOutlineW",
+       [](Canvas& c, const Text& t) {
+         GetGlyphOutlineA(c.dc, t.code, GGO_GRAY8_BITMAP, &c.metrics,
+                          static_cast<DWORD>(c.glyph.size()), c.glyph.data(), &kIdentity);
+       },
+       [](Canvas& c, const Text& t) {
+         GetGlyphOutlineW(c.dc, t.first, GGO_GRAY8_BITMAP, &c.metrics,
+                          static_cast<DWORD>(c.glyph.size()), c.glyph.data(), &kIdentity);
+       }},
+      {"GetCharWidthA", "GetCharWidth32W",
+       [](Canvas& c, const Text& t) { GetCharWidthA(c.dc, t.code, t.code, c.widths.data()); },
+       [](Canvas& c, const Text& t) { GetCharWidth32W(c.dc, t.first, t.first, c.widths.data()); }},
+      {"GetCharWidth32A", "GetCharWidth32W",
+       [](Canvas& c, const Text& t) { GetCharWidth32A(c.dc, t.code, t.code, c.widths.data()); },
+       [](Canvas& c, const Text& t) { GetCharWidth32W(c.dc, t.first, t.first, c.widths.data()); }},
+      {"GetCharABCWidthsA", "GetCharABCWidthsW",
+       [](Canvas& c, const Text& t) { GetCharABCWidthsA(c.dc, t.code, t.code, c.abc.data()); },
+       [](Canvas& c, const Text& t) { GetCharABCWidthsW(c.dc, t.first, t.first, c.abc.data()); }},
+  };
+}
+
+// The wide calls the tunnel hooks, each on text without a private-use character.
+struct WideCall {
+  const char* name;
+  std::function<void(Canvas&, const Text&)> call;
+};
+
+std::vector<WideCall> WideCalls() {
+  std::vector<WideCall> calls;
+  for (const NarrowCall& n : NarrowCalls()) {
+    const std::string name = n.wideName;
+    // GetTextExtentPointW has no hook; GetCharWidth32W stands for two narrow calls.
+    if (name == "GetTextExtentPointW" || (name == "GetCharWidth32W" && !calls.empty() &&
+                                          std::string(calls.back().name) == name)) {
+      continue;
+    }
+    calls.push_back({n.wideName, n.wide});
+  }
+  calls.push_back({"GetCharacterPlacementW", [](Canvas& c, const Text& t) {
+                     GCP_RESULTSW results = {};
+                     results.lStructSize = sizeof results;
+                     results.lpDx = c.extents.data();
+                     results.lpGlyphs = reinterpret_cast<LPWSTR>(c.indices.data());
+                     results.nGlyphs = static_cast<UINT>(c.indices.size());
+                     GetCharacterPlacementW(c.dc, t.wide.data(), t.Units(), 0, &results, 0);
+                   }});
+  calls.push_back({"GetGlyphIndicesW", [](Canvas& c, const Text& t) {
+                     GetGlyphIndicesW(c.dc, t.wide.data(), t.Units(), c.indices.data(),
+                                      GGI_MARK_NONEXISTING_GLYPHS);
+                   }});
+  return calls;
 }
 
 }  // namespace
@@ -106,33 +285,18 @@ int main() {
   const std::string script = ReadAll("script.sjis");
   const std::string line = Line200(script);
   const std::string table = ReadAll("typeferry-text.tbl");
-  const std::string plainCode = "\x93\xFA";  // 日, code page 932's own
-  AddFontResourceExW(L"wqy-microhei.ttc", FR_PRIVATE, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -48, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  SelectObject(dc, CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  SelectObject(dc, CreateFontW(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
-                               ANTIALIASED_QUALITY, 0, L"WenQuanYi Micro Hei"));
-  SetBkMode(dc, TRANSPARENT);
-  const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-  std::vector<BYTE> glyph(4096);
-  GLYPHMETRICS gm;
-  std::vector<wchar_t> wide(400);
+  // The system's own conversion, looked up before the library hooks this
+  // program's lookups.
   const auto system = reinterpret_cast<decltype(&MultiByteToWideChar)>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "MultiByteToWideChar")));
+  std::vector<wchar_t> wide(400);
+  AddFontResourceExW(L"wqy-microhei.ttc", FR_PRIVATE, nullptr);
+  // A font the library does not change: made before it is loaded.
+  Canvas unchanged;
+  SelectObject(unchanged.dc, CreateFontW(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                                         ANTIALIASED_QUALITY, 0, L"WenQuanYi Micro Hei"));
 
-  // Before the library: the narrow calls as the system makes them.
-  Best plainTextOutBefore, lineUnhookedBefore;
-  for (int turn = 0; turn < kTurns; ++turn) {
-    plainTextOutBefore.Take(PerCall([&] { TextOutA(dc, 0, 0, plainCode.data(), 2); }));
-    lineUnhookedBefore.Take(PerCall([&] {
-      GameConverts(line.data(), 200, wide.data(), 400);
-    }));
-  }
-  // The table as the library builds it, and a full one (both pools, 5,360
-  // codes), before the library hooks this program's conversions.
+  // The table as the library builds it, and a full one (both pools).
   const text::TableReadResult read = text::ReadTable(table);
   double buildStart = Now();
   const text::TunnelDecoder decoder(read.entries, encoding::ProbeShiftJis);
@@ -145,20 +309,49 @@ int main() {
   buildStart = Now();
   const text::TunnelDecoder fullDecoder(full, encoding::ProbeShiftJis);
   const double fullBuildSeconds = Now() - buildStart;
-  // The first tunnel code of the line, and its character.
-  std::string code;
-  for (size_t i = 0; i + 1 < line.size() && code.empty();) {
+
+  // Eight characters of the script from its first tunnel code on, and eight
+  // of plain Shift-JIS ("日本語の文字です"); the calls of one code take the first.
+  std::string coded;
+  for (size_t i = 0, characters = 0; i + 1 < line.size() && characters < 8;) {
     const bool lead = encoding::IsShiftJisLeadByte(static_cast<uint8_t>(line[i]));
     const UINT c = static_cast<unsigned char>(line[i]) << 8 | static_cast<unsigned char>(line[i + 1]);
-    if (lead && decoder.TunnelCharacter(c)) code = line.substr(i, 2);
+    if (coded.empty() && !(lead && decoder.TunnelCharacter(c))) {
+      i += lead ? 2 : 1;
+      continue;
+    }
+    coded += line.substr(i, lead ? 2 : 1);
+    ++characters;
     i += lead ? 2 : 1;
   }
-  if (code.empty()) {
+  if (coded.empty()) {
     std::fprintf(stderr, "no tunnel code in the script's first 200 bytes\n");
     return 1;
   }
-  const UINT codeValue = static_cast<unsigned char>(code[0]) << 8 | static_cast<unsigned char>(code[1]);
-  const wchar_t character = static_cast<wchar_t>(decoder.TunnelCharacter(codeValue));
+  const Text codedText = MakeText(decoder, coded);
+  const Text plainText = MakeText(
+      decoder, "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8E\x9A\x82\xC5\x82\xB7");
+
+  // Before the library: the wide calls and the conversion as the system makes them.
+  const std::vector<WideCall> wideCalls = WideCalls();
+  std::vector<double> wideBefore(wideCalls.size(), 1e300), wideAfter(wideCalls.size(), 1e300);
+  auto measureWide = [&](std::vector<double>* best) {
+    for (int turn = 0; turn < kTurns; ++turn) {
+      for (size_t i = 0; i < wideCalls.size(); ++i) {
+        (*best)[i] = std::min((*best)[i], PerCall([&] { wideCalls[i].call(unchanged, plainText); }));
+      }
+    }
+  };
+  measureWide(&wideBefore);
+  // And the system's own narrow calls, for scale: what Wine's narrow call
+  // costs over its wide one without the library.
+  const std::vector<NarrowCall> narrowCalls = NarrowCalls();
+  std::vector<double> systemRatio;
+  for (const NarrowCall& n : narrowCalls) {
+    systemRatio.push_back(
+        Measure([&] { n.narrow(unchanged, plainText); }, [&] { n.wide(unchanged, plainText); })
+            .ratio);
+  }
 
   const double loadStart = Now();
   if (!LoadLibraryW(L"TYPEFERRY.dll")) {
@@ -167,50 +360,74 @@ int main() {
   }
   const double loadSeconds = Now() - loadStart;
   wchar_t check = 0;
-  if (GameConverts(code.data(), 2, &check, 1) != 1 || check != character) {
+  if (GameConverts(coded.data(), 2, &check, 1) != 1 || check != codedText.first) {
     std::fprintf(stderr, "the library does not decode the table's codes: is TEXT/TUNNEL=1?\n");
     return 1;
   }
+  // A font the library changes, made as a game makes it.
+  Canvas changed;
+  SelectObject(changed.dc, CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                                       ANTIALIASED_QUALITY, 0, "MS Gothic"));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(changed.dc, LF_FACESIZE, face);
+  measureWide(&wideAfter);
+
+  std::fprintf(stderr, "Microseconds per call: each figure the best of %d turns of %d calls.\n",
+               kTurns, kCalls);
+  std::fprintf(stderr, "\nNarrow calls under TUNNEL=1 / the wide call of their characters (goal "
+               "%.2f; each ratio the median of the turns',\nthe two run back to back): a font the "
+               "library changed (%ls, asked for as MS Gothic) and one it did not;\n"
+               "wide: its microseconds with the changed font and the code; system: Wine's own "
+               "narrow call / its wide call, no code, before the library was loaded\n",
+               kNarrowGoal, face);
+  std::fprintf(stderr, "  %-23s %-21s %-21s %7s  %-6s %s\n", "", "changed font", "unchanged font",
+               "wide", "system", "worst");
+  std::fprintf(stderr, "  %-23s %-10s %-10s %-10s %-10s %7s  %-6s\n", "", "code", "no code", "code",
+               "no code", "", "");
+  for (size_t k = 0; k < narrowCalls.size(); ++k) {
+    const NarrowCall& n = narrowCalls[k];
+    double worst = 0;
+    std::string ratios;
+    double wideMicroseconds = 0;
+    for (Canvas* canvas : {&changed, &unchanged}) {
+      for (const Text* t : {&codedText, &plainText}) {
+        const Versus v = Measure([&] { n.narrow(*canvas, *t); }, [&] { n.wide(*canvas, *t); });
+        worst = std::max(worst, v.ratio);
+        char cell[16];
+        std::snprintf(cell, sizeof cell, "%-10.2f ", v.ratio);
+        ratios += cell;
+        if (canvas == &changed && t == &codedText) wideMicroseconds = v.against;
+      }
+    }
+    std::fprintf(stderr, "  %-23s %s%7.2f  %-6.2f %.2f  %s\n", n.name, ratios.c_str(),
+                 wideMicroseconds, systemRatio[k], worst, Verdict(worst, kNarrowGoal));
+  }
+
+  std::fprintf(stderr, "\nWide calls without a private-use character, hooked / the system's before "
+               "the library was loaded (goal %.2f)\n", kWideGoal);
+  std::fprintf(stderr, "  %-23s %8s  %8s  %5s\n", "", "hooked", "system", "ratio");
+  for (size_t i = 0; i < wideCalls.size(); ++i) {
+    const double ratio = wideAfter[i] / wideBefore[i];
+    std::fprintf(stderr, "  %-23s %8.3f  %8.3f  %5.2f  %s\n", wideCalls[i].name, wideAfter[i],
+                 wideBefore[i], ratio, Verdict(ratio, kWideGoal));
+  }
 
   std::string plain;
-  for (int i = 0; i < 100; ++i) plain += plainCode;  // 200 bytes, no tunnel code
-  Versus textOut, glyphs, lines, plainTextOut, plainLines;
-  auto textOutCode = [&] { TextOutA(dc, 0, 0, code.data(), 2); };
-  auto textOutCharacter = [&] { TextOutW(dc, 0, 0, &character, 1); };
-  auto glyphOfCode = [&] {
-    GetGlyphOutlineA(dc, codeValue, GGO_GRAY8_BITMAP, &gm, static_cast<DWORD>(glyph.size()),
-                     glyph.data(), &identity);
-  };
-  auto glyphOfCharacter = [&] {
-    GetGlyphOutlineW(dc, character, GGO_GRAY8_BITMAP, &gm, static_cast<DWORD>(glyph.size()),
-                     glyph.data(), &identity);
-  };
-  Measure(textOutCode, textOutCharacter, &textOut);
-  Measure(glyphOfCode, glyphOfCharacter, &glyphs);
-  Measure([&] { GameConverts(line.data(), 200, wide.data(), 400); },
-          [&] { system(932, 0, line.data(), 200, wide.data(), 400); }, &lines);
-  Measure([&] { GameConverts(plain.data(), 200, wide.data(), 400); },
-          [&] { system(932, 0, plain.data(), 200, wide.data(), 400); }, &plainLines);
-  const wchar_t plainCharacter = L'\u65E5';
-  Measure([&] { TextOutA(dc, 0, 0, plainCode.data(), 2); },
-          [&] { TextOutW(dc, 0, 0, &plainCharacter, 1); }, &plainTextOut);
+  for (int i = 0; i < 100; ++i) plain += "\x93\xFA";  // 200 bytes, no tunnel code
+  std::fprintf(stderr, "\nMultiByteToWideChar(932) of 200 bytes, through this program's import "
+               "table / the system's (goal %.2f;\nthe ratio the median of the turns')\n",
+               kConversionGoal);
+  std::fprintf(stderr, "  %-23s %8s  %8s  %5s\n", "", "hooked", "system", "ratio");
+  const Versus lines = Measure([&] { GameConverts(line.data(), 200, wide.data(), 400); },
+                               [&] { system(932, 0, line.data(), 200, wide.data(), 400); });
+  const Versus plainLines = Measure([&] { GameConverts(plain.data(), 200, wide.data(), 400); },
+                                    [&] { system(932, 0, plain.data(), 200, wide.data(), 400); });
+  std::fprintf(stderr, "  %-23s %8.2f  %8.2f  %5.2f  %s\n", "a script line", lines.call,
+               lines.against, lines.ratio, Verdict(lines.ratio, kConversionGoal));
+  std::fprintf(stderr, "  %-23s %8.2f  %8.2f  %5.2f  %s\n", "no tunnel code", plainLines.call,
+               plainLines.against, plainLines.ratio, Verdict(plainLines.ratio, kConversionGoal));
 
-  auto row = [](const char* name, Versus& v, double goal) {
-    std::fprintf(stderr, "  %-58s %8.2f  %8.2f  %5.2f  (goal %.1f)\n", name, v.call.value,
-                 v.against.value, v.Ratio(), goal);
-  };
-  std::fprintf(stderr, "Tunnel, microseconds per call (best of %d turns of %d calls; the ratio is "
-               "the median of the turns'):\n", kTurns, kCalls);
-  std::fprintf(stderr, "  %-58s %8s  %8s  %5s\n", "", "hooked", "against", "ratio");
-  row("TextOutA of one tunnel code / TextOutW of its character", textOut, 1.1);
-  row("GetGlyphOutlineA of one tunnel code / ...W of its character", glyphs, 1.1);
-  row("MultiByteToWideChar(932), 200-byte script line / unhooked", lines, 2.0);
-  std::fprintf(stderr, "Plain Shift-JIS (no tunnel code): the hooks' cheapest path\n");
-  row("TextOutA of one character / TextOutW of it", plainTextOut, 1.1);
-  row("MultiByteToWideChar(932), 200 bytes / unhooked", plainLines, 2.0);
-  std::fprintf(stderr, "  (before the library: TextOutA of that character %.2f, the script line's "
-               "conversion %.2f)\n", plainTextOutBefore.value, lineUnhookedBefore.value);
-  std::fprintf(stderr, "Table in memory (goal 256 KiB): this one (%zu codes) %.1f KiB, a full one "
+  std::fprintf(stderr, "\nTable in memory (goal 256 KiB): this one (%zu codes) %.1f KiB, a full one "
                "(%zu codes) %.1f KiB\n", decoder.size(), decoder.MemoryBytes() / 1024.0,
                fullDecoder.size(), fullDecoder.MemoryBytes() / 1024.0);
   std::fprintf(stderr, "Building the decoding table: this one %.1f ms, a full one %.1f ms; loading "
