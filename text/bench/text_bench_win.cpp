@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -23,6 +24,10 @@
 #include <vector>
 
 #include "encoding/shift_jis.h"
+#include "hookkit/code_slots.h"
+#include "hookkit/os_layer.h"
+#include "hookkit/trampoline.h"
+#include "hookkit/transaction.h"
 #include "text/tunnel_decoder.h"
 #include "text/tunnel_state_win.h"
 
@@ -77,7 +82,9 @@ __attribute__((noinline)) int GameConverts(const char* bytes, int length, wchar_
   return MultiByteToWideChar(932, 0, bytes, length, wide, room);
 }
 
-const char* Verdict(double ratio, double goal) { return ratio <= goal ? "within goal" : "over goal"; }
+const char* Verdict(double ratio, double goal) {
+  return ratio <= goal ? "within goal" : "over goal";
+}
 
 // A call against the one it stands for, in turns, each turn running both
 // back to back (in alternating order) so that a busy moment of the shared
@@ -108,8 +115,8 @@ Versus Measure(const Call& call, const Call& against) {
 struct Text {
   std::string bytes;
   std::wstring wide;
-  UINT code = 0;       // the first character as a narrow code (lead << 8 | trail)
-  wchar_t first = 0;   // and as a wide one
+  UINT code = 0;      // the first character as a narrow code (lead << 8 | trail)
+  wchar_t first = 0;  // and as a wide one
   // Advances for ExtTextOut: 12 per byte, and each unit its character's bytes'
   // (the second unit of a pair 0), as the narrow hook hands them on.
   std::vector<INT> byteDx, unitDx;
@@ -136,9 +143,80 @@ Text MakeText(const text::TunnelDecoder& decoder, const std::string& bytes) {
   return t;
 }
 
-// Where the calls draw and measure: a bitmap and its font.
+// The system's function as it stands before the library hooks it, made the
+// way the kit makes a saved entry: its first instructions copied to memory
+// of ours, then a jump to the rest. It still runs the system's code once
+// the library has patched the function's entry, so the hooked call and the
+// system's can run back to back. Null if the kit could not copy it.
+template <class Function>
+Function SystemCopy(Function function) {
+  hookkit::OsLayer& os = hookkit::PlatformOs();
+  static hookkit::CodeSlots slots(os, hookkit::kNativeArch);
+  const uint64_t entry = hookkit::ResolveEntry(
+      os, reinterpret_cast<uintptr_t>(reinterpret_cast<void*>(function)), hookkit::kNativeArch);
+  uint8_t code[64];
+  const size_t available = os.ReadableBytes(entry, sizeof code);
+  std::memcpy(code, reinterpret_cast<const void*>(static_cast<uintptr_t>(entry)), available);
+  const uint64_t slot = slots.Take(entry);
+  hookkit::Trampoline copy;
+  if (slot == 0 ||
+      hookkit::BuildTrampoline(code, available, entry, slot, hookkit::kNativeArch,
+                               hookkit::kJumpRel32Size, &copy)
+              .code != hookkit::kOk ||
+      !slots.Write(slot, copy.code.data(), copy.code.size())) {
+    return nullptr;
+  }
+  return reinterpret_cast<Function>(static_cast<uintptr_t>(slot));
+}
+
+// The wide functions the tunnel hooks: as this program calls them (hooked
+// once the library is in), or the system's copies.
+struct WideApi {
+  decltype(&TextOutW) textOutW = TextOutW;
+  decltype(&ExtTextOutW) extTextOutW = ExtTextOutW;
+  decltype(&TabbedTextOutW) tabbedTextOutW = TabbedTextOutW;
+  decltype(&DrawTextW) drawTextW = DrawTextW;
+  decltype(&DrawTextExW) drawTextExW = DrawTextExW;
+  decltype(&GetTextExtentPoint32W) getTextExtentPoint32W = GetTextExtentPoint32W;
+  decltype(&GetTextExtentExPointW) getTextExtentExPointW = GetTextExtentExPointW;
+  decltype(&GetGlyphOutlineW) getGlyphOutlineW = GetGlyphOutlineW;
+  decltype(&GetCharWidth32W) getCharWidth32W = GetCharWidth32W;
+  decltype(&GetCharABCWidthsW) getCharABCWidthsW = GetCharABCWidthsW;
+  decltype(&GetCharacterPlacementW) getCharacterPlacementW = GetCharacterPlacementW;
+  decltype(&GetGlyphIndicesW) getGlyphIndicesW = GetGlyphIndicesW;
+};
+
+const WideApi& Game() {
+  static const WideApi game;
+  return game;
+}
+
+// False if a function could not be copied.
+bool CopySystem(WideApi* api) {
+  const WideApi& game = Game();
+  api->textOutW = SystemCopy(game.textOutW);
+  api->extTextOutW = SystemCopy(game.extTextOutW);
+  api->tabbedTextOutW = SystemCopy(game.tabbedTextOutW);
+  api->drawTextW = SystemCopy(game.drawTextW);
+  api->drawTextExW = SystemCopy(game.drawTextExW);
+  api->getTextExtentPoint32W = SystemCopy(game.getTextExtentPoint32W);
+  api->getTextExtentExPointW = SystemCopy(game.getTextExtentExPointW);
+  api->getGlyphOutlineW = SystemCopy(game.getGlyphOutlineW);
+  api->getCharWidth32W = SystemCopy(game.getCharWidth32W);
+  api->getCharABCWidthsW = SystemCopy(game.getCharABCWidthsW);
+  api->getCharacterPlacementW = SystemCopy(game.getCharacterPlacementW);
+  api->getGlyphIndicesW = SystemCopy(game.getGlyphIndicesW);
+  return api->textOutW && api->extTextOutW && api->tabbedTextOutW && api->drawTextW &&
+         api->drawTextExW && api->getTextExtentPoint32W && api->getTextExtentExPointW &&
+         api->getGlyphOutlineW && api->getCharWidth32W && api->getCharABCWidthsW &&
+         api->getCharacterPlacementW && api->getGlyphIndicesW;
+}
+
+// Where the calls draw and measure: a bitmap and its font, and the wide
+// functions that the calls take.
 struct Canvas {
   HDC dc;
+  const WideApi* w = &Game();
   RECT rect = {0, 0, 256, 48};
   std::vector<BYTE> glyph = std::vector<BYTE>(4096);
   GLYPHMETRICS metrics;
@@ -171,28 +249,29 @@ struct NarrowCall {
 
 std::vector<NarrowCall> NarrowCalls() {
   return {
-      {"TextOutA", "TextOutW", [](Canvas& c, const Text& t) { TextOutA(c.dc, 0, 0, t.bytes.data(), t.Bytes()); },
-       [](Canvas& c, const Text& t) { TextOutW(c.dc, 0, 0, t.wide.data(), t.Units()); }},
+      {"TextOutA", "TextOutW",
+       [](Canvas& c, const Text& t) { TextOutA(c.dc, 0, 0, t.bytes.data(), t.Bytes()); },
+       [](Canvas& c, const Text& t) { c.w->textOutW(c.dc, 0, 0, t.wide.data(), t.Units()); }},
       {"ExtTextOutA", "ExtTextOutW",
        [](Canvas& c, const Text& t) {
          ExtTextOutA(c.dc, 0, 0, 0, nullptr, t.bytes.data(), t.Bytes(), t.byteDx.data());
        },
        [](Canvas& c, const Text& t) {
-         ExtTextOutW(c.dc, 0, 0, 0, nullptr, t.wide.data(), t.Units(), t.unitDx.data());
+         c.w->extTextOutW(c.dc, 0, 0, 0, nullptr, t.wide.data(), t.Units(), t.unitDx.data());
        }},
       {"TabbedTextOutA", "TabbedTextOutW",
        [](Canvas& c, const Text& t) {
          TabbedTextOutA(c.dc, 0, 0, t.bytes.data(), t.Bytes(), 0, nullptr, 0);
        },
        [](Canvas& c, const Text& t) {
-         TabbedTextOutW(c.dc, 0, 0, t.wide.data(), t.Units(), 0, nullptr, 0);
+         c.w->tabbedTextOutW(c.dc, 0, 0, t.wide.data(), t.Units(), 0, nullptr, 0);
        }},
       {"DrawTextA", "DrawTextW",
        [](Canvas& c, const Text& t) {
          DrawTextA(c.dc, t.bytes.data(), t.Bytes(), &c.rect, kDrawFormat);
        },
        [](Canvas& c, const Text& t) {
-         DrawTextW(c.dc, t.wide.data(), t.Units(), &c.rect, kDrawFormat);
+         c.w->drawTextW(c.dc, t.wide.data(), t.Units(), &c.rect, kDrawFormat);
        }},
       {"DrawTextExA", "DrawTextExW",
        [](Canvas& c, const Text& t) {
@@ -200,15 +279,15 @@ std::vector<NarrowCall> NarrowCalls() {
                      &c.params);
        },
        [](Canvas& c, const Text& t) {
-         DrawTextExW(c.dc, const_cast<wchar_t*>(t.wide.data()), t.Units(), &c.rect, kDrawFormat,
-                     &c.params);
+         c.w->drawTextExW(c.dc, const_cast<wchar_t*>(t.wide.data()), t.Units(), &c.rect,
+                          kDrawFormat, &c.params);
        }},
       {"GetTextExtentPoint32A", "GetTextExtentPoint32W",
        [](Canvas& c, const Text& t) {
          GetTextExtentPoint32A(c.dc, t.bytes.data(), t.Bytes(), &c.size);
        },
        [](Canvas& c, const Text& t) {
-         GetTextExtentPoint32W(c.dc, t.wide.data(), t.Units(), &c.size);
+         c.w->getTextExtentPoint32W(c.dc, t.wide.data(), t.Units(), &c.size);
        }},
       {"GetTextExtentPointA", "GetTextExtentPointW",
        [](Canvas& c, const Text& t) {
@@ -223,8 +302,8 @@ std::vector<NarrowCall> NarrowCalls() {
                                &c.size);
        },
        [](Canvas& c, const Text& t) {
-         GetTextExtentExPointW(c.dc, t.wide.data(), t.Units(), 100, &c.fit, c.extents.data(),
-                               &c.size);
+         c.w->getTextExtentExPointW(c.dc, t.wide.data(), t.Units(), 100, &c.fit, c.extents.data(),
+                                    &c.size);
        }},
       {"GetGlyphOutlineA", "GetGlyphOutlineW",
        [](Canvas& c, const Text& t) {
@@ -232,18 +311,24 @@ std::vector<NarrowCall> NarrowCalls() {
                           static_cast<DWORD>(c.glyph.size()), c.glyph.data(), &kIdentity);
        },
        [](Canvas& c, const Text& t) {
-         GetGlyphOutlineW(c.dc, t.first, GGO_GRAY8_BITMAP, &c.metrics,
-                          static_cast<DWORD>(c.glyph.size()), c.glyph.data(), &kIdentity);
+         c.w->getGlyphOutlineW(c.dc, t.first, GGO_GRAY8_BITMAP, &c.metrics,
+                               static_cast<DWORD>(c.glyph.size()), c.glyph.data(), &kIdentity);
        }},
       {"GetCharWidthA", "GetCharWidth32W",
        [](Canvas& c, const Text& t) { GetCharWidthA(c.dc, t.code, t.code, c.widths.data()); },
-       [](Canvas& c, const Text& t) { GetCharWidth32W(c.dc, t.first, t.first, c.widths.data()); }},
+       [](Canvas& c, const Text& t) {
+         c.w->getCharWidth32W(c.dc, t.first, t.first, c.widths.data());
+       }},
       {"GetCharWidth32A", "GetCharWidth32W",
        [](Canvas& c, const Text& t) { GetCharWidth32A(c.dc, t.code, t.code, c.widths.data()); },
-       [](Canvas& c, const Text& t) { GetCharWidth32W(c.dc, t.first, t.first, c.widths.data()); }},
+       [](Canvas& c, const Text& t) {
+         c.w->getCharWidth32W(c.dc, t.first, t.first, c.widths.data());
+       }},
       {"GetCharABCWidthsA", "GetCharABCWidthsW",
        [](Canvas& c, const Text& t) { GetCharABCWidthsA(c.dc, t.code, t.code, c.abc.data()); },
-       [](Canvas& c, const Text& t) { GetCharABCWidthsW(c.dc, t.first, t.first, c.abc.data()); }},
+       [](Canvas& c, const Text& t) {
+         c.w->getCharABCWidthsW(c.dc, t.first, t.first, c.abc.data());
+       }},
   };
 }
 
@@ -258,8 +343,8 @@ std::vector<WideCall> WideCalls() {
   for (const NarrowCall& n : NarrowCalls()) {
     const std::string name = n.wideName;
     // GetTextExtentPointW has no hook; GetCharWidth32W stands for two narrow calls.
-    if (name == "GetTextExtentPointW" || (name == "GetCharWidth32W" && !calls.empty() &&
-                                          std::string(calls.back().name) == name)) {
+    if (name == "GetTextExtentPointW" ||
+        (name == "GetCharWidth32W" && !calls.empty() && std::string(calls.back().name) == name)) {
       continue;
     }
     calls.push_back({n.wideName, n.wide});
@@ -270,11 +355,11 @@ std::vector<WideCall> WideCalls() {
                      results.lpDx = c.extents.data();
                      results.lpGlyphs = reinterpret_cast<LPWSTR>(c.indices.data());
                      results.nGlyphs = static_cast<UINT>(c.indices.size());
-                     GetCharacterPlacementW(c.dc, t.wide.data(), t.Units(), 0, &results, 0);
+                     c.w->getCharacterPlacementW(c.dc, t.wide.data(), t.Units(), 0, &results, 0);
                    }});
   calls.push_back({"GetGlyphIndicesW", [](Canvas& c, const Text& t) {
-                     GetGlyphIndicesW(c.dc, t.wide.data(), t.Units(), c.indices.data(),
-                                      GGI_MARK_NONEXISTING_GLYPHS);
+                     c.w->getGlyphIndicesW(c.dc, t.wide.data(), t.Units(), c.indices.data(),
+                                           GGI_MARK_NONEXISTING_GLYPHS);
                    }});
   return calls;
 }
@@ -289,7 +374,7 @@ int main() {
   // program's lookups.
   const auto system = reinterpret_cast<decltype(&MultiByteToWideChar)>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "MultiByteToWideChar")));
-  std::vector<wchar_t> wide(400);
+  std::vector<wchar_t> converted(400);
   AddFontResourceExW(L"wqy-microhei.ttc", FR_PRIVATE, nullptr);
   // A font the library does not change: made before it is loaded.
   Canvas unchanged;
@@ -315,7 +400,8 @@ int main() {
   std::string coded;
   for (size_t i = 0, characters = 0; i + 1 < line.size() && characters < 8;) {
     const bool lead = encoding::IsShiftJisLeadByte(static_cast<uint8_t>(line[i]));
-    const UINT c = static_cast<unsigned char>(line[i]) << 8 | static_cast<unsigned char>(line[i + 1]);
+    const UINT c =
+        static_cast<unsigned char>(line[i]) << 8 | static_cast<unsigned char>(line[i + 1]);
     if (coded.empty() && !(lead && decoder.TunnelCharacter(c))) {
       i += lead ? 2 : 1;
       continue;
@@ -329,20 +415,26 @@ int main() {
     return 1;
   }
   const Text codedText = MakeText(decoder, coded);
-  const Text plainText = MakeText(
-      decoder, "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8E\x9A\x82\xC5\x82\xB7");
+  const Text plainText =
+      MakeText(decoder, "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8E\x9A\x82\xC5\x82\xB7");
 
-  // Before the library: the wide calls and the conversion as the system makes them.
+  // Before the library: the wide calls as the system makes them, and copies
+  // of the system's functions for after it.
+  WideApi systemApi;
+  if (!CopySystem(&systemApi)) {
+    std::fprintf(stderr, "the kit could not copy the system's wide functions\n");
+    return 1;
+  }
+  Canvas unchangedSystem = unchanged;
+  unchangedSystem.w = &systemApi;
   const std::vector<WideCall> wideCalls = WideCalls();
-  std::vector<double> wideBefore(wideCalls.size(), 1e300), wideAfter(wideCalls.size(), 1e300);
-  auto measureWide = [&](std::vector<double>* best) {
-    for (int turn = 0; turn < kTurns; ++turn) {
-      for (size_t i = 0; i < wideCalls.size(); ++i) {
-        (*best)[i] = std::min((*best)[i], PerCall([&] { wideCalls[i].call(unchanged, plainText); }));
-      }
+  std::vector<double> wideBefore(wideCalls.size(), 1e300);
+  for (int turn = 0; turn < kTurns; ++turn) {
+    for (size_t i = 0; i < wideCalls.size(); ++i) {
+      wideBefore[i] =
+          std::min(wideBefore[i], PerCall([&] { wideCalls[i].call(unchanged, plainText); }));
     }
-  };
-  measureWide(&wideBefore);
+  }
   // And the system's own narrow calls, for scale: what Wine's narrow call
   // costs over its wide one without the library.
   const std::vector<NarrowCall> narrowCalls = NarrowCalls();
@@ -364,17 +456,22 @@ int main() {
     std::fprintf(stderr, "the library does not decode the table's codes: is TEXT/TUNNEL=1?\n");
     return 1;
   }
+  std::vector<Versus> wide;
+  for (const WideCall& call : wideCalls) {
+    wide.push_back(Measure([&] { call.call(unchanged, plainText); },
+                           [&] { call.call(unchangedSystem, plainText); }));
+  }
   // A font the library changes, made as a game makes it.
   Canvas changed;
   SelectObject(changed.dc, CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
                                        ANTIALIASED_QUALITY, 0, "MS Gothic"));
   wchar_t face[LF_FACESIZE] = {};
   GetTextFaceW(changed.dc, LF_FACESIZE, face);
-  measureWide(&wideAfter);
 
   std::fprintf(stderr, "Microseconds per call: each figure the best of %d turns of %d calls.\n",
                kTurns, kCalls);
-  std::fprintf(stderr, "\nNarrow calls under TUNNEL=1 / the wide call of their characters (goal "
+  std::fprintf(stderr,
+               "\nNarrow calls under TUNNEL=1 / the wide call of their characters (goal "
                "%.2f; each ratio the median of the turns',\nthe two run back to back): a font the "
                "library changed (%ls, asked for as MS Gothic) and one it did not;\n"
                "wide: its microseconds with the changed font and the code; system: Wine's own "
@@ -403,34 +500,42 @@ int main() {
                  wideMicroseconds, systemRatio[k], worst, Verdict(worst, kNarrowGoal));
   }
 
-  std::fprintf(stderr, "\nWide calls without a private-use character, hooked / the system's before "
-               "the library was loaded (goal %.2f)\n", kWideGoal);
-  std::fprintf(stderr, "  %-23s %8s  %8s  %5s\n", "", "hooked", "system", "ratio");
+  std::fprintf(stderr,
+               "\nWide calls without a private-use character, hooked / the system's (goal "
+               "%.2f; the ratio the median of the\nturns', the two run back to back; before: the "
+               "system's call before the library was loaded)\n",
+               kWideGoal);
+  std::fprintf(stderr, "  %-23s %8s  %8s  %8s  %5s\n", "", "hooked", "system", "before", "ratio");
   for (size_t i = 0; i < wideCalls.size(); ++i) {
-    const double ratio = wideAfter[i] / wideBefore[i];
-    std::fprintf(stderr, "  %-23s %8.3f  %8.3f  %5.2f  %s\n", wideCalls[i].name, wideAfter[i],
-                 wideBefore[i], ratio, Verdict(ratio, kWideGoal));
+    std::fprintf(stderr, "  %-23s %8.3f  %8.3f  %8.3f  %5.2f  %s\n", wideCalls[i].name,
+                 wide[i].call, wide[i].against, wideBefore[i], wide[i].ratio,
+                 Verdict(wide[i].ratio, kWideGoal));
   }
 
   std::string plain;
   for (int i = 0; i < 100; ++i) plain += "\x93\xFA";  // 200 bytes, no tunnel code
-  std::fprintf(stderr, "\nMultiByteToWideChar(932) of 200 bytes, through this program's import "
+  std::fprintf(stderr,
+               "\nMultiByteToWideChar(932) of 200 bytes, through this program's import "
                "table / the system's (goal %.2f;\nthe ratio the median of the turns')\n",
                kConversionGoal);
   std::fprintf(stderr, "  %-23s %8s  %8s  %5s\n", "", "hooked", "system", "ratio");
-  const Versus lines = Measure([&] { GameConverts(line.data(), 200, wide.data(), 400); },
-                               [&] { system(932, 0, line.data(), 200, wide.data(), 400); });
-  const Versus plainLines = Measure([&] { GameConverts(plain.data(), 200, wide.data(), 400); },
-                                    [&] { system(932, 0, plain.data(), 200, wide.data(), 400); });
+  const Versus lines = Measure([&] { GameConverts(line.data(), 200, converted.data(), 400); },
+                               [&] { system(932, 0, line.data(), 200, converted.data(), 400); });
+  const Versus plainLines =
+      Measure([&] { GameConverts(plain.data(), 200, converted.data(), 400); },
+              [&] { system(932, 0, plain.data(), 200, converted.data(), 400); });
   std::fprintf(stderr, "  %-23s %8.2f  %8.2f  %5.2f  %s\n", "a script line", lines.call,
                lines.against, lines.ratio, Verdict(lines.ratio, kConversionGoal));
   std::fprintf(stderr, "  %-23s %8.2f  %8.2f  %5.2f  %s\n", "no tunnel code", plainLines.call,
                plainLines.against, plainLines.ratio, Verdict(plainLines.ratio, kConversionGoal));
 
-  std::fprintf(stderr, "\nTable in memory (goal 256 KiB): this one (%zu codes) %.1f KiB, a full one "
-               "(%zu codes) %.1f KiB\n", decoder.size(), decoder.MemoryBytes() / 1024.0,
-               fullDecoder.size(), fullDecoder.MemoryBytes() / 1024.0);
-  std::fprintf(stderr, "Building the decoding table: this one %.1f ms, a full one %.1f ms; loading "
+  std::fprintf(stderr,
+               "\nTable in memory (goal 256 KiB): this one (%zu codes) %.1f KiB, a full one "
+               "(%zu codes) %.1f KiB\n",
+               decoder.size(), decoder.MemoryBytes() / 1024.0, fullDecoder.size(),
+               fullDecoder.MemoryBytes() / 1024.0);
+  std::fprintf(stderr,
+               "Building the decoding table: this one %.1f ms, a full one %.1f ms; loading "
                "the library with this table (%zu bytes of file) %.1f ms\n",
                buildSeconds * 1e3, fullBuildSeconds * 1e3, table.size(), loadSeconds * 1e3);
   return 0;
