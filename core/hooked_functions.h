@@ -41,7 +41,19 @@
   ROW(EnumFontFamiliesA, Narrow, EnumeratesFonts, String)             \
   ROW(EnumFontFamiliesW, Wide, EnumeratesFonts, String)               \
   ROW(EnumFontsA, Narrow, EnumeratesFonts, String)                    \
-  ROW(EnumFontsW, Wide, EnumeratesFonts, String)
+  ROW(EnumFontsW, Wide, EnumeratesFonts, String)                      \
+  ROW(TextOutW, Wide, Draws, String)                                  \
+  ROW(ExtTextOutW, Wide, Draws, String)                               \
+  ROW(TabbedTextOutW, Wide, Draws, String)                            \
+  ROW(DrawTextW, Wide, Draws, String)                                 \
+  ROW(DrawTextExW, Wide, Draws, String)                               \
+  ROW(GetTextExtentPoint32W, Wide, Measures, String)                  \
+  ROW(GetTextExtentExPointW, Wide, Measures, String)                  \
+  ROW(GetGlyphOutlineW, Wide, Draws, CharacterCode)                   \
+  ROW(GetCharWidth32W, Wide, Measures, CharacterCode)                 \
+  ROW(GetCharABCWidthsW, Wide, Measures, CharacterCode)               \
+  ROW(GetCharacterPlacementW, Wide, Measures, String)                 \
+  ROW(GetGlyphIndicesW, Wide, Measures, String)
 
 enum class HookedFunction : uint8_t {
 #define TF_FUNCTION_ID(name, width, job, text) name,

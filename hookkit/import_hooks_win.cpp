@@ -65,6 +65,9 @@ struct Registration {
   uint64_t hook;
   HMODULE owner;  // the module that holds the hook: never hooked
   ModuleFilter wanted;
+  // The function's address as each DLL of the list exports it: what the
+  // system's GetProcAddress gives for it (forwarded exports followed).
+  std::vector<uint64_t> exports;
 };
 
 struct HookedModules {
@@ -111,7 +114,8 @@ std::string BaseName(HMODULE module) {
 
 // Where a bound slot may lead: the function as each loaded DLL of the list
 // exports it, after its jump stubs. `first` gets the first export found.
-ImportMatch Match(const ImportedFunction& function, void** first) {
+ImportMatch Match(const ImportedFunction& function, void** first,
+                  std::vector<uint64_t>* exports = nullptr) {
   ImportMatch match{function.name, function.dlls, {}};
   *first = nullptr;
   const std::vector<HMODULE> modules = LoadedModules();
@@ -121,6 +125,7 @@ ImportMatch Match(const ImportedFunction& function, void** first) {
       const FARPROC exported = GetProcAddress(module, function.name.c_str());
       if (!exported) continue;
       if (!*first) *first = reinterpret_cast<void*>(exported);
+      if (exports) exports->push_back(Address(reinterpret_cast<const void*>(exported)));
       match.targets.push_back(ResolveEntry(PlatformOs(), Address(reinterpret_cast<const void*>(exported)),
                                            kNativeArch));
     }
@@ -217,6 +222,39 @@ HMODULE ModuleOf(const void* address) {
   return module;
 }
 
+// GetProcAddress as modules import it, hooked in the same modules as every
+// registration, so that a lookup they make of a hooked function gets its hook.
+const ImportedFunction kGetProcAddress{
+    "GetProcAddress", {"kernel32.dll", "kernelbase.dll", "api-ms-win-core-libraryloader-*"}};
+FARPROC(WINAPI* TrueGetProcAddress)(HMODULE, LPCSTR) = nullptr;
+
+// The system's answer, unless it is the address of a function registered
+// for the calling module: then that registration's hook. Compared by the
+// address the system gives, so a lookup by ordinal or through a forwarder
+// finds the function, and a module's own export of the same name is its own.
+FARPROC WINAPI LookupHook(HMODULE module, LPCSTR name) {
+  const void* caller = __builtin_return_address(0);
+  const FARPROC got = TrueGetProcAddress(module, name);
+  if (!got) return got;
+  const uint64_t address = Address(reinterpret_cast<const void*>(got));
+  LoaderLock hold;
+  HMODULE from = nullptr;
+  std::wstring path;
+  for (const Registration& registration : Hooked().registrations) {
+    const auto& exports = registration.exports;
+    if (std::find(exports.begin(), exports.end(), address) == exports.end()) continue;
+    if (!from) {
+      from = ModuleOf(caller);
+      if (!from) return got;
+      path = ModulePath(from);
+    }
+    if (from != registration.owner && registration.wanted(path)) {
+      return reinterpret_cast<FARPROC>(static_cast<uintptr_t>(registration.hook));
+    }
+  }
+  return got;
+}
+
 }  // namespace
 
 long HookImports(const ImportedFunction& function, const ModuleFilter& wanted, void** savedEntry,
@@ -224,7 +262,9 @@ long HookImports(const ImportedFunction& function, const ModuleFilter& wanted, v
   LoaderLock hold;
   HookedModules& hooked = Hooked();
   void* first = nullptr;
-  Registration registration{Match(function, &first), Address(hook), ModuleOf(hook), wanted};
+  std::vector<uint64_t> exports;
+  Registration registration{Match(function, &first, &exports), Address(hook), ModuleOf(hook),
+                            wanted, exports};
   if (!first) return kNotExported;
   *savedEntry = first;
   hooked.registrations.push_back(registration);
@@ -237,6 +277,10 @@ long HookImports(const ImportedFunction& function, const ModuleFilter& wanted, v
   }
   for (HMODULE module : LoadedModules()) {
     if (wanted(ModulePath(module))) HookModule(hooked, Address(module), registration);
+  }
+  if (function.name != kGetProcAddress.name) {
+    HookImports(kGetProcAddress, wanted, reinterpret_cast<void**>(&TrueGetProcAddress),
+                reinterpret_cast<void*>(LookupHook));
   }
   return kOk;
 }

@@ -17,6 +17,7 @@
 #include "survey/survey_hooks_win.h"
 #include "text/text_hooks_win.h"
 #include "text/tunnel_state_win.h"
+#include "text/wide_text_hooks_win.h"
 #include "window/window_hooks_win.h"
 
 namespace {
@@ -97,6 +98,18 @@ HookPair TextPairFor(HookedFunction function) {
     TF_HOOK_PAIR(text, MessageBoxA);
     TF_HOOK_PAIR(text, SetWindowTextA);
     TF_HOOK_PAIR(text, CreateWindowExA);
+    TF_HOOK_PAIR(text, TextOutW);
+    TF_HOOK_PAIR(text, ExtTextOutW);
+    TF_HOOK_PAIR(text, TabbedTextOutW);
+    TF_HOOK_PAIR(text, DrawTextW);
+    TF_HOOK_PAIR(text, DrawTextExW);
+    TF_HOOK_PAIR(text, GetTextExtentPoint32W);
+    TF_HOOK_PAIR(text, GetTextExtentExPointW);
+    TF_HOOK_PAIR(text, GetGlyphOutlineW);
+    TF_HOOK_PAIR(text, GetCharWidth32W);
+    TF_HOOK_PAIR(text, GetCharABCWidthsW);
+    TF_HOOK_PAIR(text, GetCharacterPlacementW);
+    TF_HOOK_PAIR(text, GetGlyphIndicesW);
     default: return HookPair{nullptr, nullptr};
   }
 }

@@ -11,14 +11,14 @@
 namespace {
 
 const char kMagic[8] = {'T', 'F', 'S', 'U', 'R', 'V', 'E', 'Y'};
-constexpr uint32_t kVersion = 3;
+constexpr uint32_t kVersion = 4;
 
 // Both architectures must lay the block out alike.
-static_assert(sizeof(SurveySlot) == 80 + 2 * kSurveyTextUnits, "slot layout");
-static_assert(offsetof(SurveySlot, text) == 80, "slot layout");
+static_assert(sizeof(SurveySlot) == 84 + 2 * kSurveyTextUnits, "slot layout");
+static_assert(offsetof(SurveySlot, text) == 84, "slot layout");
 static_assert(sizeof(SurveyHeader) == 44 + 8 * kHookedFunctionCount, "header layout");
 static_assert(offsetof(SurveyHeader, calls) == 44, "header layout");
-static_assert(kHookedFunctionCount <= 32, "a slot's `inner` has one bit per function");
+static_assert(kHookedFunctionCount <= 64, "a slot's `inner` has one bit per function");
 
 SurveySlot* SlotAt(SurveyHeader* header, uint32_t index) {
   char* base = reinterpret_cast<char*>(header) + header->headerSize;
@@ -119,9 +119,18 @@ std::string TitleFields(const SurveyCall& c) {
 
 }  // namespace
 
+bool IsSurveyed(HookedFunction function) {
+  return !IsTextFunction(function) || IsNarrow(function);
+}
+
 std::vector<HookedFunction> SurveyedFunctions() {
-  return FunctionsDoing({FunctionJob::RequestsFont, FunctionJob::SetsTitle, FunctionJob::Draws,
-                         FunctionJob::Measures, FunctionJob::EnumeratesFonts});
+  std::vector<HookedFunction> functions;
+  for (HookedFunction f :
+       FunctionsDoing({FunctionJob::RequestsFont, FunctionJob::SetsTitle, FunctionJob::Draws,
+                       FunctionJob::Measures, FunctionJob::EnumeratesFonts})) {
+    if (IsSurveyed(f)) functions.push_back(f);
+  }
+  return functions;
 }
 
 bool IsOneShiftJisCharacter(const char* bytes, size_t count) {
@@ -261,7 +270,12 @@ void SetSurveyWindow(SurveySlot* slot, uint64_t window) {
 }
 
 void NoteInnerCall(SurveySlot* slot, HookedFunction inner) {
-  slot->inner |= 1u << static_cast<unsigned>(inner);
+  const unsigned bit = static_cast<unsigned>(inner);
+  if (bit < 32) {
+    slot->inner |= 1u << bit;
+  } else {
+    slot->innerHigh |= 1u << (bit - 32);
+  }
 }
 
 void EndSurveyCall(SurveySlot* slot) { slot->complete.store(1, std::memory_order_release); }
@@ -336,7 +350,7 @@ SurveyRecord ReadSurveyBlock(const void* block, size_t size) {
     call.italic = slot->italic;
     call.quality = slot->quality;
     call.pitch = slot->pitch;
-    call.inner = slot->inner;
+    call.inner = uint64_t{slot->innerHigh} << 32 | slot->inner;
     call.style = slot->style;
     call.extendedStyle = slot->extendedStyle;
     call.textBytes = slot->textBytes;

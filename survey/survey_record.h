@@ -18,8 +18,11 @@
 // The functions the survey hooks inline: the font requests and titles the
 // library intercepts, then the narrow text calls, then the font enumerations
 // (kHookedFunctions' order). The block numbers functions by their row in that
-// table.
+// table. The wide text calls are not surveyed: the system makes them itself
+// for every narrow call and every control it draws, and the tunnel maps a
+// game's private-use characters in them whatever the survey would suggest.
 std::vector<HookedFunction> SurveyedFunctions();
+bool IsSurveyed(HookedFunction function);
 
 // A game calls the text functions for every character it shows, thousands
 // of times a second: each call is counted, but only the first calls of each
@@ -64,8 +67,10 @@ struct SurveySlot {
   uint32_t pitch;
   // Font requests: the font functions the system called inside this one for
   // it (Wine's CreateFontW calls CreateFontIndirectW), one bit per
-  // HookedFunction. Those inner calls get no slot of their own.
+  // HookedFunction (the first 32 here, the others in innerHigh). Those inner
+  // calls get no slot of their own.
   uint32_t inner;
+  uint32_t innerHigh;
   uint32_t style;           // title calls: the window's style (WS_CHILD, WS_CAPTION ...)
   uint32_t extendedStyle;   // and its extended style (WS_EX_MDICHILD ...)
   uint32_t resourceNumber;  // with SurveyTextKind::ResourceNumber
@@ -163,7 +168,7 @@ struct SurveyCall {
   uint32_t italic = 0;
   uint32_t quality = 0;
   uint32_t pitch = 0;
-  uint32_t inner = 0;  // bits of the font functions called inside, as in SurveySlot
+  uint64_t inner = 0;  // bits of the font functions called inside, as in SurveySlot
   uint32_t style = 0;
   uint32_t extendedStyle = 0;
   uint32_t textBytes = 0;  // text calls, as in SurveySlot

@@ -13,6 +13,9 @@ std::vector<HookedFunction> TextFunctionsToHook(bool titleHooksOn) {
   for (HookedFunction f : candidates) {
     if (IsNarrow(f)) functions.push_back(f);
   }
+  for (HookedFunction f : FunctionsDoing({FunctionJob::Draws, FunctionJob::Measures})) {
+    if (!IsNarrow(f)) functions.push_back(f);
+  }
   return functions;
 }
 

@@ -9,10 +9,11 @@
 namespace text {
 
 // The functions to hook: the narrow ones that draw or measure text or show a
-// message, then the narrow title functions. Those only when the title hooks
-// (CHANGEWINDOW=1) are not there: those hand the titles they leave alone to
-// the tunnel themselves (see HandUntaggedTitlesToTunnel), and a title they
-// tag must not be decoded.
+// message, then the narrow title functions, then the wide ones that draw or
+// measure text (a user-area code converted elsewhere, as a private-use
+// character). The titles only when the title hooks (CHANGEWINDOW=1) are not
+// there: those hand the titles they leave alone to the tunnel themselves
+// (see HandUntaggedTitlesToTunnel), and a title they tag must not be decoded.
 std::vector<HookedFunction> TextFunctionsToHook(bool titleHooksOn);
 
 }  // namespace text

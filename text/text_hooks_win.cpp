@@ -12,6 +12,7 @@
 #include "text/changed_font_text.h"
 #include "text/narrow_results.h"
 #include "text/tunnel_state_win.h"
+#include "text/wide_text_hooks_win.h"
 
 // Each hook: a call with a font the library changed is read as the game
 // meant it (the code page of the character set the game asked for, the
@@ -20,7 +21,9 @@
 // Any other call goes to the saved entry as it came, at the cost of one pass
 // over its bytes, unless it holds a tunnel code and its font reads code page
 // 932; then it is decoded the same way. The results come back in the narrow
-// function's terms.
+// function's terms. The decoded text goes to the wide function's saved entry:
+// it holds the table's characters already, and its wide hook would only look
+// it through again.
 
 namespace text {
 namespace {
@@ -172,7 +175,7 @@ bool DrawDecoded(HDC dc, char* text, int count, LPRECT rect, UINT format,
   // game's buffer: room marked U+FFFE shows how far it wrote.
   const bool modify = (format & DT_MODIFYSTRING) != 0;
   if (modify) wide.append(4, u'\xFFFE');
-  *result = DrawTextExW(dc, reinterpret_cast<LPWSTR>(&wide[0]), Units(decoded), rect, format,
+  *result = TrueDrawTextExW(dc, reinterpret_cast<LPWSTR>(&wide[0]), Units(decoded), rect, format,
                         params);
   if (params) params->uiLengthDrawn = CharactersIn(decoded, static_cast<int>(params->uiLengthDrawn));
   if (modify) {
@@ -199,7 +202,7 @@ BOOL WINAPI HookTextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
   Reading reading;
   if (count <= 0 || !ReadingFor(dc, text, count, &reading)) return TrueTextOutA(dc, x, y, text, count);
   WideText wide(reading, text, count);
-  return TextOutW(dc, x, y, wide.data(), wide.size());
+  return TrueTextOutW(dc, x, y, wide.data(), wide.size());
 }
 
 decltype(&ExtTextOutA) TrueExtTextOutA = ExtTextOutA;
@@ -214,7 +217,7 @@ BOOL WINAPI HookExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect
   const DecodedText decoded = Decode(reading, text, count);
   std::vector<int> advances;
   if (dx) advances = WideAdvances(decoded, dx, (options & ETO_PDY) != 0);
-  return ExtTextOutW(dc, x, y, options, rect, Wide(decoded.wide), Units(decoded),
+  return TrueExtTextOutW(dc, x, y, options, rect, Wide(decoded.wide), Units(decoded),
                      dx ? advances.data() : nullptr);
 }
 
@@ -227,7 +230,7 @@ LONG WINAPI HookTabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int count, int
     return TrueTabbedTextOutA(dc, x, y, text, count, tabCount, tabs, origin);
   }
   WideText wide(reading, text, count);
-  return TabbedTextOutW(dc, x, y, wide.data(), wide.size(), tabCount, tabs, origin);
+  return TrueTabbedTextOutW(dc, x, y, wide.data(), wide.size(), tabCount, tabs, origin);
 }
 
 decltype(&DrawTextA) TrueDrawTextA = DrawTextA;
@@ -256,7 +259,7 @@ BOOL WINAPI HookGetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE siz
     return TrueGetTextExtentPoint32A(dc, text, count, size);
   }
   WideText wide(reading, text, count);
-  return GetTextExtentPoint32W(dc, wide.data(), wide.size(), size);
+  return TrueGetTextExtentPoint32W(dc, wide.data(), wide.size(), size);
 }
 
 decltype(&GetTextExtentPointA) TrueGetTextExtentPointA = GetTextExtentPointA;
@@ -281,9 +284,9 @@ BOOL WINAPI HookGetTextExtentExPointA(HDC dc, LPCSTR text, int count, int maxExt
   const DecodedText decoded = Decode(reading, text, count);
   std::vector<int> extents(dx ? decoded.wide.size() : 0);
   int unitFit = 0;
-  const BOOL ok = GetTextExtentExPointW(dc, Wide(decoded.wide), Units(decoded), maxExtent,
-                                        fit ? &unitFit : nullptr, dx ? extents.data() : nullptr,
-                                        size);
+  const BOOL ok = TrueGetTextExtentExPointW(dc, Wide(decoded.wide), Units(decoded), maxExtent,
+                                            fit ? &unitFit : nullptr,
+                                            dx ? extents.data() : nullptr, size);
   if (!ok) return ok;
   // Per byte, as the system's narrow function gives them: the fit in bytes
   // and each byte of a character with that character's extent.
@@ -299,14 +302,14 @@ DWORD WINAPI HookGetGlyphOutlineA(HDC dc, UINT code, UINT format, LPGLYPHMETRICS
   // A double-byte character comes as lead << 8 | trail; a glyph index is no character.
   const char32_t c = (format & GGO_GLYPH_INDEX) ? 0 : CharacterFor(dc, GameCodePageOf(dc), code);
   if (!c) return TrueGetGlyphOutlineA(dc, code, format, metrics, bufferSize, buffer, matrix);
-  return GetGlyphOutlineW(dc, c, format, metrics, bufferSize, buffer, matrix);
+  return TrueGetGlyphOutlineW(dc, c, format, metrics, bufferSize, buffer, matrix);
 }
 
 decltype(&GetCharWidthA) TrueGetCharWidthA = GetCharWidthA;
 
 BOOL WINAPI HookGetCharWidthA(HDC dc, UINT first, UINT last, LPINT widths) {
   BOOL ok = FALSE;
-  if (MeasureEach(dc, first, last, widths, GetCharWidth32W, &ok)) return ok;
+  if (MeasureEach(dc, first, last, widths, TrueGetCharWidth32W, &ok)) return ok;
   return TrueGetCharWidthA(dc, first, last, widths);
 }
 
@@ -314,7 +317,7 @@ decltype(&GetCharWidth32A) TrueGetCharWidth32A = GetCharWidth32A;
 
 BOOL WINAPI HookGetCharWidth32A(HDC dc, UINT first, UINT last, LPINT widths) {
   BOOL ok = FALSE;
-  if (MeasureEach(dc, first, last, widths, GetCharWidth32W, &ok)) return ok;
+  if (MeasureEach(dc, first, last, widths, TrueGetCharWidth32W, &ok)) return ok;
   return TrueGetCharWidth32A(dc, first, last, widths);
 }
 
@@ -322,7 +325,7 @@ decltype(&GetCharABCWidthsA) TrueGetCharABCWidthsA = GetCharABCWidthsA;
 
 BOOL WINAPI HookGetCharABCWidthsA(HDC dc, UINT first, UINT last, LPABC widths) {
   BOOL ok = FALSE;
-  if (MeasureEach(dc, first, last, widths, GetCharABCWidthsW, &ok)) return ok;
+  if (MeasureEach(dc, first, last, widths, TrueGetCharABCWidthsW, &ok)) return ok;
   return TrueGetCharABCWidthsA(dc, first, last, widths);
 }
 

@@ -99,16 +99,21 @@ const Events kWindowTransaction = {"begin",
                                    "attach CreateWindowExW",
                                    "commit"};
 
-// The tunnel: its table, one transaction per decoding hook, then the game's
-// imports of MultiByteToWideChar. With the title hooks on, the tunnel hooks
-// no title function: the title hooks hand it the titles they leave alone.
+// The tunnel: its table, one transaction per decoding hook (the narrow
+// calls, the titles, then the wide calls that map private-use characters),
+// then the game's imports of MultiByteToWideChar. With the title hooks on,
+// the tunnel hooks no title function: the title hooks hand it the titles
+// they leave alone.
 Events Tunnel(const char* table, bool titleHooksOn) {
   Events events = {std::string("tunnel table ") + table};
   for (const char* hook : {"TextOutA", "ExtTextOutA", "TabbedTextOutA", "DrawTextA", "DrawTextExA",
                            "GetTextExtentPoint32A", "GetTextExtentPointA", "GetTextExtentExPointA",
                            "GetGlyphOutlineA", "GetCharWidthA", "GetCharWidth32A",
                            "GetCharABCWidthsA", "MessageBoxA", "SetWindowTextA",
-                           "CreateWindowExA"}) {
+                           "CreateWindowExA", "TextOutW", "ExtTextOutW", "TabbedTextOutW",
+                           "DrawTextW", "DrawTextExW", "GetTextExtentPoint32W",
+                           "GetTextExtentExPointW", "GetGlyphOutlineW", "GetCharWidth32W",
+                           "GetCharABCWidthsW", "GetCharacterPlacementW", "GetGlyphIndicesW"}) {
     const bool title = std::string(hook) == "SetWindowTextA" || std::string(hook) == "CreateWindowExA";
     if (title && titleHooksOn) continue;
     const Events one = Transaction({hook});

@@ -275,6 +275,26 @@ TEST(SurveyFontGuard, RequestsTheSystemMakesInsideOneAreNotedOnItsLine) {
   EXPECT_EQ(ReadSurveyBlock(next.data(), next.size()).kept.at(0).inner, 0u);
 }
 
+// The slot keeps a bit for every row of the table, past the 32nd too.
+TEST(SurveyRecord, InnerCallsOfEveryRowReadBack) {
+  Block block(1);
+  SurveyHeader* header = StartSurvey(block.data(), block.size(), kGame, 1252);
+  SurveySlot* slot = BeginSurveyCall(header, HookedFunction::CreateFontA);
+  ASSERT_NE(slot, nullptr);
+  const HookedFunction last = HookedFunctionAt(kHookedFunctionCount - 1);
+  ASSERT_GE(kHookedFunctionCount, 33u);
+  NoteInnerCall(slot, last);
+  NoteInnerCall(slot, HookedFunction::CreateFontW);
+  EndSurveyCall(slot);
+  const SurveyCall call = ReadSurveyBlock(block.data(), block.size()).kept.at(0);
+  for (size_t f = 0; f < kHookedFunctionCount; ++f) {
+    const HookedFunction function = HookedFunctionAt(f);
+    EXPECT_EQ(call.CalledInside(function),
+              function == last || function == HookedFunction::CreateFontW)
+        << HookedFunctionName(function);
+  }
+}
+
 // The lead-byte rule an engine cuts its lines by: one character is one byte
 // that is no lead byte, or a lead byte and the byte after it.
 TEST(SurveyRecord, OneShiftJisCharacterIsOneByteOrALeadByteAndItsTrail) {

@@ -16,10 +16,21 @@
 namespace {
 
 using Functions = std::vector<HookedFunction>;
+
+// The text calls the survey records: the narrow ones.
+Functions Surveyed(const Functions& functions) {
+  Functions surveyed;
+  for (HookedFunction f : functions) {
+    if (IsSurveyed(f)) surveyed.push_back(f);
+  }
+  return surveyed;
+}
+
 const Functions kFontFunctions = FunctionsDoing({FunctionJob::RequestsFont});
 const Functions kTitleFunctions = FunctionsDoing({FunctionJob::SetsTitle});
-const Functions kDrawingTextFunctions = FunctionsDoing({FunctionJob::Draws});
-const Functions kTextFunctions = FunctionsDoing({FunctionJob::Draws, FunctionJob::Measures});
+const Functions kDrawingTextFunctions = Surveyed(FunctionsDoing({FunctionJob::Draws}));
+const Functions kTextFunctions =
+    Surveyed(FunctionsDoing({FunctionJob::Draws, FunctionJob::Measures}));
 const Functions kEnumerationFunctions = FunctionsDoing({FunctionJob::EnumeratesFonts});
 
 // A face that a translator can name in hook.ini with nothing lost: ASCII,

@@ -100,7 +100,7 @@ TEST(SurveyReport, TheModeCoversWhatTheGameUsedWithTheFewestHooks) {
 }
 
 SurveyCall Inside(SurveyCall c, HookedFunction inner) {
-  c.inner |= 1u << static_cast<unsigned>(inner);
+  c.inner |= uint64_t{1} << static_cast<unsigned>(inner);
   return c;
 }
 
