@@ -72,6 +72,10 @@ using ModuleFilter = std::function<bool(const std::wstring& path)>;
 //   `*savedEntry` receives the function itself (the first of `dlls` that
 // exports it), for the hook to call. Returns 0, or kNotExported when none of
 // `dlls` exports it. Modules whose headers cannot be read are left alone.
+//   The same modules' lookups through GetProcAddress (hooked in their import
+// tables alike) get `hook` when the system's answer is the function as one
+// of `dlls` exports it: by name, by ordinal or through a forwarder; a
+// module's own export of that name stays its own.
 long HookImports(const ImportedFunction& function, const ModuleFilter& wanted, void** savedEntry,
                  void* hook);
 

@@ -162,8 +162,7 @@ GAME_COMMAND(CmdWideCalls, "widecalls", "widecalls GAME TABLE  (wide calls on GA
                  Numbers(widths).c_str(),
                  As(widths == Widths(dc, m, m) && abc == AbcWidths(dc, m, m)));
     const std::vector<int> outline = Outline(dc, c, GGO_GRAY8_BITMAP);
-    game::PrintF("GetGlyphOutlineW of %04X: %d bytes, %dx%d, advance %d, %s", c, outline[0],
-                 outline[1], outline[2], outline[3],
+    game::PrintF("GetGlyphOutlineW of %04X: advance %d, %s", c, outline[3],
                  As(outline == Outline(dc, m, GGO_GRAY8_BITMAP)));
   }
   if (high) {
