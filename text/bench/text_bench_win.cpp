@@ -36,8 +36,8 @@
 
 namespace {
 
-constexpr int kCalls = 300;
-constexpr int kTurns = 40;
+constexpr int kCalls = 200;
+constexpr int kTurns = 60;
 constexpr double kNarrowGoal = 1.1, kWideGoal = 1.05, kConversionGoal = 1.5;
 
 double Now() {
@@ -91,16 +91,16 @@ const char* Verdict(double ratio, double goal) {
 }
 
 // A call against the one it stands for, in turns, each turn running both
-// back to back (in alternating order) so that a busy moment of the shared
-// machine weighs on both alike: the figures are each one's best turn, the
-// ratio the median of the turns' ratios.
+// back to back (in alternating order) so that both meet the shared machine
+// alike: the figures are each one's best turn, the least disturbed, and the
+// ratio theirs. (The median of the turns' ratios moved by a tenth from run
+// to run while other programs were busy.)
 struct Versus {
   double call = 1e300, against = 1e300, ratio = 0;
 };
 
 Versus Measure(const Call& call, const Call& against) {
   Versus v;
-  std::vector<double> ratios;
   for (int turn = 0; turn < kTurns; ++turn) {
     double c = 0, a = 0;
     if (turn % 2) c = PerCall(call);
@@ -108,10 +108,8 @@ Versus Measure(const Call& call, const Call& against) {
     if (turn % 2 == 0) c = PerCall(call);
     v.call = std::min(v.call, c);
     v.against = std::min(v.against, a);
-    ratios.push_back(c / a);
   }
-  std::sort(ratios.begin(), ratios.end());
-  v.ratio = ratios[ratios.size() / 2];
+  v.ratio = v.call / v.against;
   return v;
 }
 
@@ -472,15 +470,18 @@ int main() {
   wchar_t face[LF_FACESIZE] = {};
   GetTextFaceW(changed.dc, LF_FACESIZE, face);
 
-  std::fprintf(stderr, "Microseconds per call: each figure the best of %d turns of %d calls.\n",
-               kTurns, kCalls);
   std::fprintf(stderr,
-               "\nNarrow calls under TUNNEL=1 / the wide call of their characters (goal "
-               "%.2f; each ratio the median of the turns',\nthe two run back to back): a font the "
-               "library changed (%ls, asked for as MS Gothic) and one it did not;\n"
-               "wide: its microseconds with the changed font and the code; system: Wine's own "
-               "narrow call / its wide call, no code, before the library was loaded\n",
-               kNarrowGoal, face);
+               "Microseconds per call: each figure the best of %d turns of %d calls, the "
+               "call and the one it is\nweighed against run back to back; each ratio that of "
+               "their best turns.\n",
+               kTurns, kCalls);
+  std::fprintf(
+      stderr,
+      "\nNarrow calls under TUNNEL=1 / the wide call of their characters (goal "
+      "%.2f): a font the\nlibrary changed (%ls, asked for as MS Gothic) and one it did not;\n"
+      "wide: its microseconds with the changed font and the code; system: Wine's own "
+      "narrow call / its wide call, no code, before the library was loaded\n",
+      kNarrowGoal, face);
   std::fprintf(stderr, "  %-23s %-21s %-21s %7s  %-6s %s\n", "", "changed font", "unchanged font",
                "wide", "system", "worst");
   std::fprintf(stderr, "  %-23s %-10s %-10s %-10s %-10s %7s  %-6s\n", "", "code", "no code", "code",
@@ -506,8 +507,8 @@ int main() {
 
   std::fprintf(stderr,
                "\nWide calls without a private-use character, hooked / the system's (goal "
-               "%.2f; the ratio the median of the\nturns', the two run back to back; before: the "
-               "system's call before the library was loaded)\n",
+               "%.2f; system: a copy\nof the system's function made before the library was "
+               "loaded; before: the system's call then)\n",
                kWideGoal);
   std::fprintf(stderr, "  %-23s %8s  %8s  %8s  %5s\n", "", "hooked", "system", "before", "ratio");
   for (size_t i = 0; i < wideCalls.size(); ++i) {
@@ -520,7 +521,7 @@ int main() {
   for (int i = 0; i < 100; ++i) plain += "\x93\xFA";  // 200 bytes, no tunnel code
   std::fprintf(stderr,
                "\nMultiByteToWideChar(932) of 200 bytes, through this program's import "
-               "table / the system's (goal %.2f;\nthe ratio the median of the turns')\n",
+               "table / the system's (goal %.2f)\n",
                kConversionGoal);
   std::fprintf(stderr, "  %-23s %8s  %8s  %5s\n", "", "hooked", "system", "ratio");
   const Versus lines = Measure([&] { GameConverts(line.data(), 200, converted.data(), 400); },
