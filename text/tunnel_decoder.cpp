@@ -93,15 +93,14 @@ size_t TunnelDecoder::DecodeUnits(const char* bytes, size_t length, char16_t* ou
       i += 1;
     }
     seen |= slot;
-    // Most units are plain characters: one test for the rest.
-    if (__builtin_expect((slot & (kTunnel | kSplit)) != 0, 0)) {
-      if (!(slot & kTunnel)) continue;  // a lead byte alone that gives nothing
-      const char32_t c = slot & kCharacter;
-      if (encoding::Utf16Units(c) == 2) {
-        if (units + 2 <= room) encoding::PutUtf16(c, out + units);
-        units += 2;
-        continue;
-      }
+    // A slot's low 16 bits are its unit, a tunnel code's too: one test for
+    // the rare rest, a lead byte alone that gives nothing and a tunnel
+    // character beyond U+FFFF.
+    if (__builtin_expect((slot & (kSplit | kAboveBmp)) != 0, 0)) {
+      if (slot & kSplit) continue;
+      if (units + 2 <= room) encoding::PutUtf16(slot & kCharacter, out + units);
+      units += 2;
+      continue;
     }
     if (units < room) out[units] = static_cast<char16_t>(slot);
     ++units;
