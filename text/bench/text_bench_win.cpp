@@ -479,8 +479,8 @@ int main() {
       stderr,
       "\nNarrow calls under TUNNEL=1 / the wide call of their characters (goal "
       "%.2f): a font the\nlibrary changed (%ls, asked for as MS Gothic) and one it did not;\n"
-      "wide: its microseconds with the changed font and the code; system: Wine's own "
-      "narrow call / its wide call, no code, before the library was loaded\n",
+      "wide: its microseconds with the changed font and the code; system: Wine's own narrow\n"
+      "call / its wide call, no code, before the library was loaded\n",
       kNarrowGoal, face);
   std::fprintf(stderr, "  %-23s %-21s %-21s %7s  %-6s %s\n", "", "changed font", "unchanged font",
                "wide", "system", "worst");
@@ -540,7 +540,7 @@ int main() {
                decoder.size(), decoder.MemoryBytes() / 1024.0, fullDecoder.size(),
                fullDecoder.MemoryBytes() / 1024.0);
   std::fprintf(stderr,
-               "Building the decoding table: this one %.1f ms, a full one %.1f ms; loading "
+               "Building the decoding table: this one %.1f ms, a full one %.1f ms;\nloading "
                "the library with this table (%zu bytes of file) %.1f ms\n",
                buildSeconds * 1e3, fullBuildSeconds * 1e3, table.size(), loadSeconds * 1e3);
   return 0;
