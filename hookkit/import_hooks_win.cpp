@@ -8,6 +8,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,36 @@ const ImportedFunction kGetProcAddress{
     "GetProcAddress", {"kernel32.dll", "kernelbase.dll", "api-ms-win-core-libraryloader-*"}};
 FARPROC(WINAPI* TrueGetProcAddress)(HMODULE, LPCSTR) = nullptr;
 
+// Every registration's exported addresses, readable without the loader lock:
+// a lookup of any other function (nearly every lookup) never takes it, so a
+// game thread that looks functions up while holding a lock of its own cannot
+// meet a DllMain waiting for that lock. Written under the loader lock, each
+// address before the count that shows it.
+constexpr size_t kMostExports = 256;
+uint64_t g_exports[kMostExports];
+std::atomic<size_t> g_exportCount{0};
+std::atomic<bool> g_exportsOverflowed{false};
+
+void PublishExports(const std::vector<uint64_t>& exports) {
+  for (uint64_t address : exports) {
+    const size_t n = g_exportCount.load(std::memory_order_relaxed);
+    if (n == kMostExports) {
+      g_exportsOverflowed.store(true, std::memory_order_release);
+      return;
+    }
+    g_exports[n] = address;
+    g_exportCount.store(n + 1, std::memory_order_release);
+  }
+}
+
+bool MayBeRegistered(uint64_t address) {
+  const size_t n = g_exportCount.load(std::memory_order_acquire);
+  for (size_t i = 0; i < n; ++i) {
+    if (g_exports[i] == address) return true;
+  }
+  return g_exportsOverflowed.load(std::memory_order_acquire);
+}
+
 // The system's answer, unless it is the address of a function registered
 // for the calling module: then that registration's hook. Compared by the
 // address the system gives, so a lookup by ordinal or through a forwarder
@@ -237,6 +268,7 @@ FARPROC WINAPI LookupHook(HMODULE module, LPCSTR name) {
   const FARPROC got = TrueGetProcAddress(module, name);
   if (!got) return got;
   const uint64_t address = Address(reinterpret_cast<const void*>(got));
+  if (!MayBeRegistered(address)) return got;
   LoaderLock hold;
   HMODULE from = nullptr;
   std::wstring path;
@@ -268,6 +300,7 @@ long HookImports(const ImportedFunction& function, const ModuleFilter& wanted, v
   if (!first) return kNotExported;
   *savedEntry = first;
   hooked.registrations.push_back(registration);
+  PublishExports(exports);
   if (!hooked.notified) {
     static const auto registerNotification =
         reinterpret_cast<RegisterNotification>(Ntdll("LdrRegisterDllNotification"));

@@ -29,13 +29,6 @@ char16_t UserAreaUnitOf(uint16_t code) {
   return static_cast<char16_t>(kFirstUserAreaUnit + (lead - kFirstLead) * kCodesPerLead + place);
 }
 
-bool HoldsUserAreaUnit(const char16_t* text, size_t units) {
-  for (size_t i = 0; i < units; ++i) {
-    if (IsUserAreaUnit(text[i])) return true;
-  }
-  return false;
-}
-
 char16_t MappedUnit(const TunnelDecoder& decoder, uint32_t unit) {
   const uint16_t code = UserAreaCodeOf(unit);
   const char32_t c = code ? decoder.TunnelCharacter(code) : 0;

@@ -33,7 +33,12 @@ char16_t UserAreaUnitOf(uint16_t code);
 
 // Whether a text holds a unit in U+E000-U+E757: the one pass a call without
 // one costs.
-bool HoldsUserAreaUnit(const char16_t* text, size_t units);
+inline bool HoldsUserAreaUnit(const char16_t* text, size_t units) {
+  for (size_t i = 0; i < units; ++i) {
+    if (IsUserAreaUnit(text[i])) return true;
+  }
+  return false;
+}
 
 // The unit the wide call is to take for `unit`: the table's character of its
 // code, or `unit` as it came (not a user-area unit, a code the table lacks,

@@ -58,6 +58,23 @@ class MappedText {
   char16_t* data_ = nullptr;
 };
 
+// Whether a call goes to the system as it came: no text, no table, or no
+// unit in the user area. Asked first, so that such a call costs one pass
+// over its text and the jump to the saved entry.
+inline bool AsItCame(LPCWSTR text, int count) {
+  if (!text || count <= 0) return true;
+  const TunnelDecoder* decoder = CurrentDecoder();
+  return !decoder || !HoldsUserAreaUnit(Units(text), static_cast<size_t>(count));
+}
+
+// `call` with the mapped text (the text as it came when none of its units
+// maps); kept out of the hooks, whose own frame then stays small.
+template <class Call>
+__attribute__((noinline)) auto WithMapped(LPCWSTR text, int count, Call call) {
+  MappedText mapped(text, count);
+  return call(mapped.mapped() ? mapped.data() : text);
+}
+
 // The codes of a range that a conversion gives user-area units, measured
 // each as its table character after the whole range as it came.
 template <class Width>
@@ -102,14 +119,33 @@ int DrawMapped(LPWSTR text, int count, UINT format, Draw draw) {
   return result;
 }
 
+// GetCharacterPlacementW on the mapped text; its output string (GCP_REORDER)
+// holds the game's own characters.
+DWORD PlaceMapped(HDC dc, LPCWSTR text, int count, int maxExtent, LPGCP_RESULTSW results,
+                  DWORD flags) {
+  MappedText mapped(text, count);
+  if (!mapped.mapped()) {
+    return TrueGetCharacterPlacementW(dc, text, count, maxExtent, results, flags);
+  }
+  const DWORD got = TrueGetCharacterPlacementW(dc, mapped.data(), count, maxExtent, results, flags);
+  if (got && results && results->lpOutString) {
+    const UINT units = results->nGlyphs < static_cast<UINT>(count) ? results->nGlyphs : count;
+    for (UINT i = 0; i < units; ++i) {
+      results->lpOutString[i] = static_cast<wchar_t>(UnitForGame(
+          mapped.decoder(), Units(text), mapped.units(), i, results->lpOutString[i]));
+    }
+  }
+  return got;
+}
+
 }  // namespace
 
 decltype(&TextOutW) TrueTextOutW = TextOutW;
 
 BOOL WINAPI HookTextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
-  MappedText mapped(text, count < 0 ? 0 : count);
-  if (!mapped.mapped()) return TrueTextOutW(dc, x, y, text, count);
-  return TrueTextOutW(dc, x, y, mapped.data(), count);
+  if (AsItCame(text, count)) return TrueTextOutW(dc, x, y, text, count);
+  return WithMapped(text, count,
+                    [&](LPCWSTR mapped) { return TrueTextOutW(dc, x, y, mapped, count); });
 }
 
 decltype(&ExtTextOutW) TrueExtTextOutW = ExtTextOutW;
@@ -117,25 +153,32 @@ decltype(&ExtTextOutW) TrueExtTextOutW = ExtTextOutW;
 BOOL WINAPI HookExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text,
                             UINT count, const INT* dx) {
   // Glyph indices are no text: untouched.
-  const bool glyphs = (options & ETO_GLYPH_INDEX) != 0;
-  MappedText mapped(glyphs ? nullptr : text, count > 0x7FFFFFFF ? 0 : static_cast<int>(count));
-  if (!mapped.mapped()) return TrueExtTextOutW(dc, x, y, options, rect, text, count, dx);
-  return TrueExtTextOutW(dc, x, y, options, rect, mapped.data(), count, dx);
+  const int units = count > 0x7FFFFFFF ? 0 : static_cast<int>(count);
+  if ((options & ETO_GLYPH_INDEX) || AsItCame(text, units)) {
+    return TrueExtTextOutW(dc, x, y, options, rect, text, count, dx);
+  }
+  return WithMapped(text, units, [&](LPCWSTR mapped) {
+    return TrueExtTextOutW(dc, x, y, options, rect, mapped, count, dx);
+  });
 }
 
 decltype(&TabbedTextOutW) TrueTabbedTextOutW = TabbedTextOutW;
 
 LONG WINAPI HookTabbedTextOutW(HDC dc, int x, int y, LPCWSTR text, int count, int tabCount,
                                const INT* tabs, int origin) {
-  MappedText mapped(text, count < 0 ? 0 : count);
-  if (!mapped.mapped()) return TrueTabbedTextOutW(dc, x, y, text, count, tabCount, tabs, origin);
-  return TrueTabbedTextOutW(dc, x, y, mapped.data(), count, tabCount, tabs, origin);
+  if (AsItCame(text, count)) {
+    return TrueTabbedTextOutW(dc, x, y, text, count, tabCount, tabs, origin);
+  }
+  return WithMapped(text, count, [&](LPCWSTR mapped) {
+    return TrueTabbedTextOutW(dc, x, y, mapped, count, tabCount, tabs, origin);
+  });
 }
 
 decltype(&DrawTextW) TrueDrawTextW = DrawTextW;
 
 int WINAPI HookDrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   // Like the system's DrawTextW, DT_MODIFYSTRING writes into the game's text.
+  if (count != -1 && AsItCame(text, count)) return TrueDrawTextW(dc, text, count, rect, format);
   return DrawMapped(const_cast<LPWSTR>(text), count, format, [&](LPWSTR drawn) {
     return TrueDrawTextW(dc, drawn, count, rect, format);
   });
@@ -145,6 +188,9 @@ decltype(&DrawTextExW) TrueDrawTextExW = DrawTextExW;
 
 int WINAPI HookDrawTextExW(HDC dc, LPWSTR text, int count, LPRECT rect, UINT format,
                            LPDRAWTEXTPARAMS params) {
+  if (count != -1 && AsItCame(text, count)) {
+    return TrueDrawTextExW(dc, text, count, rect, format, params);
+  }
   return DrawMapped(text, count, format, [&](LPWSTR drawn) {
     return TrueDrawTextExW(dc, drawn, count, rect, format, params);
   });
@@ -153,18 +199,22 @@ int WINAPI HookDrawTextExW(HDC dc, LPWSTR text, int count, LPRECT rect, UINT for
 decltype(&GetTextExtentPoint32W) TrueGetTextExtentPoint32W = GetTextExtentPoint32W;
 
 BOOL WINAPI HookGetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size) {
-  MappedText mapped(text, count < 0 ? 0 : count);
-  if (!mapped.mapped()) return TrueGetTextExtentPoint32W(dc, text, count, size);
-  return TrueGetTextExtentPoint32W(dc, mapped.data(), count, size);
+  if (AsItCame(text, count)) return TrueGetTextExtentPoint32W(dc, text, count, size);
+  return WithMapped(text, count, [&](LPCWSTR mapped) {
+    return TrueGetTextExtentPoint32W(dc, mapped, count, size);
+  });
 }
 
 decltype(&GetTextExtentExPointW) TrueGetTextExtentExPointW = GetTextExtentExPointW;
 
 BOOL WINAPI HookGetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, LPINT fit,
                                       LPINT dx, LPSIZE size) {
-  MappedText mapped(text, count < 0 ? 0 : count);
-  if (!mapped.mapped()) return TrueGetTextExtentExPointW(dc, text, count, maxExtent, fit, dx, size);
-  return TrueGetTextExtentExPointW(dc, mapped.data(), count, maxExtent, fit, dx, size);
+  if (AsItCame(text, count)) {
+    return TrueGetTextExtentExPointW(dc, text, count, maxExtent, fit, dx, size);
+  }
+  return WithMapped(text, count, [&](LPCWSTR mapped) {
+    return TrueGetTextExtentExPointW(dc, mapped, count, maxExtent, fit, dx, size);
+  });
 }
 
 decltype(&GetGlyphOutlineW) TrueGetGlyphOutlineW = GetGlyphOutlineW;
@@ -194,28 +244,19 @@ decltype(&GetCharacterPlacementW) TrueGetCharacterPlacementW = GetCharacterPlace
 
 DWORD WINAPI HookGetCharacterPlacementW(HDC dc, LPCWSTR text, int count, int maxExtent,
                                         LPGCP_RESULTSW results, DWORD flags) {
-  MappedText mapped(text, count < 0 ? 0 : count);
-  if (!mapped.mapped()) {
+  if (AsItCame(text, count)) {
     return TrueGetCharacterPlacementW(dc, text, count, maxExtent, results, flags);
   }
-  const DWORD got = TrueGetCharacterPlacementW(dc, mapped.data(), count, maxExtent, results, flags);
-  // The output string (GCP_REORDER) holds the game's own characters.
-  if (got && results && results->lpOutString) {
-    const UINT units = results->nGlyphs < static_cast<UINT>(count) ? results->nGlyphs : count;
-    for (UINT i = 0; i < units; ++i) {
-      results->lpOutString[i] = static_cast<wchar_t>(UnitForGame(
-          mapped.decoder(), Units(text), mapped.units(), i, results->lpOutString[i]));
-    }
-  }
-  return got;
+  return PlaceMapped(dc, text, count, maxExtent, results, flags);
 }
 
 decltype(&GetGlyphIndicesW) TrueGetGlyphIndicesW = GetGlyphIndicesW;
 
 DWORD WINAPI HookGetGlyphIndicesW(HDC dc, LPCWSTR text, int count, LPWORD indices, DWORD flags) {
-  MappedText mapped(text, count < 0 ? 0 : count);
-  if (!mapped.mapped()) return TrueGetGlyphIndicesW(dc, text, count, indices, flags);
-  return TrueGetGlyphIndicesW(dc, mapped.data(), count, indices, flags);
+  if (AsItCame(text, count)) return TrueGetGlyphIndicesW(dc, text, count, indices, flags);
+  return WithMapped(text, count, [&](LPCWSTR mapped) {
+    return TrueGetGlyphIndicesW(dc, mapped, count, indices, flags);
+  });
 }
 
 }  // namespace text
