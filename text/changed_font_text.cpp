@@ -60,12 +60,22 @@ char32_t CharacterInCodePage(uint32_t code, unsigned codePage, const TunnelDecod
   size_t length = 0;
   if (code > 0xFF) bytes[length++] = static_cast<char>(code >> 8);
   bytes[length++] = static_cast<char>(code & 0xFF);
-  DecodedText decoded;
-  DecodeInCodePage(bytes, length, codePage, shiftJis, &decoded);
-  const std::u16string& w = decoded.wide;
-  if (w.size() == 1) return w[0];
-  if (w.size() == 2 && w[0] >= 0xD800 && w[0] < 0xDC00 && w[1] >= 0xDC00 && w[1] < 0xE000) {
-    return 0x10000 + ((static_cast<char32_t>(w[0]) - 0xD800) << 10) + (w[1] - 0xDC00);
+  // Code page 932 on the stack: a glyph or width call costs no allocation.
+  char16_t units[2];
+  size_t count = 0;
+  if (codePage == kCodePageShiftJis) {
+    DecodeNotes notes;
+    count = shiftJis.DecodeUnits(bytes, length, units, 2, &notes);
+  } else {
+    DecodedText decoded;
+    DecodeInCodePage(bytes, length, codePage, shiftJis, &decoded);
+    count = decoded.wide.size();
+    for (size_t i = 0; i < count && i < 2; ++i) units[i] = decoded.wide[i];
+  }
+  if (count == 1) return units[0];
+  if (count == 2 && units[0] >= 0xD800 && units[0] < 0xDC00 && units[1] >= 0xDC00 &&
+      units[1] < 0xE000) {
+    return 0x10000 + ((static_cast<char32_t>(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
   }
   return 0;
 }

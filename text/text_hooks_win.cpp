@@ -130,9 +130,10 @@ class WideText {
 
 // A single code (GetGlyphOutlineA, GetCharWidthA...) as the character the
 // wide function is to take; 0 when the call goes to the system.
-char32_t CharacterFor(HDC dc, UINT code) {
+// `gameCodePage` is GameCodePageOf(dc), asked once per call: under Wine the
+// font's lookup costs more than a width call itself.
+char32_t CharacterFor(HDC dc, unsigned gameCodePage, UINT code) {
   const TunnelDecoder* decoder = CurrentDecoder();
-  const unsigned gameCodePage = GameCodePageOf(dc);
   if (gameCodePage != 0) {
     return CharacterInCodePage(code, gameCodePage, decoder ? *decoder : PlainShiftJis());
   }
@@ -155,14 +156,19 @@ template <class Width, class WideCall, class NarrowCall>
 bool MeasureEach(HDC dc, UINT first, UINT last, Width* widths, WideCall wideCall,
                  NarrowCall trueCall, BOOL* ok) {
   if (!widths || first > last) return false;
-  const bool changed = GameCodePageOf(dc) != 0;
-  if (!changed) {
-    const TunnelDecoder* decoder = CurrentDecoder();
-    if (!decoder || !HoldsTunnelCode(*decoder, first, last) || !FontReadsShiftJis(dc)) return false;
+  const unsigned gameCodePage = GameCodePageOf(dc);
+  const bool changed = gameCodePage != 0;
+  const TunnelDecoder* decoder = CurrentDecoder();
+  if (!changed &&
+      (!decoder || !HoldsTunnelCode(*decoder, first, last) || !FontReadsShiftJis(dc))) {
+    return false;
   }
   *ok = TRUE;
   for (UINT code = first; code <= last && *ok; ++code) {
-    const char32_t c = CharacterFor(dc, code);
+    // The font's character set was read above: in the game's own font a
+    // code is the table's character or the system's.
+    const char32_t c = changed ? CharacterFor(dc, gameCodePage, code)
+                               : decoder->TunnelCharacter(code);
     Width* width = widths + (code - first);
     if (c) {
       *ok = wideCall(dc, c, c, width);
@@ -316,7 +322,7 @@ decltype(&GetGlyphOutlineA) TrueGetGlyphOutlineA = GetGlyphOutlineA;
 DWORD WINAPI HookGetGlyphOutlineA(HDC dc, UINT code, UINT format, LPGLYPHMETRICS metrics,
                                   DWORD bufferSize, LPVOID buffer, const MAT2* matrix) {
   // A double-byte character comes as lead << 8 | trail; a glyph index is no character.
-  const char32_t c = (format & GGO_GLYPH_INDEX) ? 0 : CharacterFor(dc, code);
+  const char32_t c = (format & GGO_GLYPH_INDEX) ? 0 : CharacterFor(dc, GameCodePageOf(dc), code);
   if (!c) return TrueGetGlyphOutlineA(dc, code, format, metrics, bufferSize, buffer, matrix);
   return TrueGetGlyphOutlineW(dc, c, format, metrics, bufferSize, buffer, matrix);
 }

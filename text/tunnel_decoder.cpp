@@ -80,36 +80,33 @@ size_t TunnelDecoder::DecodeUnits(const char* bytes, size_t length, char16_t* ou
                                   DecodeNotes* notes) const {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes);
   size_t units = 0;
-  uint32_t seen = 0;
-  bool apart = false;
+  uint32_t seen = 0;  // every slot's flags; kSplit too for a lead byte read apart
   for (size_t i = 0; i < length;) {
-    uint32_t slot = kSplit;
-    if (IsShiftJisLeadByte(b[i]) && i + 1 < length) {
-      slot = Pair(b[i], b[i + 1]);
-      apart = apart || (slot & kSplit);
-    }
-    if (slot & kSplit) {
-      slot = singles_[b[i]];
-      i += 1;
-    } else {
+    const uint8_t first = b[i];
+    const bool lead = IsShiftJisLeadByte(first) && i + 1 < length;
+    uint32_t slot;
+    if (lead && !((slot = Pair(first, b[i + 1])) & kSplit)) {
       i += 2;
+    } else {
+      if (lead) seen |= kSplit;  // read apart from its trail
+      slot = singles_[first];
+      i += 1;
     }
     seen |= slot;
-    if (slot & kTunnel) {
-      const char32_t c = slot & kCharacter;
-      if (encoding::Utf16Units(c) == 2) {
-        if (units + 2 <= room) encoding::PutUtf16(c, out + units);
-        units += 2;
-        continue;
-      }
-    } else if (slot & kSplit) {
-      continue;  // a lead byte alone that gives nothing
+    // A slot's low 16 bits are its unit, a tunnel code's too: one test for
+    // the rare rest, a lead byte alone that gives nothing and a tunnel
+    // character beyond U+FFFF.
+    if (__builtin_expect((slot & (kSplit | kAboveBmp)) != 0, 0)) {
+      if (slot & kSplit) continue;
+      if (units + 2 <= room) encoding::PutUtf16(slot & kCharacter, out + units);
+      units += 2;
+      continue;
     }
     if (units < room) out[units] = static_cast<char16_t>(slot);
     ++units;
   }
   notes->tunnel = (seen & kTunnel) != 0;
-  notes->unusual = apart || (seen & (kInvalid | kSplit)) != 0;
+  notes->unusual = (seen & (kInvalid | kSplit)) != 0;
   return units;
 }
 

@@ -61,6 +61,7 @@ class TunnelDecoder {
   static constexpr uint32_t kInvalid = 0x40000000u;  // code page 932 rejects it
   static constexpr uint32_t kSplit = 0x20000000u;    // code page 932 reads it as two bytes
   static constexpr uint32_t kCharacter = 0x001FFFFFu;
+  static constexpr uint32_t kAboveBmp = 0x001F0000u;  // a character's bits above U+FFFF
   static constexpr uint8_t kFirstLead = 0x81;
   static constexpr uint8_t kLastLead = 0xFC;
 
