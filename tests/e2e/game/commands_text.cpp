@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game.h"
+#include "text_picture.h"
 
 namespace {
 
@@ -113,46 +114,8 @@ std::vector<int> CharacterBytes(const std::string& bytes) {
   return lengths;
 }
 
-class TextPicture {
- public:
-  explicit TextPicture(BYTE charset = SHIFTJIS_CHARSET) {
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                               nullptr, 0);
-    SelectObject(dc_, bitmap_);
-    font_ = CreateFontW(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, 0, 0,
-                        ANTIALIASED_QUALITY, 0, L"WenQuanYi Micro Hei");
-    SelectObject(dc_, font_);
-    SetBkMode(dc_, TRANSPARENT);
-  }
-  ~TextPicture() {
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-    DeleteObject(font_);
-  }
-  HDC dc() const { return dc_; }
-  std::vector<uint32_t> Take() {
-    GdiFlush();
-    std::vector<uint32_t> pixels(bits_, bits_ + kWidth * kHeight);
-    std::fill(bits_, bits_ + kWidth * kHeight, 0xFFFFFFFF);
-    return pixels;
-  }
-
- private:
-  static constexpr int kWidth = 400, kHeight = 60;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HFONT font_;
-  uint32_t* bits_ = nullptr;
-};
-
-std::string Numbers(const std::vector<int>& values) {
-  std::string text;
-  for (int v : values) text += (text.empty() ? "" : " ") + std::to_string(v);
-  return text;
-}
+using game::Numbers;
+using game::TextPicture;
 
 const char* As(bool same) { return same ? "as the wide call" : "UNLIKE THE WIDE CALL"; }
 

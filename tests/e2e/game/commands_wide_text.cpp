@@ -10,53 +10,14 @@
 #include <vector>
 
 #include "game.h"
+#include "text_picture.h"
 
 namespace {
 
-// A memory picture with WenQuanYi Micro Hei (wqy-microhei.ttc in the current
-// folder, added for the game alone).
-class WidePicture {
- public:
-  WidePicture() {
-    AddFontResourceExW(L"wqy-microhei.ttc", FR_PRIVATE, nullptr);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                               nullptr, 0);
-    SelectObject(dc_, bitmap_);
-    font_ = CreateFontW(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                        ANTIALIASED_QUALITY, 0, L"WenQuanYi Micro Hei");
-    SelectObject(dc_, font_);
-    SetBkMode(dc_, TRANSPARENT);
-    Take();
-  }
-  ~WidePicture() {
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-    DeleteObject(font_);
-  }
-  HDC dc() const { return dc_; }
-  std::vector<uint32_t> Take() {
-    GdiFlush();
-    std::vector<uint32_t> pixels(bits_, bits_ + kWidth * kHeight);
-    std::fill(bits_, bits_ + kWidth * kHeight, 0xFFFFFFFF);
-    return pixels;
-  }
+using game::Numbers;
 
- private:
-  static constexpr int kWidth = 400, kHeight = 60;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HFONT font_;
-  uint32_t* bits_ = nullptr;
-};
-
-std::string Numbers(const std::vector<int>& values) {
-  std::string text;
-  for (int v : values) text += (text.empty() ? "" : " ") + std::to_string(v);
-  return text;
-}
+// The pictures' font, for the game alone.
+void AddTestFont() { AddFontResourceExW(L"wqy-microhei.ttc", FR_PRIVATE, nullptr); }
 
 const char* As(bool same) {
   return same ? "as the table's characters" : "UNLIKE THE TABLE'S CHARACTERS";
@@ -129,7 +90,9 @@ GAME_COMMAND(CmdWideCalls, "widecalls", "widecalls GAME TABLE  (wide calls on GA
                  static_cast<int>(table.size()));
     return true;
   }
-  WidePicture picture;
+  AddTestFont();
+  game::TextPicture picture(DEFAULT_CHARSET);
+  picture.Take();  // white from the start
   HDC dc = picture.dc();
   const int units = static_cast<int>(game.size());
 
@@ -257,7 +220,9 @@ GAME_COMMAND(CmdWideCalls, "widecalls", "widecalls GAME TABLE  (wide calls on GA
 GAME_COMMAND(CmdWideGlyphIndices, "wideglyphindices",
              "wideglyphindices  (ETO_GLYPH_INDEX, GGO_GLYPH_INDEX of E000 against E758)") {
   if (!args.empty()) return false;
-  WidePicture picture;
+  AddTestFont();
+  game::TextPicture picture(DEFAULT_CHARSET);
+  picture.Take();  // white from the start
   HDC dc = picture.dc();
   const WORD inside[] = {0xE000, 0xE757}, outside[] = {0xE758, 0xE758};
   ExtTextOutW(dc, 2, 2, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(inside), 2, nullptr);
